@@ -1,0 +1,256 @@
+// Packing typed values into value trees and reading them back.
+//
+//   Pack(value)          -> RecursiveAttribute
+//   Unpack(tree, target) -> writes into target
+//
+// The rules are chosen by the value's type through Codec<T>; a type with its
+// own wire form (an identifier, an address) specialises Codec. A record is a
+// structure that names its fields in wire order with a static template
+//
+//   template <class S> static auto fields(S& s) { return std::tie(s.a, s.b); }
+//
+// and travels as a LIST of its fields; reading one tolerates missing trailing
+// fields, which keep their previous values.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "RecursiveAttribute.h"
+
+namespace Corvane::RPC {
+
+template <class T, class Enable = void>
+struct Codec;
+
+template <class T>
+RecursiveAttribute Pack(const T& value) {
+    return Codec<T>::pack(value);
+}
+inline RecursiveAttribute Pack(const char* text) { return RecursiveAttribute(RecursiveAttribute::StringList{text}); }
+inline RecursiveAttribute Pack(std::string&& text) {
+    RecursiveAttribute::StringList list;
+    list.push_back(std::move(text));
+    return RecursiveAttribute(std::move(list));
+}
+// Lists that are moved in are taken over without copying their elements.
+inline RecursiveAttribute Pack(RecursiveAttribute::Int32List&& v) { return RecursiveAttribute(std::move(v)); }
+inline RecursiveAttribute Pack(RecursiveAttribute::Int64List&& v) { return RecursiveAttribute(std::move(v)); }
+inline RecursiveAttribute Pack(RecursiveAttribute::DoubleList&& v) { return RecursiveAttribute(std::move(v)); }
+inline RecursiveAttribute Pack(RecursiveAttribute::StringList&& v) { return RecursiveAttribute(std::move(v)); }
+inline RecursiveAttribute Pack(RecursiveAttribute::Children&& v) { return RecursiveAttribute(std::move(v)); }
+// The arguments of a call without parameters: a LIST with no children.
+inline RecursiveAttribute Pack() { return RecursiveAttribute(RecursiveAttribute::Children{}); }
+
+template <class T>
+void Unpack(const RecursiveAttribute& tree, T& target) {
+    Codec<T>::unpack(tree, target);
+}
+
+namespace Detail {
+
+template <class T>
+inline constexpr bool IsScalarElement =
+    (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) || std::is_enum_v<T> || std::is_same_v<T, std::string>;
+
+template <class T>
+using ElementStorage = std::conditional_t<std::is_enum_v<T>, std::int32_t,
+                                          std::conditional_t<std::is_floating_point_v<T>, double, StorageOf_t<T>>>;
+
+template <class T>
+concept Record = requires(T& t) { T::fields(t); };
+
+template <class T>
+struct IsByteType : std::bool_constant<std::is_same_v<T, std::uint8_t> || std::is_same_v<T, char> ||
+                                       std::is_same_v<T, unsigned char> || std::is_same_v<T, std::byte>> {};
+
+// Appends the packed elements of a tuple to a child list.
+template <class Tuple, std::size_t... I>
+void PackHelper(RecursiveAttribute::Children& children, const Tuple& tuple, std::index_sequence<I...>) {
+    (children.push_back(Pack(std::get<I>(tuple))), ...);
+}
+
+template <class Tuple>
+RecursiveAttribute PackTuple(const Tuple& tuple) {
+    constexpr std::size_t n = std::tuple_size_v<Tuple>;
+    RecursiveAttribute::Children children;
+    children.reserve(n);
+    PackHelper(children, tuple, std::make_index_sequence<n>{});
+    return RecursiveAttribute(std::move(children));
+}
+
+// Reads tuple elements in order; a missing child is std::out_of_range after
+// the elements before it have been written.
+template <class Tuple, std::size_t... I>
+void UnpackHelper(const RecursiveAttribute::Children& children, Tuple&& tuple, std::index_sequence<I...>) {
+    auto one = [&](auto index, auto& element) {
+        if (index >= children.size()) throw std::out_of_range("value tree: tuple has too few elements");
+        Unpack(children[index], element);
+    };
+    (one(I, std::get<I>(tuple)), ...);
+}
+
+template <class Tuple>
+void UnpackTuple(const RecursiveAttribute& tree, Tuple&& tuple) {
+    const auto& children = tree.elements<RecursiveAttribute>();
+    UnpackHelper(children, std::forward<Tuple>(tuple),
+                 std::make_index_sequence<std::tuple_size_v<std::remove_reference_t<Tuple>>>{});
+}
+
+// Packs a record's fields, given in order.
+template <class... Fields>
+RecursiveAttribute PackStruct(const Fields&... fields) {
+    RecursiveAttribute::Children children;
+    children.reserve(sizeof...(Fields));
+    (children.push_back(Pack(fields)), ...);
+    return RecursiveAttribute(std::move(children));
+}
+
+// Reads a record's fields, given by reference in order. A field whose child is
+// missing, or whose reading runs out of range, keeps its value; other errors pass.
+template <class... Fields>
+void UnpackStructImpl(const RecursiveAttribute& tree, Fields&... fields) {
+    const auto& children = tree.elements<RecursiveAttribute>();
+    std::size_t i = 0;
+    auto one = [&](auto& field) {
+        const std::size_t index = i++;
+        if (index >= children.size()) return;
+        try {
+            Unpack(children[index], field);
+        } catch (const std::out_of_range&) {
+        }
+    };
+    (one(fields), ...);
+}
+
+}  // namespace Detail
+
+// Booleans: INT32 [0 or 1]; any non-zero value reads as true.
+template <>
+struct Codec<bool> {
+    static RecursiveAttribute pack(bool v) { return RecursiveAttribute(RecursiveAttribute::Int32List{v ? 1 : 0}); }
+    static void unpack(const RecursiveAttribute& t, bool& v) { v = t.get_by_index<std::int32_t>(0) != 0; }
+};
+
+// Integers, enumerations and doubles: a one-element node of their storage kind.
+// Enumerations are read unchecked.
+template <class T>
+struct Codec<T, std::enable_if_t<(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) || std::is_enum_v<T>>> {
+    using S = Detail::ElementStorage<T>;
+    static RecursiveAttribute pack(T v) { return RecursiveAttribute(std::vector<S>{static_cast<S>(v)}); }
+    static void unpack(const RecursiveAttribute& t, T& v) { v = static_cast<T>(t.get_by_index<S>(0)); }
+};
+
+template <>
+struct Codec<std::string> {
+    static RecursiveAttribute pack(const std::string& v) { return RecursiveAttribute(RecursiveAttribute::StringList{v}); }
+    static void unpack(const RecursiveAttribute& t, std::string& v) { v = t.get_by_index<std::string>(0); }
+};
+
+template <>
+struct Codec<RecursiveAttribute> {
+    static RecursiveAttribute pack(const RecursiveAttribute& v) { return v; }
+    static void unpack(const RecursiveAttribute& t, RecursiveAttribute& v) { v = t; }
+};
+
+template <class T, class A>
+struct Codec<std::vector<T, A>> {
+    using List = std::vector<T, A>;
+
+    static RecursiveAttribute pack(const List& list) {
+        if constexpr (Detail::IsByteType<T>::value) {
+            // Bytes travel as one string element, even when there are none.
+            return RecursiveAttribute(RecursiveAttribute::StringList{std::string(list.begin(), list.end())});
+        } else if constexpr (std::is_same_v<T, RecursiveAttribute>) {
+            return RecursiveAttribute(RecursiveAttribute::Children(list.begin(), list.end()));
+        } else if constexpr (Detail::IsScalarElement<T>) {
+            using S = Detail::ElementStorage<T>;
+            if constexpr (std::is_same_v<List, std::vector<S>>) {
+                return RecursiveAttribute(list);
+            } else {
+                std::vector<S> values;
+                values.reserve(list.size());
+                for (const auto& e : list) values.push_back(static_cast<S>(e));
+                return RecursiveAttribute(std::move(values));
+            }
+        } else {
+            RecursiveAttribute::Children children;
+            children.reserve(list.size());
+            for (const auto& e : list) children.push_back(Pack(e));
+            return RecursiveAttribute(std::move(children));
+        }
+    }
+
+    static void unpack(const RecursiveAttribute& t, List& list) {
+        if constexpr (Detail::IsByteType<T>::value) {
+            const std::string& bytes = t.get_by_index<std::string>(0);
+            list.assign(reinterpret_cast<const T*>(bytes.data()), reinterpret_cast<const T*>(bytes.data() + bytes.size()));
+        } else if constexpr (std::is_same_v<T, RecursiveAttribute>) {
+            const auto& children = t.elements<RecursiveAttribute>();
+            list.assign(children.begin(), children.end());
+        } else if constexpr (Detail::IsScalarElement<T>) {
+            using S = Detail::ElementStorage<T>;
+            const auto& values = t.elements<S>();
+            if constexpr (std::is_same_v<List, std::vector<S>>) {
+                list = values;
+            } else {
+                list.clear();
+                list.reserve(values.size());
+                for (const auto& e : values) list.push_back(static_cast<T>(e));
+            }
+        } else {
+            const auto& children = t.elements<RecursiveAttribute>();
+            list.clear();
+            list.reserve(children.size());
+            for (const auto& child : children) {
+                T element{};
+                Unpack(child, element);
+                list.push_back(std::move(element));
+            }
+        }
+    }
+};
+
+template <class... Ts>
+struct Codec<std::tuple<Ts...>> {
+    static RecursiveAttribute pack(const std::tuple<Ts...>& v) { return Detail::PackTuple(v); }
+    static void unpack(const RecursiveAttribute& t, std::tuple<Ts...>& v) { Detail::UnpackTuple(t, v); }
+};
+
+template <class A, class B>
+struct Codec<std::pair<A, B>> {
+    static RecursiveAttribute pack(const std::pair<A, B>& v) { return Detail::PackTuple(std::tie(v.first, v.second)); }
+    static void unpack(const RecursiveAttribute& t, std::pair<A, B>& v) { Detail::UnpackTuple(t, std::tie(v.first, v.second)); }
+};
+
+// Maps are only read: a pair (list of keys, list of values) joined by position;
+// a later occurrence of a key wins.
+template <class K, class V, class C, class A>
+struct Codec<std::map<K, V, C, A>> {
+    static void unpack(const RecursiveAttribute& t, std::map<K, V, C, A>& map) {
+        std::pair<std::vector<K>, std::vector<V>> lists;
+        Codec<decltype(lists)>::unpack(t, lists);
+        if (lists.first.size() != lists.second.size())
+            throw std::runtime_error("Deserialization failed for std::map: number of keys != number of values.");
+        for (std::size_t i = 0; i < lists.first.size(); ++i)
+            map.insert_or_assign(std::move(lists.first[i]), std::move(lists.second[i]));
+    }
+};
+
+template <Detail::Record T>
+struct Codec<T> {
+    static RecursiveAttribute pack(const T& v) {
+        return std::apply([](const auto&... f) { return Detail::PackStruct(f...); }, T::fields(v));
+    }
+    static void unpack(const RecursiveAttribute& t, T& v) {
+        std::apply([&](auto&... f) { Detail::UnpackStructImpl(t, f...); }, T::fields(v));
+    }
+};
+
+}  // namespace Corvane::RPC
