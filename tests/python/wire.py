@@ -16,6 +16,7 @@ import zlib
 from dataclasses import dataclass, field
 
 from google.protobuf import descriptor_pb2, descriptor_pool, message_factory
+from google.protobuf.message import DecodeError
 
 LIST, INT32, INT64, DOUBLE, STRING = 1, 2, 3, 4, 5
 KIND_NAMES = {LIST: "LIST", INT32: "INT32", INT64: "INT64", DOUBLE: "DOUBLE", STRING: "STRING"}
@@ -117,8 +118,12 @@ def encode(node: Node) -> bytes:
 
 
 def decode(body: bytes) -> Node:
+    """Raises DecodeError on malformed bodies and on a missing or unknown type anywhere."""
     m = PbMessage()
-    m.ParseFromString(body)  # raises DecodeError on malformed bodies or a missing type
+    m.ParseFromString(body)  # raises DecodeError on malformed bodies
+    # The runtime's parse does not check required fields itself (upb), so do it here.
+    if not m.IsInitialized():
+        raise DecodeError("PbMessage is missing required fields: " + ", ".join(m.FindInitializationErrors()))
     return from_message(m)
 
 

@@ -89,7 +89,7 @@ RecursiveAttribute PackTuple(const Tuple& tuple) {
 // the elements before it have been written.
 template <class Tuple, std::size_t... I>
 void UnpackHelper(const RecursiveAttribute::Children& children, Tuple&& tuple, std::index_sequence<I...>) {
-    auto one = [&](auto index, auto& element) {
+    [[maybe_unused]] auto one = [&](auto index, auto& element) {
         if (index >= children.size()) throw std::out_of_range("value tree: tuple has too few elements");
         Unpack(children[index], element);
     };
@@ -118,7 +118,7 @@ template <class... Fields>
 void UnpackStructImpl(const RecursiveAttribute& tree, Fields&... fields) {
     const auto& children = tree.elements<RecursiveAttribute>();
     std::size_t i = 0;
-    auto one = [&](auto& field) {
+    [[maybe_unused]] auto one = [&](auto& field) {
         const std::size_t index = i++;
         if (index >= children.size()) return;
         try {
@@ -166,7 +166,8 @@ struct Codec<std::vector<T, A>> {
     static RecursiveAttribute pack(const List& list) {
         if constexpr (Detail::IsByteType<T>::value) {
             // Bytes travel as one string element, even when there are none.
-            return RecursiveAttribute(RecursiveAttribute::StringList{std::string(list.begin(), list.end())});
+            const auto* bytes = reinterpret_cast<const char*>(list.data());
+            return RecursiveAttribute(RecursiveAttribute::StringList{std::string(bytes, bytes + list.size())});
         } else if constexpr (std::is_same_v<T, RecursiveAttribute>) {
             return RecursiveAttribute(RecursiveAttribute::Children(list.begin(), list.end()));
         } else if constexpr (Detail::IsScalarElement<T>) {
@@ -229,10 +230,21 @@ struct Codec<std::pair<A, B>> {
     static void unpack(const RecursiveAttribute& t, std::pair<A, B>& v) { Detail::UnpackTuple(t, std::tie(v.first, v.second)); }
 };
 
-// Maps are only read: a pair (list of keys, list of values) joined by position;
-// a later occurrence of a key wins.
+// A map travels as a pair (list of keys, list of values) joined by position;
+// on reading, a later occurrence of a key wins. The client only reads maps;
+// servers write them.
 template <class K, class V, class C, class A>
 struct Codec<std::map<K, V, C, A>> {
+    static RecursiveAttribute pack(const std::map<K, V, C, A>& map) {
+        std::pair<std::vector<K>, std::vector<V>> lists;
+        lists.first.reserve(map.size());
+        lists.second.reserve(map.size());
+        for (const auto& [key, value] : map) {
+            lists.first.push_back(key);
+            lists.second.push_back(value);
+        }
+        return Codec<decltype(lists)>::pack(lists);
+    }
     static void unpack(const RecursiveAttribute& t, std::map<K, V, C, A>& map) {
         std::pair<std::vector<K>, std::vector<V>> lists;
         Codec<decltype(lists)>::unpack(t, lists);

@@ -1,5 +1,6 @@
 #include "RecursiveAttribute.h"
 
+#include <charconv>
 #include <ostream>
 #include <sstream>
 
@@ -81,6 +82,13 @@ void writeString(std::ostream& os, const std::string& s) {
     os << '"';
 }
 
+// The shortest text that reads back as the same number ("inf", "-0", "nan" included).
+void writeDouble(std::ostream& os, double d) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, d);
+    os.write(text, result.ptr - text);
+}
+
 struct Printer {
     std::ostream& os;
     template <class L>
@@ -90,6 +98,7 @@ struct Printer {
             if (!first) os << ',';
             first = false;
             if constexpr (std::is_same_v<typename L::value_type, std::string>) writeString(os, e);
+            else if constexpr (std::is_same_v<typename L::value_type, double>) writeDouble(os, e);
             else os << e;
         }
     }

@@ -117,6 +117,14 @@ public:
     explicit RecursiveAttribute(DoubleList values);
     explicit RecursiveAttribute(StringList values);
     explicit RecursiveAttribute(Children children);
+    // Integer lists of any other type (long long beside int64_t = long, short,
+    // unsigned ...) are converted into the kind that their size selects. Byte
+    // lists are not numbers: Pack makes them a STRING.
+    template <class T>
+        requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && (sizeof(T) > 1) &&
+                 !std::is_same_v<T, Detail::StorageOf_t<T>>)
+    explicit RecursiveAttribute(const std::vector<T>& values)
+        : RecursiveAttribute(std::vector<Detail::StorageOf_t<T>>(values.begin(), values.end())) {}
 
     RecursiveAttribute(const RecursiveAttribute& other) noexcept : node_(other.node_) {
         if (node_) node_->acquire();

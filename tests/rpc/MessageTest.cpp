@@ -1,0 +1,217 @@
+// Frames: header layout, message ids, compression decision, length limits and
+// the checks on received headers and bodies.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "Compression.h"
+#include "Message.h"
+#include "WireTestSupport.h"
+
+using namespace Corvane::RPC;
+using namespace Corvane::RPC::MessageProtocol;
+using namespace WireTest;
+using Corvane::Logging::CRITICAL;
+using Corvane::Logging::ERROR;
+
+namespace {
+
+std::string Header(int version, int flags, int options, std::uint32_t id, std::uint32_t total) {
+    std::string h(12, '\0');
+    h[0] = static_cast<char>(version);
+    h[1] = static_cast<char>(flags);
+    h[2] = static_cast<char>(options >> 8);
+    h[3] = static_cast<char>(options);
+    for (int i = 0; i < 4; ++i) {
+        h[4 + i] = static_cast<char>(id >> (24 - 8 * i));
+        h[8 + i] = static_cast<char>(total >> (24 - 8 * i));
+    }
+    return h;
+}
+
+// Reads a frame as the connection layer does: header, then the body it announces.
+struct Received {
+    Message message;
+    bool headerAccepted = false;
+    bool bodyAccepted = false;
+};
+
+Received Receive(const std::string& header, const std::string& body) {
+    Received r;
+    std::memcpy(r.message.data(), header.data(), Message::kHeaderSize);
+    r.headerAccepted = r.message.decode_header();
+    if (!r.headerAccepted) return r;
+    EXPECT_EQ(r.message.body_size(), body.size());
+    std::memcpy(r.message.body_data(), body.data(), std::min(body.size(), r.message.body_size()));
+    r.bodyAccepted = r.message.decode_body();
+    return r;
+}
+
+std::string Compressible(std::size_t n) {
+    std::string body;
+    while (body.size() < n) body += "counter 12345 value 678; ";
+    body.resize(n);
+    return body;
+}
+
+}  // namespace
+
+TEST(Frame, HeaderLayout) {
+    const Message m(std::string("\x08\x02", 2));
+    ASSERT_EQ(m.size(), 14u);
+    const std::string expected = Header(1, 0, 0, m.id(), 14) + std::string("\x08\x02", 2);
+    EXPECT_EQ(ToHex(std::string(m.data(), m.size())), ToHex(expected));
+    EXPECT_EQ(m.total_length(), 14u);
+    EXPECT_FALSE(m.compressed());
+    EXPECT_EQ(m.body(), std::string("\x08\x02", 2));
+}
+
+TEST(Frame, IdsAreConsecutive) {
+    const Message a("a");
+    const Message b("");
+    EXPECT_EQ(b.id(), a.id() + 1);
+    EXPECT_EQ(b.total_length(), 12u);
+    EXPECT_EQ(Message::get_unique_id(), b.id() + 1);
+    EXPECT_EQ(Message("c").id(), b.id() + 2);
+}
+
+TEST(Frame, CompressionDecision) {
+    Rng rng(11);
+    const struct {
+        const char* name;
+        std::string body;
+        bool compressed;
+    } cases[] = {
+        {"9999 compressible bytes", Compressible(9999), false},
+        {"10000 compressible bytes", Compressible(10000), true},
+        {"10000 random bytes", RandomBytes(rng, 10000), false},
+        {"50000 random bytes", RandomBytes(rng, 50000), false},
+        {"one mebibyte of zeros", std::string(1 << 20, '\0'), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Message m(c.body);
+        EXPECT_EQ(m.compressed(), c.compressed);
+        EXPECT_EQ(m.flags(), c.compressed ? 1 : 0);
+        EXPECT_EQ(m.total_length(), m.size());
+        if (c.compressed) {
+            EXPECT_LT(m.body_size(), c.body.size());
+            EXPECT_EQ(Uncompress(std::string(m.body())), c.body);
+        } else {
+            EXPECT_EQ(m.body(), c.body);
+        }
+        // What a receiver makes of it.
+        Received r = Receive(std::string(m.data(), 12), std::string(m.body()));
+        ASSERT_TRUE(r.headerAccepted && r.bodyAccepted);
+        EXPECT_EQ(r.message.body(), c.body);
+        EXPECT_FALSE(r.message.compressed());
+        EXPECT_EQ(r.message.total_length(), m.total_length());  // left as received
+    }
+}
+
+TEST(Frame, LongestBodyIsAcceptedOneMoreByteThrows) {
+    // Random bytes do not compress, so they are sent as they are.
+    Rng rng(3);
+    std::string body = RandomBytes(rng, 104857589);
+    const std::uint32_t before = Message::get_unique_id();
+    try {
+        Message tooLong(body);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Message is too long: 104857589");
+    }
+    body.pop_back();
+    const Message longest(std::move(body));
+    EXPECT_EQ(longest.total_length(), 104857600u);
+    EXPECT_EQ(longest.id(), before + 1);  // the refused body drew no id
+    EXPECT_FALSE(longest.compressed());
+}
+
+TEST(Frame, ReceivedHeaderChecks) {
+    const struct {
+        const char* name;
+        std::string header;
+        bool accepted;
+        const char* log;  // the ERROR line, when refused
+    } cases[] = {
+        {"smallest frame", Header(1, 0, 0, 5, 12), true, nullptr},
+        {"longest frame", Header(1, 0, 0, 5, 104857600), true, nullptr},
+        {"flags other than bit 0", Header(1, 0xfe, 0, 5, 20), true, nullptr},
+        {"one byte too long", Header(1, 0, 0, 5, 104857601), false,
+         "RPC Error: Message exceeds maximum allowed length 104857601/104857588"},
+        {"largest length field", Header(1, 0, 0, 5, 0xffffffff), false,
+         "RPC Error: Message exceeds maximum allowed length 4294967295/104857588"},
+        {"shorter than a header", Header(1, 0, 0, 5, 11), false, "RPC Error: Message is shorter than its header: 11"},
+        {"zero length", Header(1, 0, 0, 5, 0), false, "RPC Error: Message is shorter than its header: 0"},
+        {"version 2", Header(2, 0, 0, 5, 12), false, "RPC Error: unsupported version: 2"},
+        {"version 0", Header(0, 0, 0, 5, 12), false, "RPC Error: unsupported version: 0"},
+        {"version 255", Header(255, 0, 0, 5, 12), false, "RPC Error: unsupported version: 255"},
+        {"options 1", Header(1, 0, 1, 5, 12), false, "RPC Error: Unsupported Message options detected."},
+        {"options 256", Header(1, 0, 256, 5, 12), false, "RPC Error: Unsupported Message options detected."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        Message m;
+        std::memcpy(m.data(), c.header.data(), 12);
+        EXPECT_EQ(m.decode_header(), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(m.size(), m.total_length());
+            EXPECT_EQ(std::string(m.data(), 12), c.header);
+            EXPECT_TRUE(log.records().empty());
+        } else {
+            EXPECT_EQ(log.texts(ERROR), std::vector<std::string>{c.log});
+            EXPECT_EQ(log.records().size(), 1u);
+        }
+    }
+}
+
+TEST(Frame, OnlyFlagBitZeroDecidesDecompression) {
+    const std::string body = Compressible(3000);
+    const std::string packed = Compress(body);
+
+    Received plain = Receive(Header(1, 0xfe, 0, 1, 12 + body.size()), body);
+    ASSERT_TRUE(plain.bodyAccepted);
+    EXPECT_EQ(plain.message.body(), body);
+    EXPECT_EQ(plain.message.flags(), 0xfe);
+
+    Received inflated = Receive(Header(1, 0xff, 0, 1, 12 + packed.size()), packed);
+    ASSERT_TRUE(inflated.bodyAccepted);
+    EXPECT_EQ(inflated.message.body(), body);
+    EXPECT_EQ(inflated.message.flags(), 0xfe);
+    EXPECT_EQ(inflated.message.id(), 1u);
+
+    Received empty = Receive(Header(1, 1, 0, 1, 12), "");
+    EXPECT_TRUE(empty.bodyAccepted);
+    EXPECT_EQ(empty.message.body(), "");
+}
+
+TEST(Frame, UnusableCompressedBodiesAreRefused) {
+    const struct {
+        const char* name;
+        std::string body;
+        const char* reason;
+    } cases[] = {
+        {"not zlib", "definitely not zlib data", "Data error occurred during decompression."},
+        {"truncated zlib", Compress(Compressible(20000)).substr(0, 40), "Data error occurred during decompression."},
+        {"inflates past the limit", ZeroStream(101), "Decompressed message exceeds maximum allowed length 104857600"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        Received r = Receive(Header(1, 1, 0, 9, 12 + c.body.size()), c.body);
+        ASSERT_TRUE(r.headerAccepted);
+        EXPECT_FALSE(r.bodyAccepted);
+        EXPECT_EQ(log.texts(CRITICAL),
+                  std::vector<std::string>{std::string("RPC Error: Message decompression failed. Reason: ") + c.reason});
+    }
+}
+
+TEST(Frame, RepliesTakeTheIdOfTheirRequest) {
+    Message reply("body");
+    reply.set_id(0xdeadbeef);
+    EXPECT_EQ(reply.id(), 0xdeadbeefu);
+    EXPECT_EQ(ToHex(std::string(reply.data() + 4, 4)), "de ad be ef");
+}
