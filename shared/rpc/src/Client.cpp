@@ -1,0 +1,312 @@
+#include "Client.h"
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <thread>
+
+#include "Benchmark.h"
+#include "Logger.h"
+
+namespace Corvane::RPC {
+
+namespace asio = boost::asio;
+using MessageProtocol::MessageClient;
+
+namespace {
+
+constexpr std::int32_t kDefaultTimeoutSeconds = 10;
+constexpr auto kCloseWait = std::chrono::seconds(4);
+
+// The exception that `error`, passed through `mapper`, becomes.
+template <class E>
+std::exception_ptr Mapped(const ExceptionMapper& mapper, const E& error) {
+    try {
+        throw error;
+    } catch (...) {
+        try {
+            Detail::RethrowMapped(mapper);
+        } catch (...) {
+            return std::current_exception();
+        }
+    }
+}
+
+std::future<std::string> Failed(std::exception_ptr error) {
+    std::promise<std::string> promise;
+    promise.set_exception(std::move(error));
+    return promise.get_future();
+}
+
+// One call on its way: the promise of its reply body and its timing record.
+// A call that is dropped unanswered (the client is being torn down) fails
+// with the connection error instead of a broken promise.
+class PendingCall {
+public:
+    PendingCall(const std::string& name, std::string host, std::int32_t port)
+        : benchmark_(name), host_(std::move(host)), port_(port) {}
+    ~PendingCall() {
+        if (!done_) fail(std::make_exception_ptr(MessageClient::ConnectionError(host_, port_)));
+    }
+    PendingCall(const PendingCall&) = delete;
+    PendingCall& operator=(const PendingCall&) = delete;
+
+    std::future<std::string> future() { return promise_.get_future(); }
+
+    void complete(Expected<std::string> reply) {
+        benchmark_.report();
+        if (reply.valid()) {
+            done_ = true;
+            promise_.set_value(std::move(reply.get()));
+        } else {
+            fail(reply.exception());
+        }
+    }
+    void fail(std::exception_ptr error) {
+        done_ = true;
+        promise_.set_exception(std::move(error));
+    }
+
+private:
+    std::promise<std::string> promise_;
+    Detail::Benchmark benchmark_;
+    std::string host_;
+    std::int32_t port_;
+    bool done_ = false;
+};
+
+std::string RequestBody(const std::string& name, RecursiveAttribute arguments) {
+    RecursiveAttribute::Children request;
+    request.reserve(2);
+    request.push_back(Pack(name));
+    request.push_back(std::move(arguments));
+    return Serialize(RecursiveAttribute(std::move(request)));
+}
+
+}  // namespace
+
+// ---- the connection, its I/O thread and its tear-down ----------------------
+
+class Client::Impl {
+public:
+    Impl(std::shared_ptr<Detail::ExceptionMapperSlot> mapperSlot, const std::string& host, std::uint16_t port,
+         std::int32_t timeoutSeconds);
+    ~Impl();
+
+    std::future<std::string> send(const std::string& name, RecursiveAttribute arguments);
+    std::uint32_t send_with_persistent_callback(const std::string& name, RecursiveAttribute arguments,
+                                                Completion completion);
+    void remove_persistent_callback(std::uint32_t id);
+
+    std::chrono::steady_clock::time_point deadline() const { return deadline_; }
+    std::set<std::string> commands;
+
+private:
+    void try_stop() noexcept;
+    // Runs on the I/O thread when the socket closed: later calls fail at once.
+    void mark_closed();
+
+    std::shared_ptr<Detail::ExceptionMapperSlot> mapper_;
+    std::chrono::steady_clock::time_point deadline_;
+    asio::io_context io_{1};
+    // Keeps the I/O thread running while the connection is open, so that a
+    // request posted while it is open is always run. Released at the close.
+    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
+    std::shared_ptr<MessageClient> messageClient_;
+    // Guards `open_` and `work_`: a request is posted only while open.
+    std::mutex mutex_;
+    bool open_ = false;
+    std::thread thread_;
+};
+
+Client::Impl::Impl(std::shared_ptr<Detail::ExceptionMapperSlot> mapperSlot, const std::string& host,
+                   std::uint16_t port, std::int32_t timeoutSeconds)
+    : mapper_(std::move(mapperSlot)) {
+    const std::int32_t seconds = timeoutSeconds > 0 ? timeoutSeconds : kDefaultTimeoutSeconds;
+    const auto timeout = std::chrono::microseconds(static_cast<std::int64_t>(seconds) * 1000000);
+    deadline_ = std::chrono::steady_clock::now() + timeout;
+    work_.emplace(io_.get_executor());
+    messageClient_ = MessageClient::create(io_, [this] { mark_closed(); });
+    try {
+        messageClient_->connect(host, port, timeout);
+    } catch (const MessageClient::ConnectionTimeout& e) {
+        throw Client::ConnectionTimeout(e.host(), e.port());
+    } catch (const MessageClient::ConnectionError& e) {
+        throw Client::ConnectionError(e.host(), e.port());
+    } catch (...) {
+        // A name that does not resolve, exhausted resources.
+        throw Client::ConnectionError(host, port);
+    }
+    open_ = true;
+    thread_ = std::thread([this] {
+        // Every handler catches what it can meet; should one still throw, the
+        // thread keeps serving the connection rather than ending the process.
+        for (;;) {
+            try {
+                io_.run();
+                return;
+            } catch (const std::exception& e) {
+                FLUMEN_LOG(ERROR) << "RPC client I/O thread: caught " << e.what();
+            } catch (...) {
+                FLUMEN_LOG(ERROR) << "RPC client I/O thread: caught unknown exception";
+            }
+        }
+    });
+}
+
+Client::Impl::~Impl() {
+    try_stop();
+    if (thread_.joinable()) thread_.join();
+    // The context is destroyed after the message client's handle: handlers
+    // still queued are discarded, and calls they carry fail.
+    work_.reset();
+}
+
+void Client::Impl::mark_closed() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = false;
+    work_.reset();
+}
+
+void Client::Impl::try_stop() noexcept {
+    try {
+        auto closed = std::make_shared<std::promise<void>>();
+        auto signal = closed->get_future();
+        bool posted = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (open_) {
+                asio::post(io_, [client = messageClient_, closed] {
+                    try {
+                        client->close();
+                        closed->set_value();
+                    } catch (...) {
+                        closed->set_exception(std::current_exception());
+                    }
+                });
+                posted = true;
+            }
+        }
+        if (posted) signal.wait_for(kCloseWait);
+        io_.stop();
+    } catch (...) {
+        io_.stop();
+    }
+}
+
+std::future<std::string> Client::Impl::send(const std::string& name, RecursiveAttribute arguments) {
+    // The mapper in force now is the one this call uses, also on the I/O thread.
+    auto mapper = mapper_->current();
+    std::string bytes = RequestBody(name, std::move(arguments));
+    auto call = std::make_shared<PendingCall>(name, messageClient_->host(), messageClient_->port());
+    auto reply = call->future();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (open_) {
+            asio::post(io_, [client = messageClient_, bytes = std::move(bytes), call, mapper]() mutable {
+                try {
+                    client->send(
+                        std::move(bytes), [call](Expected<std::string> body) { call->complete(std::move(body)); },
+                        false);
+                } catch (const MessageClient::ConnectionError& e) {
+                    call->fail(Mapped(*mapper, Client::ConnectionError(e.host(), e.port())));
+                } catch (...) {
+                    call->fail(std::current_exception());
+                }
+            });
+            return reply;
+        }
+    }
+    call->fail(Mapped(*mapper, Client::ConnectionError(messageClient_->host(), messageClient_->port())));
+    return reply;
+}
+
+std::uint32_t Client::Impl::send_with_persistent_callback(const std::string& name, RecursiveAttribute arguments,
+                                                          Completion completion) {
+    std::string bytes = RequestBody(name, std::move(arguments));
+    auto id = std::make_shared<std::promise<std::uint32_t>>();
+    auto result = id->get_future();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!open_) throw Client::ConnectionError(messageClient_->host(), messageClient_->port());
+        asio::post(io_, [client = messageClient_, bytes = std::move(bytes), completion = std::move(completion),
+                         id]() mutable {
+            try {
+                id->set_value(client->send(std::move(bytes), std::move(completion), true));
+            } catch (...) {
+                id->set_exception(std::current_exception());
+            }
+        });
+    }
+    return result.get();
+}
+
+void Client::Impl::remove_persistent_callback(std::uint32_t id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (open_) asio::post(io_, [client = messageClient_, id] { client->remove_persistent(id); });
+}
+
+// ---- the client ------------------------------------------------------------
+
+void Client::DefaultExceptionMapper() { throw; }
+
+Client::Client(const std::string& host, std::uint16_t port, std::int32_t timeoutSeconds)
+    : mapper_(std::make_shared<Detail::ExceptionMapperSlot>(&DefaultExceptionMapper)),
+      impl_(std::make_unique<Impl>(mapper_, host, port, timeoutSeconds)) {
+    // The time-out bounds the whole set-up: a server that accepts but never
+    // lists its commands must not hold the caller for ever.
+    auto reply = impl_->send(Detail::GetTypeName(Identity<Detail::GetCommands>{}), Pack());
+    if (reply.wait_until(impl_->deadline()) != std::future_status::ready) throw ConnectionTimeout(host, port);
+    const auto names = deserialize_maybe_result<std::vector<std::string>>(reply.get());
+    impl_->commands.insert(names.begin(), names.end());
+}
+
+Client::~Client() = default;
+
+std::future<std::string> Client::sendImpl(const std::string& name, RecursiveAttribute arguments) const {
+    if (impl_->commands.count(name) == 0) {
+        try {
+            throw UnknownCommand(name);
+        } catch (...) {
+            try {
+                rethrow_mapped_exception();
+            } catch (...) {
+                return Failed(std::current_exception());
+            }
+        }
+    }
+    return impl_->send(name, std::move(arguments));
+}
+
+bool Client::hasCommandImpl(const std::string& name) const { return impl_->commands.count(name) != 0; }
+
+ExceptionMapper Client::setExceptionMapper(ExceptionMapper mapper) { return mapper_->exchange(std::move(mapper)); }
+
+void Client::setDefaultExceptionMapper() { mapper_->exchange(&DefaultExceptionMapper); }
+
+void Client::rethrow_mapped_exception() const { Detail::RethrowMapped(*mapper_->current()); }
+
+std::uint32_t Client::sendImplWithPersistentCallback(const std::string& name, RecursiveAttribute arguments,
+                                                     Completion completion) {
+    return impl_->send_with_persistent_callback(name, std::move(arguments), std::move(completion));
+}
+
+void Client::removePersistentCallback(std::uint32_t id) { impl_->remove_persistent_callback(id); }
+
+void Client::ThrowRemoteError(const RecursiveAttribute& value) {
+    Exception error = Extract(value);
+    if (error.typeNames().empty()) throw std::runtime_error("Malformed reply: a remote error without type names.");
+    throw error;
+}
+
+Client::ScopedExceptionMapper::ScopedExceptionMapper(const Client& client, ExceptionMapper mapper)
+    : client_(client), previous_(client.mapper_->exchange(std::move(mapper))) {}
+
+Client::ScopedExceptionMapper::~ScopedExceptionMapper() { client_.mapper_->exchange(std::move(previous_)); }
+
+}  // namespace Corvane::RPC

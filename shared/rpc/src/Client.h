@@ -1,0 +1,247 @@
+// The connection to one server: sends named commands and returns futures of
+// their replies, decodes replies into results or errors, knows which commands
+// the server offers, and lets its owner translate errors with an exception
+// mapper.
+//
+//   Client client("host", 9002, 10);                                  // connects, asks for the command list
+//   auto speed = client.send<Communication::Interface::GetSpeed>(id);  // blocks until the reply
+//   auto later = client.do_send_async<Communication::Port::Start>(std::make_tuple(id));
+//   later.get();
+//
+// Requests are written and replies read by the client's own I/O thread; every
+// call blocks only the thread that waits on its future.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "Commands.h"
+#include "Exception.h"
+#include "ExceptionMapper.h"
+#include "Expected.h"
+#include "Future.h"
+#include "MessageClient.h"
+#include "Pack.h"
+#include "RecursiveAttribute.h"
+#include "RemoteId.h"
+#include "Serialization.h"
+
+namespace Corvane::RPC {
+
+// The code of a reply: 100 success with a value, 101 a remote error, anything
+// else an error of the protocol.
+using ResultCode = std::int32_t;
+inline constexpr ResultCode kResultOk = 100;
+inline constexpr ResultCode kResultRemoteError = 101;
+
+// A command the server did not list; nothing was sent.
+class UnknownCommand : public Exception {
+public:
+    explicit UnknownCommand(std::string name) : Exception(std::move(name)) { appendTypeName("UnknownCommand"); }
+};
+
+// The request body before serialisation: LIST [STRING name, arguments].
+struct TypeErasedCommand {
+    std::string name;
+    RecursiveAttribute arguments;
+};
+
+// How the value of a successful reply becomes a result of type R. Specialise it
+// for a result that must be checked or prepared beyond what Unpack does.
+template <class R, class Enable = void>
+struct ResultDecoder {
+    static R decode(const RecursiveAttribute& value) {
+        R result{};
+        Unpack(value, result);
+        return result;
+    }
+};
+
+class Client {
+public:
+    using Completion = std::function<void(Expected<std::string>)>;
+
+    class ConnectionError : public Exception {
+    public:
+        ConnectionError(std::string host, std::int32_t port)
+            : Exception(host + ":" + ConvertToString(port)), host_(std::move(host)), port_(port) {
+            appendTypeName("ConnectionError");
+        }
+        const std::string& host() const { return host_; }
+        std::int32_t port() const { return port_; }
+
+    private:
+        std::string host_;
+        std::int32_t port_;
+    };
+
+    // Raised only while the connection is being set up.
+    class ConnectionTimeout : public ConnectionError {
+    public:
+        ConnectionTimeout(std::string host, std::int32_t port) : ConnectionError(std::move(host), port) {
+            appendTypeName("ConnectionTimeout");
+        }
+    };
+
+    class BadResultCode : public Exception {
+    public:
+        explicit BadResultCode(ResultCode code)
+            : Exception(ConvertToString(static_cast<std::uint32_t>(code))), code_(code) {
+            appendTypeName("BadResultCode");
+        }
+        ResultCode code() const { return code_; }
+
+    private:
+        ResultCode code_;
+    };
+
+    // Installs a mapper for the life of the scope and puts the previous one back.
+    class ScopedExceptionMapper {
+    public:
+        ScopedExceptionMapper(const Client& client, ExceptionMapper mapper);
+        ~ScopedExceptionMapper();
+        ScopedExceptionMapper(const ScopedExceptionMapper&) = delete;
+        ScopedExceptionMapper& operator=(const ScopedExceptionMapper&) = delete;
+
+    private:
+        const Client& client_;
+        ExceptionMapper previous_;
+    };
+
+    // Lets every exception pass unchanged.
+    static void DefaultExceptionMapper();
+
+    // Connects within `timeoutSeconds` (10 when 0 or less), starts the I/O
+    // thread and asks the server for its command list, all within the same
+    // deadline. Throws ConnectionTimeout when the server cannot be reached or
+    // does not list its commands in time, ConnectionError when the name does
+    // not resolve, and the errors of a failed command-list call.
+    Client(const std::string& host, std::uint16_t port, std::int32_t timeoutSeconds);
+    // Closes the connection on the I/O thread (waiting at most 4 s for that),
+    // stops the thread; calls still waiting fail with a connection error.
+    ~Client();
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    // A future of the reply body. An unknown command and a lost connection are
+    // delivered through the future (after the mapper), never thrown here.
+    std::future<std::string> sendImpl(const std::string& name, RecursiveAttribute arguments) const;
+    // True when the server listed exactly this name; sends nothing.
+    bool hasCommandImpl(const std::string& name) const;
+
+    ExceptionMapper setExceptionMapper(ExceptionMapper mapper);
+    void setDefaultExceptionMapper();
+    // Inside an exception handler only: runs the mapper, then rethrows.
+    [[noreturn]] void rethrow_mapped_exception() const;
+
+    // Registers a completion that receives every reply frame with the returned id.
+    std::uint32_t sendImplWithPersistentCallback(const std::string& name, RecursiveAttribute arguments,
+                                                 Completion completion);
+    void removePersistentCallback(std::uint32_t id);
+
+    // ---- typed calls -------------------------------------------------------
+
+    // Sends C with its whole argument tuple and blocks until the decoded result.
+    template <class C, class R = typename C::result_type>
+    R do_send(const typename C::argument_type& arguments) const {
+        return deserialize_maybe_result<R>(sendImpl(Communication::WireName<C>(), Pack(arguments)).get());
+    }
+
+    // Sends C with the arguments given one by one (converted to C's argument types).
+    template <class C, class... A>
+    typename C::result_type send(A&&... arguments) const {
+        return do_send<C>(typename C::argument_type(std::forward<A>(arguments)...));
+    }
+
+    template <class C, class R = typename C::result_type>
+    Future<R> do_send_async(const typename C::argument_type& arguments) const {
+        return makeFuture<R>(sendImpl(Communication::WireName<C>(), Pack(arguments)));
+    }
+
+    // Sends a batch as one request "<command>/Batch"; the Future yields one result per entry.
+    template <class B>
+    Future<typename B::result_type> send_bound_async(const B& batch) const {
+        return makeFuture<typename B::result_type>(sendImpl(Communication::WireName<B>(), Pack(batch.arguments())));
+    }
+
+    // Fire and forget, under the default mapper: the reply is never read and
+    // every failure goes unnoticed.
+    template <class C, class... A>
+    void send_no_return(A&&... arguments) const noexcept {
+        try {
+            ScopedExceptionMapper scope(*this, &DefaultExceptionMapper);
+            try {
+                (void)sendImpl(Communication::WireName<C>(),
+                               Pack(typename C::argument_type(std::forward<A>(arguments)...)));
+            } catch (...) {
+            }
+        } catch (...) {
+        }
+    }
+
+    // Decodes a reply body: code 100 gives the value as R (nothing for void);
+    // code 101 throws the remote error through the mapper; another code throws
+    // BadResultCode. A body that does not parse, or has the wrong shape, throws
+    // the value tree's errors.
+    template <class R>
+    R deserialize_maybe_result(const std::string& body) const {
+        return DecodeReply<R>(body, *mapper_);
+    }
+
+    template <class R>
+    R deserialize_result(const RecursiveAttribute& value, Identity<R>) const {
+        return ResultDecoder<R>::decode(value);
+    }
+
+    // The decoding that every typed call shares, with the mapper of the client
+    // that sent the call.
+    template <class R>
+    static R DecodeReply(const std::string& body, const Detail::ExceptionMapperSlot& mapper) {
+        const RecursiveAttribute reply = Deserialize(body);
+        std::int32_t code = 0;
+        RecursiveAttribute value;
+        Detail::UnpackTuple(reply, std::tie(code, value));
+        if (code == kResultOk) {
+            if constexpr (std::is_void_v<R>) {
+                return;
+            } else {
+                return ResultDecoder<R>::decode(value);
+            }
+        }
+        if (code == kResultRemoteError) {
+            try {
+                ThrowRemoteError(value);
+            } catch (...) {
+                Detail::RethrowMapped(*mapper.current());
+            }
+        }
+        throw BadResultCode(code);
+    }
+
+private:
+    class Impl;
+
+    // Throws the Exception that a code-101 value carries; a malformed one
+    // (wrong shape, no type names) throws the error that says so.
+    [[noreturn]] static void ThrowRemoteError(const RecursiveAttribute& value);
+
+    template <class R>
+    Future<R> makeFuture(std::future<std::string> reply) const {
+        // The decoder shares the mapper, so it stays usable after the client is gone.
+        return Future<R>(std::move(reply), [mapper = mapper_](const std::string& body) -> R {
+            return DecodeReply<R>(body, *mapper);
+        });
+    }
+
+    std::shared_ptr<Detail::ExceptionMapperSlot> mapper_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace Corvane::RPC
