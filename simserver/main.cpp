@@ -1,0 +1,110 @@
+// flumen-simserver: the stand-in test server.
+//
+//   flumen-simserver [--port N] [--log-level TRACE|INFO|WARNING|ERROR|CRITICAL]
+//
+// Listens on 127.0.0.1 only; port 0 (the default) picks a free port. The
+// first line on standard output is "listening on 127.0.0.1:<port>"; log
+// records go to standard error. SIGINT or SIGTERM stops it.
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "Logger.h"
+#include "SimServer.h"
+
+namespace {
+
+constexpr const char* kAddress = "127.0.0.1";
+
+struct Options {
+    unsigned port = 0;
+    Corvane::Logging::LogLevel logLevel = Corvane::Logging::WARNING;
+};
+
+[[noreturn]] void Usage(const std::string& problem) {
+    std::cerr << "flumen-simserver: " << problem << "\n"
+              << "usage: flumen-simserver [--port N] [--log-level TRACE|INFO|WARNING|ERROR|CRITICAL]\n";
+    std::exit(2);
+}
+
+Options Parse(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (i + 1 >= argc) Usage("missing value after " + argument);
+        const std::string value = argv[++i];
+        if (argument == "--port") {
+            char* end = nullptr;
+            const unsigned long port = std::strtoul(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || port > 65535) Usage("not a port number: " + value);
+            options.port = static_cast<unsigned>(port);
+        } else if (argument == "--log-level") {
+            try {
+                options.logLevel = Corvane::Logging::ParseLogLevel(value);
+            } catch (const std::exception& e) {
+                Usage(e.what());
+            }
+        } else {
+            Usage("unknown option " + argument);
+        }
+    }
+    return options;
+}
+
+void LogToStandardError(Corvane::Logging::LogLevel threshold) {
+    static std::mutex mutex;
+    Corvane::Logging::Logger::Instance().setFlushFunction([](const Corvane::Logging::LogRecord& record) {
+        std::lock_guard lock(mutex);
+        std::cerr << Corvane::Logging::ToString(record.first) << " " << record.second << std::endl;
+    });
+    Corvane::Logging::Detail::SetTreshold(threshold);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = Parse(argc, argv);
+    LogToStandardError(options.logLevel);
+
+    // The signals are taken by one thread that waits for them; every other
+    // thread (made after this point) has them blocked.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    Flumen::Sim::SimServer sim;
+    std::atomic<bool> serving{true};
+    std::thread signalWaiter([&] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        if (serving) sim.stop();
+    });
+
+    int status = 0;
+    try {
+        sim.run(kAddress, static_cast<std::uint16_t>(options.port), [](std::uint16_t port) {
+            std::printf("listening on %s:%u\n", kAddress, static_cast<unsigned>(port));
+            std::fflush(stdout);
+        });
+    } catch (const std::exception& e) {
+        std::cerr << "flumen-simserver: cannot listen on " << kAddress << ":" << options.port << ": " << e.what()
+                  << std::endl;
+        status = 1;
+    }
+    serving = false;
+    // Wakes the waiter when the server ended for another reason.
+    pthread_kill(signalWaiter.native_handle(), SIGTERM);
+    signalWaiter.join();
+    Corvane::Logging::Logger::Instance().setFlushFunction({});
+    return status;
+}

@@ -1,0 +1,90 @@
+// The server objects that clients create (ports, streams, triggers, ...), by
+// RemoteId. The registry owns them and gives out integer ids from 1. An
+// object created on behalf of a client session goes when that session ends,
+// unless it was destroyed before.
+//
+//   struct SimPort : SimObject {
+//       SimPort(Corvane::RPC::Server& s, Corvane::RPC::RemoteId id, std::string name)
+//           : SimObject(s, std::move(id)), name(std::move(name)) {}
+//       std::string name;
+//   };
+//   SimPort& port = sim.objects().create<SimPort>(&session, "port-a");
+//   SimPort& same = sim.objects().get<SimPort>(port.getRemoteId());
+//
+// Used on the server's I/O thread only.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ClientSession.h"
+#include "RemoteId.h"
+#include "ServerObject.h"
+
+namespace Flumen::Sim {
+
+class SimObject : public Corvane::RPC::AbstractServerObject {
+public:
+    using AbstractServerObject::AbstractServerObject;
+    ~SimObject() override = default;
+};
+
+class ObjectRegistry {
+public:
+    explicit ObjectRegistry(Corvane::RPC::Server& server) : server_(server) {}
+    ObjectRegistry(const ObjectRegistry&) = delete;
+    ObjectRegistry& operator=(const ObjectRegistry&) = delete;
+
+    // Constructs T(server, new id, arguments...) and keeps it. With an owner,
+    // the object is destroyed when that client session ends.
+    template <class T, class... A>
+    T& create(Corvane::RPC::ClientSession* owner, A&&... arguments) {
+        const Corvane::RPC::RemoteId id(nextId_++);
+        auto object = std::make_unique<T>(server_, id, std::forward<A>(arguments)...);
+        T& created = *object;
+        objects_.emplace(id, std::move(object));
+        if (owner) owner->addCleanupAction([this, id] { destroy(id); });
+        return created;
+    }
+
+    // The object of type T with the id, or null when there is none (or it is
+    // of another type).
+    template <class T>
+    T* find(const Corvane::RPC::RemoteId& id) const {
+        auto it = objects_.find(id);
+        return it == objects_.end() ? nullptr : dynamic_cast<T*>(it->second.get());
+    }
+
+    // The object of type T with the id; std::runtime_error "Remote object not
+    // found: <id>" when there is none of that type.
+    template <class T>
+    T& get(const Corvane::RPC::RemoteId& id) const {
+        if (T* object = find<T>(id)) return *object;
+        throw std::runtime_error("Remote object not found: " + id.toString());
+    }
+
+    // Every object of type T, in id order.
+    template <class T>
+    std::vector<T*> all() const {
+        std::vector<T*> found;
+        for (const auto& entry : objects_)
+            if (auto* object = dynamic_cast<T*>(entry.second.get())) found.push_back(object);
+        return found;
+    }
+
+    // Destroys the object; false when there was none.
+    bool destroy(const Corvane::RPC::RemoteId& id);
+    std::size_t size() const { return objects_.size(); }
+
+private:
+    Corvane::RPC::Server& server_;
+    std::int64_t nextId_ = 1;
+    std::map<Corvane::RPC::RemoteId, std::unique_ptr<SimObject>> objects_;
+};
+
+}  // namespace Flumen::Sim

@@ -1,0 +1,40 @@
+// Collects the records of the process-wide logger while it lives, at the
+// threshold it is given, and restores the previous state afterwards. Records
+// may come from any thread, but the logger's output function is swapped
+// unlocked: make the capture before the threads that log start (a server
+// thread, a client) and let it end after they have ended.
+#pragma once
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Logger.h"
+
+namespace Corvane::Testing {
+
+class LogCapture {
+public:
+    explicit LogCapture(Logging::LogLevel threshold = Logging::TRACE);
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<Logging::LogRecord> records() const;
+    // The texts of the records at exactly this level.
+    std::vector<std::string> texts(Logging::LogLevel level) const;
+    // True when a record at this level starts with the prefix.
+    bool contains(Logging::LogLevel level, const std::string& prefix) const;
+    // Waits until such a record arrives.
+    bool waitFor(Logging::LogLevel level, const std::string& prefix,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+    void clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<Logging::LogRecord> records_;
+    Logging::LogLevel previousThreshold_;
+};
+
+}  // namespace Corvane::Testing
