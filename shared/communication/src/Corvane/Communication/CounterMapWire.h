@@ -1,0 +1,61 @@
+// The wire form shared by every counter map: a LIST of two arrays, the counter
+// ids (INT32) and their values, paired by position.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Corvane/Communication/MalformedReply.h"
+#include "Pack.h"
+
+namespace Corvane::Communication::Detail {
+
+template <class K, class V>
+struct CounterArrays {
+    using KeyStorage = RPC::Detail::ElementStorage<K>;
+    using ValueStorage = RPC::Detail::ElementStorage<V>;
+    const std::vector<KeyStorage>& keys;
+    const std::vector<ValueStorage>& values;
+};
+
+// The two arrays of a counter map node. A LIST with fewer than two elements is
+// std::out_of_range (a record reader treats the map as absent); arrays of
+// different lengths are a MalformedReply: no lookup may reach a value that was
+// not received. `capacity` (0 for none) is checked on each array first, as
+// std::out_of_range.
+template <class K, class V>
+CounterArrays<K, V> ReadCounterArrays(const RPC::RecursiveAttribute& tree, std::size_t capacity) {
+    using Arrays = CounterArrays<K, V>;
+    const auto& keys = tree.child(0).template elements<typename Arrays::KeyStorage>();
+    if (capacity != 0 && keys.size() > capacity)
+        throw std::out_of_range("StaticVector::assign: given range exceeds capacity.");
+    const auto& values = tree.child(1).template elements<typename Arrays::ValueStorage>();
+    if (capacity != 0 && values.size() > capacity)
+        throw std::out_of_range("StaticVector::assign: given range exceeds capacity.");
+    if (keys.size() != values.size())
+        throw MalformedReply("counter map with " + std::to_string(keys.size()) + " ids and " +
+                             std::to_string(values.size()) + " values");
+    return Arrays{keys, values};
+}
+
+template <class Map>
+RPC::RecursiveAttribute PackCounterMap(const Map& map) {
+    using KeyStorage = RPC::Detail::ElementStorage<typename Map::key_type>;
+    using ValueStorage = RPC::Detail::ElementStorage<typename Map::mapped_type>;
+    std::vector<KeyStorage> keys;
+    std::vector<ValueStorage> values;
+    keys.reserve(map.size());
+    values.reserve(map.size());
+    for (std::size_t i = 0; i < map.size(); ++i) {
+        keys.push_back(static_cast<KeyStorage>(map.keyAt(i)));
+        values.push_back(static_cast<ValueStorage>(map.valueAt(i)));
+    }
+    RPC::RecursiveAttribute::Children children;
+    children.emplace_back(std::move(keys));
+    children.emplace_back(std::move(values));
+    return RPC::RecursiveAttribute(std::move(children));
+}
+
+}  // namespace Corvane::Communication::Detail

@@ -1,0 +1,14 @@
+#include "Corvane/Communication/LatencyBasicTypes.h"
+
+#include <ostream>
+
+namespace Corvane::Communication::Latency::Basic {
+namespace {
+constexpr Detail::CounterName kNames[] = {FLUMEN_LATENCY_BASIC_COUNTERS(FLUMEN_COUNTER_NAME)};
+}
+
+std::string ConvertCounterId(CounterId id) { return Detail::CounterText(kNames, static_cast<std::int32_t>(id), "CounterId(", ")"); }
+
+std::ostream& operator<<(std::ostream& os, CounterId id) { return os << ConvertCounterId(id); }
+
+}  // namespace Corvane::Communication::Latency::Basic
