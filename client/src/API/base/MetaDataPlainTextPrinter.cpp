@@ -1,0 +1,44 @@
+#include "MetaDataPlainTextPrinter.h"
+
+#include <exception>
+#include <ostream>
+
+#include "ErrorMessages.h"
+#include "Exception.h"
+#include "ExceptionTree.h"
+#include "MetaData.h"
+#include "Corvane/Communication/ServerErrors.h"
+
+namespace API {
+
+namespace {
+
+// The value of one attribute, or a note saying why there is none.
+std::string AttributeText(const MetaData::AttributeGetter& getter) {
+    try {
+        std::string value = getter();
+        return value.empty() ? "(empty)" : value;
+    } catch (const PrivateExceptions::CounterUnavailable&) {
+        return "(unavailable)";
+    } catch (const Exception& e) {
+        return "(Error: " + GetErrorMessage(e.GetCode(), e.GetAdditionalInfo()) + ")";
+    } catch (const Corvane::RPC::Exception& e) {
+        const std::string last = e.typeNames().empty() ? std::string() : e.typeNames().back();
+        return "(Error: " + GetErrorMessage(last, e.message()) + ")";
+    } catch (const std::exception& e) {
+        return std::string("(Caught exception: ") + e.what() + ")";
+    }
+}
+
+}  // namespace
+
+std::ostream& MetaDataPlainTextPrinter::print(std::ostream& os) {
+    os << indent_ << metadata_->GetMetaDataName() << ": {" << '\n';
+    for (const auto& [name, getter] : metadata_->GetAttributeGetters())
+        os << indent_ << indentUnit_ << name << ": " << AttributeText(getter) << '\n';
+    for (const MetaData* child : metadata_->GetMetaDataChildren()) MetaDataPlainTextPrinter(child, level_ + 1).print(os);
+    os << indent_ << "}" << '\n';
+    return os;
+}
+
+}  // namespace API

@@ -1,0 +1,57 @@
+#include "ResultsRefresh.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "ClientOwner.h"
+#include "InstanceCounter.h"
+#include "RefreshableResult.h"
+#include "ExceptionTree.h"
+
+namespace API::Detail {
+
+ClientOwner* FindClientOwner(const AbstractRefreshableResult& result) {
+    const AbstractObject* ancestor = result.ParentGet();
+    for (int level = 0; level < kOwnerSearchDepth && ancestor != nullptr; ++level) {
+        // The owner interface is reached from a const object but its client is not const.
+        if (auto* owner = dynamic_cast<ClientOwner*>(const_cast<AbstractObject*>(ancestor))) return owner;
+        ancestor = ancestor->ParentGet();
+    }
+    return nullptr;
+}
+
+void RefreshResultsByOwner(const std::vector<AbstractRefreshableResult*>& results) {
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        if (results[i] == nullptr)
+            throw PrivateExceptions::NullPointerException("ResultsRefresh: entry " + std::to_string(i) + " is null");
+        if (!IsLiveInstance(results[i]))
+            throw PrivateExceptions::InvalidArgumentException("ResultsRefresh: entry " + std::to_string(i) +
+                                                              " is a destroyed object");
+    }
+
+    struct Group {
+        ClientOwner* owner = nullptr;
+        std::vector<AbstractRefreshableResult*> results;
+    };
+    // Keyed by the owning object's address: one map per kind of connection.
+    std::map<const void*, Group> servers, rallyhubs;
+    for (AbstractRefreshableResult* result : results) {
+        ClientOwner* owner = FindClientOwner(*result);
+        if (owner == nullptr) continue;
+        auto& groups = owner->ClientOwnerKindGet() == ClientOwnerKind::FlumenServer ? servers : rallyhubs;
+        Group& group = groups[dynamic_cast<const void*>(owner)];
+        group.owner = owner;
+        group.results.push_back(result);
+    }
+
+    std::vector<std::shared_ptr<AbstractAsyncResult>> pending;
+    for (const auto* groups : {&servers, &rallyhubs})
+        for (const auto& [address, group] : *groups) {
+            auto sent = RefreshResults(group.owner->getClient(), group.results);
+            pending.insert(pending.end(), sent.begin(), sent.end());
+        }
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) (*it)->AcceptResults();
+}
+
+}  // namespace API::Detail

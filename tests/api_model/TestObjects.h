@@ -1,0 +1,103 @@
+// Small concrete API objects for the object-model tests, and a capture of the
+// library's log records.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "API/base/FlumenObject.h"
+#include "Logger.h"
+
+namespace ApiModelTest {
+
+// What happened to the nodes of one test, in order: "init A", "finalize A", "delete A", "refresh A".
+using Journal = std::vector<std::string>;
+
+class Node : public API::AbstractObject {
+public:
+    Node(API::AbstractObject* parent, std::string label, std::shared_ptr<Journal> journal,
+         std::string metaDataName = "Node")
+        : API::AbstractObject(parent, metaDataName), label_(std::move(label)), journal_(std::move(journal)) {}
+    ~Node() override { journal_->push_back("delete " + label_); }
+
+    bool Initialize() override {
+        journal_->push_back("init " + label_);
+        if (failInitialize) throw std::runtime_error("init failed: " + label_);
+        return API::AbstractObject::Initialize();
+    }
+    bool Finalize() override {
+        journal_->push_back("finalize " + label_);
+        if (failFinalize) throw std::logic_error("finalize failed: " + label_);
+        if (failFinalizeOddly) throw 42;
+        return API::AbstractObject::Finalize();
+    }
+    void RefreshImpl() override {
+        journal_->push_back("refresh " + label_);
+        if (failRefresh) throw std::runtime_error("refresh failed: " + label_);
+    }
+
+    const std::string& LabelGet() const { return label_; }
+
+    bool failInitialize = false;
+    bool failFinalize = false;
+    bool failFinalizeOddly = false;
+    bool failRefresh = false;
+
+private:
+    std::string label_;
+    std::shared_ptr<Journal> journal_;
+};
+
+// A second class, for lookups by type.
+class OtherNode : public Node {
+public:
+    using Node::Node;
+    std::string OtherGet() const { return "other"; }
+};
+
+// Collects the records of the library's logger while it lives, at the given
+// threshold. Records may come from I/O threads.
+class LogCapture {
+public:
+    explicit LogCapture(Corvane::Logging::LogLevel threshold = Corvane::Logging::TRACE)
+        : store_(std::make_shared<Store>()), previous_(Corvane::Logging::Logger::Instance().getTreshold()) {
+        auto store = store_;
+        Corvane::Logging::Logger::Instance().setTreshold(threshold);
+        Corvane::Logging::Logger::Instance().setFlushFunction([store](const Corvane::Logging::LogRecord& record) {
+            std::lock_guard<std::mutex> lock(store->mutex);
+            store->records.push_back(record);
+        });
+    }
+    ~LogCapture() {
+        Corvane::Logging::Logger::Instance().setFlushFunction({});
+        Corvane::Logging::Logger::Instance().setTreshold(previous_);
+    }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<Corvane::Logging::LogRecord> records() const {
+        std::lock_guard<std::mutex> lock(store_->mutex);
+        return store_->records;
+    }
+    // The texts of the records at `level`.
+    std::vector<std::string> texts(Corvane::Logging::LogLevel level) const {
+        std::vector<std::string> result;
+        for (const auto& record : records())
+            if (record.first == level) result.push_back(record.second);
+        return result;
+    }
+
+private:
+    struct Store {
+        std::mutex mutex;
+        std::vector<Corvane::Logging::LogRecord> records;
+    };
+    std::shared_ptr<Store> store_;
+    Corvane::Logging::LogLevel previous_;
+};
+
+}  // namespace ApiModelTest
