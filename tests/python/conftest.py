@@ -17,3 +17,27 @@ def build_dir() -> pathlib.Path:
     if not BUILD_DIR.is_dir():
         pytest.fail(f"build directory {BUILD_DIR} not found; run tools/run-tests first")
     return BUILD_DIR
+
+
+@pytest.fixture(scope="session")
+def flumen(build_dir):
+    """The package's proxy module, imported from the build-tree package as a user imports it."""
+    package_root = str(build_dir / "python")
+    if package_root not in sys.path:
+        sys.path.insert(0, package_root)
+    from flumenll import flumen as module
+
+    return module
+
+
+@pytest.fixture(scope="session")
+def bindtest(flumen):
+    """The classes of the test-only extension `_flumen_bindtest`, built by the proxy module's own builder."""
+    import types
+
+    from flumenll import _flumen_bindtest as native
+
+    module = types.ModuleType("bindtest")
+    module.native = native
+    flumen._build(native, vars(module), "bindtest")
+    return module

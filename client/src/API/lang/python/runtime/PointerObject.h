@@ -1,0 +1,58 @@
+// The Python object that carries one native pointer across the boundary; a
+// proxy instance holds it in its attribute `this`.
+#pragma once
+
+#include "ArgumentErrors.h"
+#include "BackReference.h"
+#include "TypeRecord.h"
+
+namespace PythonBinding {
+
+struct PointerObject {
+    PyObject_HEAD
+    void* address;
+    TypeRecord* type;
+    PyObject* next;  // a chained pointer object, or null
+    bool owns;       // Python destroys the native object with this object
+    bool ownable;    // the native object was made for Python, so it may own it
+    bool dead;       // the native object is gone (destroyed by its owner or deleted)
+    BackReference* backReference;  // registered here while the native object lives
+    PointerObject* linkPrev;
+    PointerObject* linkNext;
+};
+
+// Readies the pointer object type and the names it uses; once per process.
+bool initPointerObjects();
+
+bool isPointerObject(PyObject* object);
+
+// The interned name "this".
+PyObject* thisName();
+// An empty tuple, the arguments with which bare instances are made.
+PyObject* emptyTuple();
+
+// A bare pointer object for a non-null address.
+PyObject* newPointerObject(void* address, TypeRecord& type, bool owns);
+
+// The Python value of an object: None for null, else a new pointer object,
+// inside a bare instance of the type's registered class when there is one. A
+// borrowed object registers with the object's back reference, if its type has one.
+PyObject* wrapObject(void* address, TypeRecord& type, bool owns);
+
+// A bare instance of the registered class, made without running its
+// initialiser, whose attribute `this` is `pointerObject`.
+PyObject* newProxyInstance(const ClientData& clientData, PyObject* pointerObject);
+
+// Converts an argument to an address of `wanted`: None gives null; an object
+// whose pointer object (itself or its attribute `this`, repeatedly) is of
+// `wanted` or of a type it accepts gives its address. A dead object raises
+// ReferenceError (Status::Raised).
+Status convertPointer(PyObject* object, TypeRecord& wanted, void*& address);
+
+// The argument of a destructor entry: like convertPointer, and takes the
+// ownership away. An object that Python does not own is refused
+// (Status::NotOwned) and an already deleted or dead one gives null, so
+// nothing is destroyed twice. The pointer object is dead afterwards.
+Status takeOwnership(PyObject* object, TypeRecord& wanted, void*& address);
+
+}  // namespace PythonBinding
