@@ -10,6 +10,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "BodyBudget.h"
 #include "PbMessage.pb.h"
 
 namespace Corvane::RPC {
@@ -165,7 +166,8 @@ std::string Serialize(const RecursiveAttribute& tree) {
 }
 
 void Deserialize(std::string_view bytes, RecursiveAttribute& target) {
-    if (bytes.size() > static_cast<std::size_t>(kMaxBodyBytes)) throw std::runtime_error("Failed to deserialize message.");
+    if (bytes.size() > static_cast<std::size_t>(kMaxBodyBytes) || !WithinEntryBudget(bytes))
+        throw std::runtime_error("Failed to deserialize message.");
     MessageArena arena;
     PbMessage* message = arena.newMessage();
     google::protobuf::io::CodedInputStream input(reinterpret_cast<const std::uint8_t*>(bytes.data()),
