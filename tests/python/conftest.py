@@ -41,3 +41,18 @@ def bindtest(flumen):
     module.native = native
     flumen._build(native, vars(module), "bindtest")
     return module
+
+
+@pytest.fixture(scope="session")
+def apitest(flumen):
+    """The test-only extension `_flumen_apitest`: the API entries of the value types, the error
+    classes and the object base with helpers that make API objects, rates and errors, as classes
+    built by the proxy module's own builder."""
+    import types
+
+    from flumenll import _flumen_apitest as native
+
+    module = types.ModuleType("apitest")
+    module.native = native
+    flumen._build(native, vars(module), "apitest")
+    return module

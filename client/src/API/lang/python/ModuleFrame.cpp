@@ -2,6 +2,7 @@
 // constants, the read-only variables of `cvar` and the constants that name the
 // values of the API's enumerations. Enumerations whose classes are bound
 // elsewhere still have their constants here, as plain ints, in one table.
+#include "TableOrder.h"
 #include "runtime/Binding.h"
 
 #include <cstdint>
@@ -182,7 +183,7 @@ PyObject* asPython() {
     else return PyLong_FromUnsignedLongLong(Value);
 }
 
-const PythonBinding::BindingFile frame(0, [](Module& module) {
+const PythonBinding::BindingFile frame(PythonBinding::TableOrder::ModuleFrame, [](Module& module) {
     module.instanceMethodNew();
     for (const Constant& constant : buildConstants) module.constant(constant.name, constant.value);
     // MAX_INT16 reads 65535, the same as MAX_U_INT16: programs rely on the value as it always was.

@@ -41,8 +41,13 @@ struct ValueTraits;  // undefined: not a value type
 template <class V>
 concept IsValueType = requires { ValueTraits<V>::rank; };
 
+// A type that declares `using OwnParam = void;` brings its own Param
+// specialisation (the argument kinds of the container entries).
+template <class T>
+concept HasOwnParam = requires { typename T::OwnParam; };
+
 template <class W>
-concept IsWrappedType = std::is_class_v<W> && !IsValueType<W>;
+concept IsWrappedType = std::is_class_v<W> && !IsValueType<W> && !HasOwnParam<W>;
 
 template <>
 struct ValueTraits<bool> {
@@ -200,11 +205,24 @@ struct WrappedParamBase {
         holder = static_cast<W*>(address);
         return status;
     }
+    // convertAddress, then the type's argument check (TypeRecord::argumentCheck)
+    // on a non-null object; `mayChange`: the operation may change the object.
+    static Status convertChecked(PyObject* object, Holder& holder, bool mayChange) {
+        Status status = convertAddress(object, holder);
+        auto check = typeRecordOf<std::remove_cv_t<W>>().argumentCheck;
+        if (status == Status::Ok && holder && check &&
+            !check(const_cast<void*>(static_cast<const void*>(holder)), mayChange)) {
+            return Status::Raised;
+        }
+        return status;
+    }
+    // A dead object of the type passes, so that the form is chosen and its
+    // conversion raises ReferenceError instead of an overload error.
     static bool check(PyObject* object) {
         Holder unused = nullptr;
         Status status = convertAddress(object, unused);
         if (status == Status::Raised) PyErr_Clear();
-        return status == Status::Ok;
+        return status == Status::Ok || status == Status::Raised;
     }
 };
 
@@ -212,7 +230,9 @@ template <class W>
 struct Param<W*, std::enable_if_t<IsWrappedType<std::remove_cv_t<W>>>> : WrappedParamBase<W> {
     using Holder = W*;
     static std::string text() { return wrappedText<W>(" *"); }
-    static Status convert(PyObject* object, Holder& holder) { return WrappedParamBase<W>::convertAddress(object, holder); }
+    static Status convert(PyObject* object, Holder& holder) {
+        return WrappedParamBase<W>::convertChecked(object, holder, !std::is_const_v<W>);
+    }
     static W* get(Holder holder) { return holder; }
 };
 
@@ -222,7 +242,7 @@ struct Param<W&, std::enable_if_t<IsWrappedType<std::remove_cv_t<W>>>> : Wrapped
     static std::string text() { return wrappedText<W>(" &"); }
     static Status convert(PyObject* object, Holder& holder) {
         if (object == Py_None) return Status::NullReference;
-        return WrappedParamBase<W>::convertAddress(object, holder);
+        return WrappedParamBase<W>::convertChecked(object, holder, !std::is_const_v<W>);
     }
     static W& get(Holder holder) { return *holder; }
 };
@@ -234,7 +254,7 @@ struct Param<W, std::enable_if_t<IsWrappedType<std::remove_cv_t<W>>>> : WrappedP
     static std::string text() { return wrappedText<W>(""); }
     static Status convert(PyObject* object, Holder& holder) {
         if (object == Py_None) return Status::NullReference;
-        return WrappedParamBase<W>::convertAddress(object, holder);
+        return WrappedParamBase<W>::convertChecked(object, holder, false);
     }
     static const W& get(Holder holder) { return *holder; }
 };

@@ -48,6 +48,11 @@ struct TypeRecord {
     bool ownsClientData = false;
     void (*deleter)(void*) = nullptr;  // frees an object that Python owns
     BackReference* (*backReferenceHook)(void*) = nullptr;  // declared on this type
+    // Runs on every non-null argument of this type that an operation receives
+    // (pointer, reference or value); false, with the Python error set, refuses
+    // the call. `mayChange`: the operation may change the object. The object
+    // lists check here that their elements are alive.
+    bool (*argumentCheck)(void* address, bool mayChange) = nullptr;
     // The hook that serves this type, found through its bases at initialisation.
     BackReference* (*resolvedHook)(void*) = nullptr;
     UpcastPath hookPath;

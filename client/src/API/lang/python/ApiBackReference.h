@@ -1,0 +1,23 @@
+// The link between an API object and the Python objects that refer to it.
+//
+// The binding fills the back-reference slot of an API object the first time
+// it hands that object to Python. When the API object dies, its slot tells
+// the back reference, which marks every Python object of it dead (any later
+// use raises ReferenceError) and deletes itself.
+#pragma once
+
+#include "API/base/FlumenObject.h"
+#include "runtime/BackReference.h"
+
+namespace PythonBinding {
+
+class ApiBackReference final : public API::WithBackReference::AbstractBackReference, public BackReference {
+public:
+    void ObjectDestroyed(API::WithBackReference& object) override;
+};
+
+// The back reference of `object`, attached on first use. The hook of the
+// binding's `AbstractObject` class, and with it of every API class.
+BackReference& apiBackReferenceOf(API::AbstractObject& object);
+
+}  // namespace PythonBinding

@@ -1,0 +1,23 @@
+// Where each binding file's entries stand in the module's method table: files
+// are assembled in ascending rank. The free functions keep the order in which
+// users find them documented: Demangle and the link converters, the interface
+// type converters, the time unit converters, then FM.
+#pragma once
+
+namespace PythonBinding::TableOrder {
+
+inline constexpr int ModuleFrame = 0;
+inline constexpr int ValueTypes = 100;
+inline constexpr int Exceptions = 108;
+inline constexpr int ObjectBase = 109;
+inline constexpr int Containers = 120;
+inline constexpr int Servers = 500;
+inline constexpr int TimeUnits = 550;
+inline constexpr int Root = 560;
+inline constexpr int Ports = 600;
+inline constexpr int PortResults = 610;
+inline constexpr int Layers = 700;
+// Test-only modules put their own entries after every real one.
+inline constexpr int TestOnly = 1000;
+
+}  // namespace PythonBinding::TableOrder
