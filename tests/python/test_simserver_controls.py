@@ -25,7 +25,9 @@ def _outward_address():
 
 
 def test_lists_its_commands_sorted(simserver):
-    assert simserver.commands() == sorted(["RPC.Server.GetCommands", ECHO] + CONTROLS)
+    commands = simserver.commands()
+    assert commands == sorted(commands)
+    assert set(["RPC.Server.GetCommands", ECHO] + CONTROLS) <= set(commands)
 
 
 def test_prints_its_port_and_listens_on_loopback_only(simserver):
@@ -68,7 +70,7 @@ def test_control_commands_cannot_be_hidden(simserver):
 
 def test_fail_next_fails_one_call_with_the_chosen_chain(simserver):
     simserver.fail_next(ECHO, ["DomainError", "ConfigError", "BadIPAddress"], "no such address")
-    simserver.fail_next("Port.Start", ["TechnicalError"], "")  # also for commands the server lacks
+    simserver.fail_next("Absent.Command", ["TechnicalError"], "")  # also for commands the server lacks
     with simserver.connect() as conn:
         with pytest.raises(RemoteError) as error:
             conn.call(ECHO, lst())
@@ -76,10 +78,10 @@ def test_fail_next_fails_one_call_with_the_chosen_chain(simserver):
         assert error.value.message == "no such address"
         assert conn.call(ECHO, lst(s("again"))) == lst(s("again"))
         with pytest.raises(RemoteError) as error:
-            conn.call("Port.Start", lst(i64(1)))
+            conn.call("Absent.Command", lst(i64(1)))
         assert error.value.type_names == ["TechnicalError"]
         with pytest.raises(RemoteError) as error:
-            conn.call("Port.Start", lst(i64(1)))
+            conn.call("Absent.Command", lst(i64(1)))
         assert error.value.type_names == ["UnknownCommand"]
 
 

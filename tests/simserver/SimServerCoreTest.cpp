@@ -107,7 +107,7 @@ TEST(SimObjects, ClientsCreateObjectsThatGoWithTheirConnection) {
 
 TEST(SimConfiguration, DefaultHasTrunkAndNonTrunkInterfaces) {
     const auto config = Flumen::Sim::SimConfig::Default();
-    ASSERT_EQ(config.physicalInterfaces.size(), 3u);
+    ASSERT_EQ(config.physicalInterfaces.size(), 5u);
     EXPECT_EQ(config.physicalInterfaces[0].type, "trunk");
     EXPECT_EQ(config.physicalInterfaces[0].interfaces.size(), 4u);
     for (std::size_t i = 1; i < 3; ++i) {

@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+"""Refreshing 1,000 port snapshots: one batched ResultsRefresh beside 1,000
+single Refresh calls, against flumen-simserver in the same run.
+
+    python3 bench/bench_port_refresh.py [BUILD_DIR] [PORTS]
+
+BUILD_DIR (default: $FLUMEN_BUILD_DIR or build) must hold the build-tree
+package and flumen-simserver. Each way runs five times; the best time counts.
+"""
+import os
+import pathlib
+import sys
+import time
+
+ROOT = pathlib.Path(__file__).resolve().parents[1]
+INTERFACES = ["trunk-1-1", "trunk-1-2", "trunk-1-3", "trunk-1-4", "nontrunk-1", "nontrunk-2"]
+
+
+def best_of(runs, action):
+    times = []
+    for _ in range(runs):
+        start = time.perf_counter()
+        action()
+        times.append(time.perf_counter() - start)
+    return min(times)
+
+
+def main():
+    build_dir = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else os.environ.get("FLUMEN_BUILD_DIR", ROOT / "build"))
+    count = int(sys.argv[2]) if len(sys.argv) > 2 else 1000
+    build_dir = build_dir.resolve()
+    sys.path.insert(0, str(build_dir / "python"))
+    sys.path.insert(0, str(ROOT / "tests" / "python"))
+    from flumenll import flumen
+    from simserver import SimServer
+
+    with SimServer(build_dir) as sim:
+        fm = flumen.FM()
+        server = fm.ServerAdd("127.0.0.1", sim.port)
+        snapshots = [server.PortCreate(INTERFACES[i % len(INTERFACES)]).ResultGet() for i in range(count)]
+        batch = flumen.AbstractRefreshableResultList()
+        for snapshot in snapshots:
+            batch.append(snapshot)
+
+        def batched():
+            fm.ResultsRefresh(batch)
+
+        def single():
+            for snapshot in snapshots:
+                snapshot.Refresh()
+
+        batched()
+        single()
+        batched_time = best_of(5, batched)
+        single_time = best_of(5, single)
+        fm.ServerRemoveAll()
+
+    print(f"{count} snapshots, one ResultsRefresh: {batched_time * 1e3:8.2f} ms")
+    print(f"{count} snapshots, single Refresh:     {single_time * 1e3:8.2f} ms")
+    print(f"single / batched:                     {single_time / batched_time:8.2f}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,130 @@
+#include "Flumen.h"
+
+#include <map>
+#include <stdexcept>
+
+#include "ChildObjects.h"
+#include "Client.h"
+#include "CommunicationCompatibility.h"
+#include "ExceptionTree.h"
+#include "FlumenPort.h"
+#include "FlumenServer.h"
+#include "LivePointers.h"
+#include "ResultsRefresh.h"
+
+namespace API {
+
+namespace {
+const std::string VERSION = "2.24.0";
+}  // namespace
+
+// The children, in the order in which the root was designed to hold them;
+// Rallyhubs and schedule groups stay empty until their subsystems add them.
+struct Flumen::Impl {
+    ChildObjects<FlumenServer> servers;
+    ChildObjects<ScheduleGroup> scheduleGroups;
+    ChildObjects<Rallyhub> rallyhubs;
+};
+
+namespace Detail {
+
+std::shared_ptr<ChildObject<Flumen>>& GetFMPtr() {
+    static std::shared_ptr<ChildObject<Flumen>> root = std::make_shared<ChildObject<Flumen>>(new Flumen());
+    return root;
+}
+
+}  // namespace Detail
+
+Flumen* Flumen::InstanceGet() {
+    static const std::weak_ptr<ChildObject<Flumen>> root = Detail::GetFMPtr();
+    const std::shared_ptr<ChildObject<Flumen>> held = root.lock();
+    if (!held) throw std::runtime_error("FM Instance already destroyed.");
+    return held->Get();
+}
+
+void Flumen::DestroyInstance() { Detail::GetFMPtr().reset(); }
+
+Flumen::Flumen() : AbstractObject(nullptr, "Flumen"), impl_(std::make_unique<Impl>()) {}
+
+Flumen::~Flumen() = default;
+
+bool Flumen::Initialize() { return AbstractObject::Initialize(); }
+
+bool Flumen::Finalize() {
+    if (impl_) {
+        impl_->servers.Clear();
+        impl_->rallyhubs.Clear();
+        impl_.reset();
+    }
+    return AbstractObject::Finalize();
+}
+
+std::string Flumen::APIVersionGet() const { return VERSION; }
+
+FlumenServer* Flumen::ServerAdd(const std::string& host, int port, std::int64_t timeout) {
+    // Only the low 16 bits would reach the connection: refuse instead.
+    if (port < 1 || port > 65535) throw PrivateExceptions::InvalidPortNumber(port);
+    // A connection that breaks after it was made (the client reports that as
+    // the message layer's error when a call was waiting) may be an older
+    // server generation, which listens on port 9001.
+    auto unreachableOrIncompatible = [&host](const std::string& where) {
+        if (CommunicationCompatibility::CheckServer1x(host)) throw FlumenServerIncompatible(host);
+        throw FlumenServerUnreachable(where);
+    };
+    using MessageClient = Corvane::RPC::MessageProtocol::MessageClient;
+    try {
+        return impl_->servers.Add(new FlumenServer(*this, host, port, timeout));
+    } catch (const Corvane::RPC::Client::ConnectionTimeout& error) {
+        throw FlumenServerUnreachable(error.message());
+    } catch (const MessageClient::ConnectionTimeout& error) {
+        throw FlumenServerUnreachable(error.host() + ":" + std::to_string(error.port()));
+    } catch (const Corvane::RPC::Client::ConnectionError& error) {
+        unreachableOrIncompatible(error.message());
+    } catch (const MessageClient::ConnectionError& error) {
+        unreachableOrIncompatible(error.host() + ":" + std::to_string(error.port()));
+    }
+    return nullptr;  // not reached: every clause throws
+}
+
+void Flumen::ServerRemove(FlumenServer& server) { impl_->servers.Remove(server); }
+
+void Flumen::ServerRemoveAll() { impl_->servers.Clear(); }
+
+std::vector<FlumenServer*> Flumen::ServerGet() { return impl_->servers.Get(); }
+
+std::size_t Flumen::ServerCount() const { return impl_->servers.size(); }
+
+namespace {
+
+// The ports grouped by their server, servers in ascending address order.
+std::map<FlumenServer*, std::vector<FlumenPort*>> GroupByServer(const std::vector<FlumenPort*>& ports,
+                                                                const char* operation) {
+    Detail::CheckLivePointers(ports, operation);
+    std::map<FlumenServer*, std::vector<FlumenPort*>> groups;
+    for (FlumenPort* port : ports) groups[port->ServerGet()].push_back(port);
+    return groups;
+}
+
+}  // namespace
+
+void Flumen::PortsStart(const std::vector<FlumenPort*>& ports) {
+    for (auto& [server, group] : GroupByServer(ports, "PortsStart")) server->PortsStart(group);
+}
+
+void Flumen::PortsStop(const std::vector<FlumenPort*>& ports) {
+    for (auto& [server, group] : GroupByServer(ports, "PortsStop")) server->PortsStop(group);
+}
+
+void Flumen::PortsStartAll() {
+    for (FlumenServer* server : impl_->servers.Get()) server->PortsStartAll();
+}
+
+void Flumen::PortsStopAll() {
+    for (FlumenServer* server : impl_->servers.Get()) server->PortsStopAll();
+}
+
+void Flumen::ResultsRefresh(const std::vector<AbstractRefreshableResult*>& results) {
+    Detail::RefreshResultsByOwner(results);
+}
+
+}  // namespace API

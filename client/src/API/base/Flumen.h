@@ -1,0 +1,97 @@
+// The root of the API object tree: one per process, created on first use. It
+// owns the connections to test servers (and, in time, to Rallyhubs and the
+// schedule groups) and runs the operations that span several servers.
+//
+//   API::Flumen* fm = API::Flumen::InstanceGet();
+//   API::FlumenServer* server = fm->ServerAdd("10.0.0.5");          // port 9002, 10 s
+//   fm->PortsStart({portA, portB});                                  // one request per server
+//   API::Flumen::DestroyInstance();                                  // for good
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ChildObject.h"
+#include "FlumenObject.h"
+#include "Proxy.h"
+
+namespace API {
+
+class AbstractRefreshableResult;
+class FlumenPort;
+class FlumenServer;
+class Rallyhub;
+class ScheduleGroup;
+
+class Flumen : public AbstractObject, public proxy::Proxiable<Flumen> {
+public:
+    // Nanoseconds (10 s): the time-out of a connection that is not given one.
+    static constexpr std::int64_t DefaultTimeout = 10000000000LL;
+    static constexpr int DefaultServerPort = 9002;
+
+    // The process's root, created on first use. Once DestroyInstance has run
+    // it throws std::runtime_error "FM Instance already destroyed." for the
+    // rest of the process.
+    static Flumen* InstanceGet();
+    // Finalises the root and everything below it, for good; a second call does nothing.
+    static void DestroyInstance();
+
+    // A root outside the process-wide one (tests make their own); it must be
+    // owned by a ChildObject so that Initialize and Finalize run.
+    Flumen();
+    ~Flumen() override;
+
+    bool Initialize() override;
+    // Releases the servers (last added first), then the Rallyhubs, then the
+    // schedule groups.
+    bool Finalize() override;
+
+    // The client library's version, "2.24.0".
+    std::string APIVersionGet() const;
+
+    // Connects to a test server within `timeout` ns (rounded down to whole
+    // seconds; 10 s when under one second) and reads its interfaces. Errors:
+    // ConfigError for a port outside 1..65535; FlumenServerUnreachable when
+    // the server cannot be reached or set up in time; FlumenServerIncompatible
+    // when the connection broke and an older server answers on port 9001.
+    FlumenServer* ServerAdd(const std::string& host, int port = DefaultServerPort,
+                            std::int64_t timeout = DefaultTimeout);
+    // Closes the connection after destroying its ports; a server that is not
+    // one of the root's is left alone.
+    void ServerRemove(FlumenServer& server);
+    void ServerRemoveAll();
+    std::vector<FlumenServer*> ServerGet();
+    std::size_t ServerCount() const;
+
+    // One request per owning server, servers in ascending order of their
+    // objects' addresses; the first failure ends the operation. A null or
+    // destroyed port raises an error before anything is sent.
+    void PortsStart(const std::vector<FlumenPort*>& ports);
+    void PortsStop(const std::vector<FlumenPort*>& ports);
+    // PortsStartAll / PortsStopAll of each server in order of addition.
+    void PortsStartAll();
+    void PortsStopAll();
+
+    // Refreshes the results with one batched request per server and result
+    // class, all sent before any answer is awaited.
+    void ResultsRefresh(const std::vector<AbstractRefreshableResult*>& results);
+
+    // Rallyhub connections (RallyhubAdd, RallyhubRemove, RallyhubGet) and
+    // schedule groups (ScheduleGroupCreate, ScheduleGroupGet, SchedulesStart,
+    // SchedulesStop) arrive with their subsystems; the root already keeps
+    // their lists so that they are finalised in their place.
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+namespace Detail {
+// The strong handle of the process's root; filled on first call.
+std::shared_ptr<ChildObject<Flumen>>& GetFMPtr();
+}  // namespace Detail
+
+}  // namespace API

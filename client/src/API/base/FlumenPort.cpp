@@ -1,0 +1,204 @@
+#include "FlumenPort.h"
+
+#include <optional>
+
+#include "CapabilityBuilder.h"
+#include "CaptureRawPacket.h"
+#include "ChildObject.h"
+#include "ChildObjects.h"
+#include "Corvane/Communication/PortCommands.h"
+#include "EthernetConfiguration.h"
+#include "ExceptionTree.h"
+#include "FlumenInterface.h"
+#include "FlumenPortResultHistory.h"
+#include "FlumenPortResultSnapshot.h"
+#include "FlumenServer.h"
+#include "FlumenServerServiceInfo.h"
+#include "Layer3Configuration.h"
+#include "PhysicalInterface.h"
+#include "Utils.h"
+
+namespace API {
+
+namespace CC = Corvane::Communication;
+
+struct FlumenPort::Impl {
+    Impl(FlumenPort& port, FlumenInterface& interface) : port(port), interface(interface) {}
+
+    // The local halves of ResultClear: the history, then the snapshot, for
+    // the result objects that exist.
+    void ClearLocalResults() {
+        if (resultHistory) (*resultHistory)->Clear();
+        if (resultSnapshot) (*resultSnapshot)->Clear();
+    }
+
+    // The layer 3 of family T (made by T(port), which may ask the server);
+    // layer 2 comes first, and there is one layer 3 of either family.
+    template <class T>
+    T* SetLayer3() {
+        if (!layer2) throw PrivateExceptions::Layer2NotSet();
+        if (layer3) throw PrivateExceptions::Layer3AlreadySet();
+        ChildObject<Layer3Configuration> handle(new T(port));
+        layer3 = handle;
+        return static_cast<T*>(handle.Get());
+    }
+    // The layer 3 as family T, or null when it is of the other family.
+    template <class T>
+    T* GetLayer3() const {
+        if (!layer3) throw PrivateExceptions::Layer3NotSet();
+        return dynamic_cast<T*>(layer3->Get());
+    }
+    // A layer 2.5 object of kind T added to `list`; needs layer 2.
+    template <class T>
+    T* AddLayer25(ChildObjects<T>& list) {
+        if (!layer2) throw PrivateExceptions::Layer2NotSet();
+        return list.Add(new T(port));
+    }
+
+    // What a capability build asks of the port: its server's version and
+    // series and the type of its physical interface.
+    Detail::PortCapabilities::Sources CapabilitySources() const {
+        FlumenPort& self = port;
+        return {[&self] { return self.ServerGet()->ServiceInfoGet()->VersionGet(); },
+                [&self] { return self.ServerGet()->ServiceInfoGet()->SeriesGet(); },
+                [&self] {
+                    return static_cast<std::int32_t>(self.GetFlumenInterface().GetPhysicalInterface().TypeGet());
+                }};
+    }
+    Detail::PortCapabilities& BuiltCapabilities() {
+        capabilities.Build(port, port, CapabilitySources());
+        return capabilities;
+    }
+
+    FlumenPort& port;
+    FlumenInterface& interface;
+
+    // The children, one member per kind, in this order of kinds:
+    //   result snapshot, result history,
+    //   layer 2 configuration, VLAN tags, PPPoE clients, layer 3 configuration,
+    //   HTTP servers, HTTP clients, multi-session HTTP clients and servers,
+    //   RTP sessions, RTCP sessions, telnet clients, TCP tunnels, transmit streams,
+    //   basic latency, latency distribution and out-of-sequence receivers,
+    //   basic and size-distribution triggers,
+    //   captures,
+    //   transported capability list, capability objects.
+    // Members go in reverse order, so the port releases its capabilities
+    // first and its result snapshot last: a kind that joins the port takes its
+    // place in this list.
+    std::optional<ChildObject<FlumenPortResultSnapshot>> resultSnapshot;
+    std::optional<ChildObject<FlumenPortResultHistory>> resultHistory;
+    std::optional<ChildObject<Layer2Configuration>> layer2;
+    std::optional<ChildObject<Layer3Configuration>> layer3;
+    ChildObjects<CaptureRawPacket> captures;
+    // The transported capability list and the capability objects.
+    Detail::PortCapabilities capabilities;
+};
+
+namespace {
+
+Corvane::RPC::RemoteId CreateRemotePort(const FlumenInterface& interface) {
+    return interface.send<CC::Port::Create>(IdentifyUser());
+}
+
+}  // namespace
+
+FlumenPort::FlumenPort(FlumenInterface& interface)
+    : AbstractObject(interface, "FlumenPort"),
+      Corvane::RPC::ClientObject<FlumenPort>(interface.getClient(), CreateRemotePort(interface)) {
+    try {
+        impl_ = std::make_unique<Impl>(*this, interface);
+    } catch (...) {
+        // The remote port exists already: it must not outlive its failed proxy.
+        getClient().send_no_return<CC::Port::Destroy>(getRemoteId());
+        throw;
+    }
+}
+
+FlumenPort::~FlumenPort() = default;
+
+bool FlumenPort::Initialize() {
+    RegisterAttribute("Name", &FlumenPort::InterfaceNameGet);
+    RegisterAttribute("MDL", &FlumenPort::MDLGet);
+    RegisterAttribute("Maximum MDL", &FlumenPort::MDLMaximumGet);
+    return AbstractObject::Initialize();
+}
+
+bool FlumenPort::Finalize() {
+    // Detached first: a child that reaches back into the port while it is
+    // released finds no children left instead of a half-destroyed list.
+    std::unique_ptr<Impl> impl = std::move(impl_);
+    impl.reset();
+    getClient().send_no_return<CC::Port::Destroy>(getRemoteId());
+    return AbstractObject::Finalize();
+}
+
+FlumenInterface& FlumenPort::GetFlumenInterface() { return impl_->interface; }
+
+FlumenServer* FlumenPort::ServerGet() { return &impl_->interface.GetPhysicalInterface().GetFlumenServer(); }
+
+std::string FlumenPort::InterfaceNameGet() const { return impl_->interface.NameGet(); }
+
+std::int64_t FlumenPort::InterfaceSpeedGet() const { return impl_->interface.SpeedGet(); }
+
+std::int64_t FlumenPort::InterfaceSwitchIdGet() const { return impl_->interface.SwitchIdGet(); }
+
+std::uint32_t FlumenPort::MDLGet() const { return static_cast<std::uint32_t>(send<CC::Port::GetMDL>()); }
+
+std::uint32_t FlumenPort::MDLMaximumGet() const {
+    return static_cast<std::uint32_t>(send<CC::Port::GetMaximumMDL>());
+}
+
+void FlumenPort::MDLSet(std::uint32_t mdl) { send<CC::Port::SetMDL>(static_cast<std::int32_t>(mdl)); }
+
+void FlumenPort::Start() { send<CC::Port::Start>(); }
+
+void FlumenPort::Stop() { send<CC::Port::Stop>(); }
+
+FlumenPortResultSnapshot* FlumenPort::ResultGet() {
+    if (!impl_->resultSnapshot) impl_->resultSnapshot.emplace(new FlumenPortResultSnapshot(*this));
+    return impl_->resultSnapshot->Get();
+}
+
+FlumenPortResultHistory* FlumenPort::ResultHistoryGet() {
+    if (!impl_->resultHistory) impl_->resultHistory.emplace(new FlumenPortResultHistory(*this));
+    return impl_->resultHistory->Get();
+}
+
+void FlumenPort::ResultClear() {
+    impl_->ClearLocalResults();
+    send<CC::Port::ResetCounters>();
+}
+
+std::vector<Capability*> FlumenPort::CapabilityListGet() const { return impl_->BuiltCapabilities().ListGet(); }
+
+Capability* FlumenPort::CapabilityGetByName(const std::string& name) const {
+    return impl_->BuiltCapabilities().GetByName(name);
+}
+
+bool FlumenPort::CapabilityIsSupported(const std::string& name) const {
+    return impl_->BuiltCapabilities().IsSupported(name);
+}
+
+EthernetConfiguration* FlumenPort::Layer2EthIISet() {
+    if (impl_->layer2) throw PrivateExceptions::Layer2AlreadySet();
+    ChildObject<Layer2Configuration> handle(new EthernetConfiguration(this));
+    impl_->layer2 = handle;
+    return static_cast<EthernetConfiguration*>(handle.Get());
+}
+
+EthernetConfiguration* FlumenPort::Layer2EthIIGet() {
+    if (!impl_->layer2) throw PrivateExceptions::Layer2NotSet();
+    auto* ethernet = dynamic_cast<EthernetConfiguration*>(impl_->layer2->Get());
+    if (!ethernet) throw PrivateExceptions::Layer2EthIINotSet();
+    return ethernet;
+}
+
+CaptureRawPacket* FlumenPort::RxCaptureBasicAdd() { return impl_->captures.Add(new CaptureRawPacket(*this)); }
+
+std::vector<CaptureRawPacket*> FlumenPort::RxCaptureBasicGet() { return impl_->captures.Get(); }
+
+void FlumenPort::RxCaptureBasicRemove(CaptureRawPacket& capture) {
+    if (impl_) impl_->captures.Remove(capture);
+}
+
+}  // namespace API

@@ -1,0 +1,125 @@
+#include "FlumenPortResultCounterSets.h"
+
+#include <algorithm>
+#include <map>
+
+#include "Logger.h"
+
+namespace API::Detail {
+namespace {
+
+using CounterId = Corvane::Communication::Port::CounterId;
+using CounterMap = FlumenPortResultCounterSets::CounterMap;
+
+// The order in which the counters are derived, and so the order of the warnings.
+constexpr CounterId kDerivationOrder[] = {
+    CounterId::Timestamp,        CounterId::ByteCount,     CounterId::PacketCount,    CounterId::FramesizeMaximum,
+    CounterId::FramesizeMinimum, CounterId::TimestampLast, CounterId::TimestampFirst, CounterId::IntervalDuration,
+};
+
+std::int64_t WrappingSum(std::int64_t a, std::int64_t b) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
+}
+
+// The counter of all frames when at least one map has it.
+std::int64_t Combine(CounterId id, const std::int64_t* unicast, const std::int64_t* broadcast) {
+    const std::int64_t u = unicast ? *unicast : 0;
+    const std::int64_t b = broadcast ? *broadcast : 0;
+    switch (id) {
+        case CounterId::PacketCount:
+        case CounterId::ByteCount:
+            return WrappingSum(u, b);
+        case CounterId::Timestamp:
+            if (u == 0 || b == 0) {
+                FLUMEN_LOG(WARNING) << "An old server version is detected!  Please update your server!";
+            }
+            if (u == b || (u != 0 && b == 0)) return u;
+            if (u == 0) return b;
+            FLUMEN_LOG(WARNING) << "Invalid unicast/broadcast timestamp received, selecting unicast timestamp. "
+                                   "Please update your server!";
+            return u;
+        case CounterId::TimestampFirst:
+        case CounterId::FramesizeMinimum:
+            if (!unicast) return b;
+            return broadcast ? std::min(u, b) : u;
+        case CounterId::TimestampLast:
+        case CounterId::FramesizeMaximum:
+            if (!unicast) return b;
+            return broadcast ? std::max(u, b) : u;
+        case CounterId::IntervalDuration:
+            if (u != 0 && (u == b || b == 0)) return u;
+            if (u == 0 && b != 0) return b;
+            FLUMEN_LOG(WARNING) << "Invalid unicast/broadcast interval duration received, selecting unicast interval "
+                                   "duration. Please update your server!";
+            return u;
+    }
+    return u;
+}
+
+}  // namespace
+
+FlumenPortResultCounterSets::Maps FlumenPortResultCounterSets::Derive(
+    const Sample& sample, const std::function<std::int64_t()>& samplingInterval) {
+    std::map<CounterId, std::int64_t> all;
+    for (CounterId id : kDerivationOrder) {
+        const std::int64_t* unicast = sample.unicast.find(id);
+        const std::int64_t* broadcast = sample.broadcast.find(id);
+        if (unicast || broadcast) {
+            all[id] = Combine(id, unicast, broadcast);
+            continue;
+        }
+        switch (id) {
+            case CounterId::PacketCount:
+            case CounterId::ByteCount:
+            case CounterId::Timestamp:
+                FLUMEN_LOG(WARNING) << "An old server version is detected! Please update your server!";
+                all[id] = 0;
+                break;
+            case CounterId::IntervalDuration:
+                all[id] = samplingInterval();
+                break;
+            default:
+                // First and last time stamps and frame sizes exist only when frames came.
+                break;
+        }
+    }
+    return Maps{sample.unicast, sample.broadcast, CounterMap(all)};
+}
+
+ChildObject<FlumenPortResultRxData> FlumenPortResultCounterSets::Make(AbstractObject& owner,
+                                                                      FlumenPortResultRxData::CounterType type,
+                                                                      const CounterMap& counters) {
+    return ChildObject<FlumenPortResultRxData>(new FlumenPortResultRxData(owner, type, counters));
+}
+
+void FlumenPortResultCounterSets::Apply(AbstractObject& owner, const Maps& maps) {
+    if (Empty()) {
+        Handle unicast = Make(owner, FlumenPortResultRxData::RxUnicast, maps.unicast);
+        Handle broadcast = Make(owner, FlumenPortResultRxData::RxBroadcast, maps.broadcast);
+        Handle all = Make(owner, FlumenPortResultRxData::RxAll, maps.all);
+        unicast_ = std::move(unicast);
+        broadcast_ = std::move(broadcast);
+        all_ = std::move(all);
+        return;
+    }
+    (*unicast_)->SetResults(maps.unicast);
+    (*broadcast_)->SetResults(maps.broadcast);
+    (*all_)->SetResults(maps.all);
+}
+
+void FlumenPortResultCounterSets::Reset(AbstractObject& owner) {
+    Handle unicast = Make(owner, FlumenPortResultRxData::RxUnicast, CounterMap{});
+    Handle broadcast = Make(owner, FlumenPortResultRxData::RxBroadcast, CounterMap{});
+    Handle all = Make(owner, FlumenPortResultRxData::RxAll, CounterMap{});
+    unicast_ = std::move(unicast);
+    broadcast_ = std::move(broadcast);
+    all_ = std::move(all);
+}
+
+void FlumenPortResultCounterSets::Release() noexcept {
+    broadcast_.reset();
+    unicast_.reset();
+    all_.reset();
+}
+
+}  // namespace API::Detail

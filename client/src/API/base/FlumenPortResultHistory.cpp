@@ -1,0 +1,18 @@
+#include "FlumenPortResultHistory.h"
+
+#include <utility>
+
+#include "FlumenPort.h"
+
+namespace API {
+
+FlumenPortResultHistory::FlumenPortResultHistory(FlumenPort& port)
+    : FlumenPortResultHistory(port, port.getClient(), port.getRemoteId()) {}
+
+FlumenPortResultHistory::FlumenPortResultHistory(AbstractObject& owner, Corvane::RPC::Client& client,
+                                                 Corvane::RPC::RemoteId port)
+    : ResultHistoryImpl(owner, "FlumenPortResultHistory", client, std::move(port), "FlumenPort History") {
+    RefreshImpl();
+}
+
+}  // namespace API

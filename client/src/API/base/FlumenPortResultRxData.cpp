@@ -1,0 +1,94 @@
+#include "FlumenPortResultRxData.h"
+
+#include <ostream>
+
+#include "ResultCounters.h"
+
+namespace API {
+namespace {
+
+using CounterId = Corvane::Communication::Port::CounterId;
+using Detail::CounterFormat;
+
+constexpr Detail::CounterAttribute<CounterId> kCounterAttributes[] = {
+    {"PacketCount", CounterId::PacketCount, CounterFormat::Decimal},
+    {"ByteCount", CounterId::ByteCount, CounterFormat::DataSize},
+    {"Timestamp", CounterId::Timestamp, CounterFormat::Duration},
+    {"Timestamp.First", CounterId::TimestampFirst, CounterFormat::Duration},
+    {"Timestamp.Last", CounterId::TimestampLast, CounterFormat::Duration},
+    {"Framesize.Minimum", CounterId::FramesizeMinimum, CounterFormat::DataSize32},
+    {"Framesize.Maximum", CounterId::FramesizeMaximum, CounterFormat::DataSize32},
+    {"Interval.Duration", CounterId::IntervalDuration, CounterFormat::Duration},
+};
+
+// The length of a frame check sequence.
+constexpr std::uint64_t kCrcBytes = 4;
+
+}  // namespace
+
+FlumenPortResultRxData::FlumenPortResultRxData(AbstractObject& owner, CounterType type, CounterMap counters)
+    : AbstractObject(owner, "FlumenPortResultRxData"), type_(type), counters_(std::move(counters)) {}
+
+bool FlumenPortResultRxData::Initialize() {
+    RegisterAttributeImpl("Counter.Type", [this] { return ConvertCounterType(type_); });
+    Detail::RegisterCounterAttributes(*this, kCounterAttributes,
+                                      [this]() -> const CounterMap& { return counters_; });
+    RegisterAttributeImpl("ByteCount.WithCRC", [this] {
+        return MetaData::ToStringImpl(DataSize(ByteCountWithCRCGet()), MetaData::Identity<DataSize>{});
+    });
+    return AbstractObject::Initialize();
+}
+
+bool FlumenPortResultRxData::Finalize() { return AbstractObject::Finalize(); }
+
+void FlumenPortResultRxData::SetResults(const CounterMap& counters) noexcept { counters_ = counters; }
+
+std::int64_t FlumenPortResultRxData::PacketCountGet() const {
+    return Detail::CounterValue(counters_, CounterId::PacketCount);
+}
+std::int64_t FlumenPortResultRxData::ByteCountGet() const {
+    return Detail::CounterValue(counters_, CounterId::ByteCount);
+}
+std::int64_t FlumenPortResultRxData::ByteCountWithCRCGet() const {
+    const std::int64_t bytes = ByteCountGet();
+    const std::int64_t packets = PacketCountGet();
+    // Figures from the server may be anything: wrap instead of overflowing.
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(bytes) +
+                                     static_cast<std::uint64_t>(packets) * kCrcBytes);
+}
+std::int64_t FlumenPortResultRxData::TimestampGet() const {
+    return Detail::CounterValue(counters_, CounterId::Timestamp);
+}
+std::int64_t FlumenPortResultRxData::TimestampFirstGet() const {
+    return Detail::CounterValue(counters_, CounterId::TimestampFirst);
+}
+std::int64_t FlumenPortResultRxData::TimestampLastGet() const {
+    return Detail::CounterValue(counters_, CounterId::TimestampLast);
+}
+std::int32_t FlumenPortResultRxData::FramesizeMinimumGet() const {
+    return Detail::CounterValue32(counters_, CounterId::FramesizeMinimum);
+}
+std::int32_t FlumenPortResultRxData::FramesizeMaximumGet() const {
+    return Detail::CounterValue32(counters_, CounterId::FramesizeMaximum);
+}
+std::int64_t FlumenPortResultRxData::IntervalDurationGet() const {
+    return Detail::CounterValue(counters_, CounterId::IntervalDuration);
+}
+
+std::string ConvertCounterType(FlumenPortResultRxData::CounterType type) {
+    switch (type) {
+        case FlumenPortResultRxData::RxBroadcast:
+            return "RxBroadcast";
+        case FlumenPortResultRxData::RxUnicast:
+            return "RxUnicast";
+        case FlumenPortResultRxData::RxAll:
+            return "RxAll";
+    }
+    return "UNKNOWN";
+}
+
+std::ostream& operator<<(std::ostream& os, FlumenPortResultRxData::CounterType type) {
+    return os << ConvertCounterType(type);
+}
+
+}  // namespace API

@@ -1,0 +1,31 @@
+#include "PacketDump.h"
+
+#include "Corvane/Communication/CaptureCommands.h"
+#include "FlumenInterface.h"
+#include "RequiredCommand.h"
+
+namespace API {
+
+namespace CC = Corvane::Communication;
+
+namespace {
+Corvane::RPC::RemoteId CreateRemote(const FlumenInterface& interface) {
+    Detail::RequireCommand<CC::PacketDump::Create>(interface.getClient(), "PacketDump");
+    return interface.send<CC::PacketDump::Create>();
+}
+}  // namespace
+
+PacketDump::PacketDump(FlumenInterface& interface)
+    : AbstractObject(interface, "PacketDump"),
+      Corvane::RPC::ClientObject<PacketDump>(interface.getClient(), CreateRemote(interface)),
+      interface_(interface) {}
+
+PacketDump::~PacketDump() = default;
+
+bool PacketDump::Initialize() { return AbstractObject::Initialize(); }
+
+bool PacketDump::Finalize() { return AbstractObject::Finalize(); }
+
+FlumenInterface& PacketDump::GetFlumenInterface() { return interface_; }
+
+}  // namespace API

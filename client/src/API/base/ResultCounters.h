@@ -1,0 +1,82 @@
+// Reading counters out of a result's counter map, and describing them.
+//
+// A result family declares its counters once, as getters over `CounterValue`
+// and as a table of description attributes:
+//
+//   std::int64_t PacketCountGet() const { return Detail::CounterValue(counters_, CounterId::PacketCount); }
+//
+//   constexpr Detail::CounterAttribute<CounterId> kAttributes[] = {
+//       {"PacketCount", CounterId::PacketCount, Detail::CounterFormat::Decimal},
+//       {"ByteCount", CounterId::ByteCount, Detail::CounterFormat::DataSize},
+//   };
+//   Detail::RegisterCounterAttributes(*this, kAttributes, [this]() -> const Map& { return counters_; });
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "DataSize.h"
+#include "Duration.h"
+#include "ExceptionTree.h"
+#include "MetaData.h"
+
+namespace API::Detail {
+
+// The value of `id`; a counter the map lacks raises CounterUnavailable with
+// the counter's name.
+template <class Map>
+std::int64_t CounterValue(const Map& counters, typename Map::key_type id) {
+    if (const auto* value = counters.find(id)) return static_cast<std::int64_t>(*value);
+    throw PrivateExceptions::CounterUnavailable(id);
+}
+
+// The low 32 bits of the value, read as a signed number (frame sizes).
+template <class Map>
+std::int32_t CounterValue32(const Map& counters, typename Map::key_type id) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(CounterValue(counters, id)));
+}
+
+// How a counter reads in a description.
+enum class CounterFormat {
+    Decimal,     // the value in decimal
+    DataSize,    // a byte count
+    DataSize32,  // a byte count of 32 bits (the low 32 bits, signed)
+    Duration,    // nanoseconds
+};
+
+template <class Id>
+struct CounterAttribute {
+    const char* name;
+    Id id;
+    CounterFormat format;
+};
+
+// The text of one counter of `counters` in `format`; CounterUnavailable when
+// the counter is missing, which a description prints as "(unavailable)".
+template <class Map>
+std::string CounterText(const Map& counters, typename Map::key_type id, CounterFormat format) {
+    switch (format) {
+        case CounterFormat::DataSize:
+            return MetaData::ToStringImpl(DataSize(CounterValue(counters, id)), MetaData::Identity<DataSize>{});
+        case CounterFormat::DataSize32:
+            return MetaData::ToStringImpl(DataSize(CounterValue32(counters, id)), MetaData::Identity<DataSize>{});
+        case CounterFormat::Duration:
+            return MetaData::ToStringImpl(Duration(CounterValue(counters, id)), MetaData::Identity<Duration>{});
+        case CounterFormat::Decimal:
+            break;
+    }
+    return std::to_string(CounterValue(counters, id));
+}
+
+// Registers one attribute per row on `object`; `counters` gives the map the
+// attribute reads when it is printed (the map may be replaced in between).
+template <class Table, class CounterSource>
+void RegisterCounterAttributes(MetaData& object, const Table& table, CounterSource counters) {
+    for (const auto& row : table) {
+        object.RegisterAttributeImpl(row.name, [counters, id = row.id, format = row.format]() {
+            return CounterText(counters(), id, format);
+        });
+    }
+}
+
+}  // namespace API::Detail

@@ -1,0 +1,112 @@
+// One list of a result history: owned samples in strictly ascending order of
+// their time stamps, merged from the server's buffer on every refresh.
+//
+// A sample S is an API object with `void UpdateCounters(const S& newer) noexcept`,
+// which takes over the counters of another sample of the same time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ChildObject.h"
+#include "ExceptionTree.h"
+#include "Logger.h"
+
+namespace API::Detail {
+
+template <class S>
+class ResultSampleList {
+public:
+    // `logName` begins the warnings about samples that cannot be placed,
+    // for example "FlumenPort History".
+    explicit ResultSampleList(std::string logName) : logName_(std::move(logName)) {}
+    ResultSampleList(const ResultSampleList&) = delete;
+    ResultSampleList& operator=(const ResultSampleList&) = delete;
+    ~ResultSampleList() { Clear(); }
+
+    // Room for `count` more samples, so that placing them cannot fail.
+    void Reserve(std::size_t count) { entries_.reserve(entries_.size() + count); }
+
+    // Places a new sample taken at `time`; never duplicates a time:
+    // - a sample of the same time as a held one updates the held one in place
+    //   (it keeps its identity) and the new one is dropped;
+    // - a sample newer than the newest is appended;
+    // - any other sample would land between or before held ones: it is dropped
+    //   with a warning.
+    // Cannot fail once `Reserve` made room.
+    void Place(std::int64_t time, ChildObject<S> sample) noexcept {
+        std::size_t i = entries_.size();
+        while (i > 0 && entries_[i - 1].time > time) --i;
+        if (i > 0 && entries_[i - 1].time == time) {
+            entries_[i - 1].sample->UpdateCounters(*sample);
+            return;
+        }
+        if (i == entries_.size()) {
+            entries_.push_back(Entry{time, std::move(sample)});
+            return;
+        }
+        // entries_[i] is the oldest held sample newer than `time`.
+        FLUMEN_LOG(WARNING) << logName_ << ": Cannot insert received snapshot @ " << time << "[ns] before "
+                            << (i == 0 ? "first " : "") << "stored snapshot @ " << entries_[i].time << "[ns]";
+    }
+
+    // The samples, oldest first; the list keeps owning them.
+    std::vector<S*> Get() const {
+        std::vector<S*> samples;
+        samples.reserve(entries_.size());
+        for (const Entry& entry : entries_) samples.push_back(entry.sample.Get());
+        return samples;
+    }
+
+    std::size_t Size() const { return entries_.size(); }
+    bool Empty() const { return entries_.empty(); }
+
+    // Position 0 is the oldest; OutOfRange at or past the end.
+    S* GetByIndex(std::size_t index) const {
+        if (index >= entries_.size()) throw PrivateExceptions::OutOfRange();
+        return entries_[index].sample.Get();
+    }
+
+    // The sample of exactly this time; OutOfRange when there is none.
+    S* GetByTime(std::int64_t time) const {
+        for (const Entry& entry : entries_)
+            if (entry.time == time) return entry.sample.Get();
+        throw PrivateExceptions::OutOfRange();
+    }
+
+    // The newest sample; OutOfRange when empty.
+    S* Latest() const {
+        if (entries_.empty()) throw PrivateExceptions::OutOfRange();
+        return entries_.back().sample.Get();
+    }
+
+    // The newest closed sample: the last but one, since the server's last
+    // sample is still running; the only one when there is one; OutOfRange
+    // when empty.
+    S* LatestClosed() const {
+        if (entries_.empty()) throw PrivateExceptions::OutOfRange();
+        return entries_[entries_.size() >= 2 ? entries_.size() - 2 : 0].sample.Get();
+    }
+
+    // Finalises and deletes every sample, from the newest to the oldest.
+    void Clear() noexcept {
+        while (!entries_.empty()) {
+            Entry last = std::move(entries_.back());
+            entries_.pop_back();
+        }
+    }
+
+private:
+    struct Entry {
+        std::int64_t time;
+        ChildObject<S> sample;
+    };
+
+    std::string logName_;
+    std::vector<Entry> entries_;
+};
+
+}  // namespace API::Detail

@@ -1,0 +1,77 @@
+// The generic result snapshot: the current figures of one object, fetched
+// with one command, singly or in a batch. Every result snapshot of the API is
+// this template with its own command and figures.
+//
+// Derived applies an answer in two steps, so that a failure changes nothing:
+//
+//   Prepared PrepareResult(const Record& record);       // may fail (and may ask the server)
+//   void CommitResult(Prepared&& prepared) noexcept;    // stores it
+//
+// and calls `RefreshImpl()` at the end of its constructor (a snapshot is never
+// handed out without its first figures). The refresh time stamp is the
+// record's `timestamp`.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "AbstractRefreshableResult.h"
+#include "ClientObject.h"
+#include "Duration.h"
+#include "RefreshableResultImpl.h"
+
+namespace API {
+
+template <class Derived, class Cmd>
+class ResultSnapshotImpl : public AbstractRefreshableResult, private RefreshableResultImpl<Derived, Cmd> {
+    using Refresher = RefreshableResultImpl<Derived, Cmd>;
+    friend Refresher;
+
+public:
+    using Record = typename Cmd::result_type;
+    using Batch = typename Refresher::Batch;
+
+    // One fetch; a failure leaves the previous figures.
+    void RefreshImpl() override { Apply(target_.template send<Cmd>()); }
+
+    // The server time of the last answer applied; 0 after a Clear.
+    std::int64_t RefreshTimestampGet() const { return refreshTimestamp_; }
+
+    // The snapshot's part in a batched refresh.
+    void AppendToBatch(Batch& batch) const { batch.Emplace(target_.getRemoteId()); }
+    void AcceptResult(const Record& record) { Apply(record); }
+
+protected:
+    ResultSnapshotImpl(AbstractObject& parent, const std::string& metaDataName, Corvane::RPC::Client& client,
+                       Corvane::RPC::RemoteId id)
+        : AbstractRefreshableResult(parent, metaDataName), target_(client, std::move(id)) {
+        Refresher::RegisterRefreshFunction();
+    }
+    ~ResultSnapshotImpl() override = default;
+
+    // The owner's client and RemoteId, which the snapshot's command uses.
+    const Corvane::RPC::AbstractClientObject& Target() const { return target_; }
+
+    void ResetRefreshTimestamp() { refreshTimestamp_ = 0; }
+
+    // The attribute "Refresh.Timestamp", as a duration.
+    void RegisterRefreshTimestampAttribute() {
+        RegisterAttributeImpl("Refresh.Timestamp", [this] {
+            return MetaData::ToStringImpl(Duration(refreshTimestamp_), MetaData::Identity<Duration>{});
+        });
+    }
+
+private:
+    void Apply(const Record& record) {
+        Derived& self = static_cast<Derived&>(*this);
+        auto prepared = self.PrepareResult(record);
+        self.CommitResult(std::move(prepared));
+        refreshTimestamp_ = record.timestamp;
+    }
+
+    Corvane::RPC::AbstractClientObject target_;
+    std::int64_t refreshTimestamp_ = 0;
+};
+
+}  // namespace API

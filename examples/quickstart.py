@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""Quick start: connect to a test server and drive two ports.
+
+    python3 examples/quickstart.py [HOST [PORT]]      (default 127.0.0.1 9002)
+
+The program connects to the server, lists its physical and test interfaces,
+creates a port on each of the first two test interfaces, reads and sets their
+maximum frame size (MDL), starts and stops both ports with one request, and
+prints the server's description. It exits with 0 on success and 1 when the
+server cannot be used.
+"""
+import argparse
+import sys
+
+from flumenll import flumen
+
+# The maximum frame size the example asks for, in bytes (a jumbo frame);
+# a port whose maximum is lower gets its maximum.
+WANTED_MDL = 9000
+
+
+def list_interfaces(server):
+    print("Physical interfaces:")
+    for physical in server.PhysicalInterfacesGet():
+        kind = flumen.ConvertPhysicalInterfaceTypeToString(physical.TypeGet())
+        print(f"  {physical.NameGet():<12} {kind:<9} {physical.MacAddressGet()}  "
+              f"{physical.VendorNameGet()} {physical.ProductNameGet()}, "
+              f"{physical.FlumenInterfaceCountGet()} test interface(s)")
+    print("Test interfaces:")
+    for physical in server.PhysicalInterfacesGet():
+        for interface in physical.FlumenInterfaceGet():
+            print(f"  {interface.NameGet():<12} {interface.SpeedGet() // 1000000} Mbit/s")
+
+
+def configure(port):
+    maximum = port.MDLMaximumGet()
+    before = port.MDLGet()
+    port.MDLSet(min(WANTED_MDL, maximum))
+    print(f"  port on {port.InterfaceNameGet():<12} MDL {before} -> {port.MDLGet()} (maximum {maximum})")
+
+
+def run(host, tcp_port):
+    fm = flumen.FM()
+    server = fm.ServerAdd(host, tcp_port)
+    print(f"Connected to {host}:{tcp_port}, client library {fm.APIVersionGet()}")
+    list_interfaces(server)
+
+    names = list(server.InterfaceNamesGet())
+    if len(names) < 2:
+        print("The server has fewer than two test interfaces.", file=sys.stderr)
+        return 1
+    ports = flumen.FlumenPortList()
+    for name in names[:2]:
+        ports.append(server.PortCreate(name))
+    print("Ports:")
+    for port in ports:
+        configure(port)
+
+    fm.PortsStart(ports)  # one request per server
+    print("Ports started")
+    fm.PortsStop(ports)
+    print("Ports stopped")
+
+    print(server.DescriptionGet())
+    # Destroys the ports on the server and closes the connection.
+    fm.ServerRemove(server)
+    return 0
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("host", nargs="?", default="127.0.0.1", help="test server (default 127.0.0.1)")
+    parser.add_argument("port", nargs="?", type=int, default=9002, help="TCP port (default 9002)")
+    args = parser.parse_args(argv)
+    try:
+        return run(args.host, args.port)
+    except (flumen.FlumenServerUnreachable, flumen.FlumenServerIncompatible) as error:
+        print(f"Cannot use the server at {args.host}:{args.port}: {error}", file=sys.stderr)
+        return 1
+    except flumen.FlumenAPIException as error:
+        print(f"The server refused a request: {error}", file=sys.stderr)
+        return 1
+    finally:
+        flumen.Flumen.DestroyInstance()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,15 @@
+// The Ethernet layer of a port has no remote object of its own: its one
+// command addresses the port.
+#pragma once
+
+#include <string>
+
+#include "Commands.h"
+#include "RemoteId.h"
+
+namespace Corvane::Communication::Port {
+
+// The port's MAC address, as the text the caller gave; the server judges it.
+struct SetMAC : RPC::Command<void, RPC::RemoteId, std::string> {};
+
+}  // namespace Corvane::Communication::Port

@@ -1,0 +1,28 @@
+// The commands of a test port. Create addresses the test interface; every
+// other command carries the port's id first.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Commands.h"
+#include "RemoteId.h"
+
+namespace Corvane::Communication::Port {
+
+// (test interface id, creator "<user>@<host>") -> the new port's id.
+struct Create : RPC::Command<RPC::RemoteId, RPC::RemoteId, std::string> {};
+struct Destroy : RPC::Command<void, RPC::RemoteId> {};
+
+// The maximum frame size (MDL) in bytes, and its upper bound. The value travels
+// as a 32-bit integer holding the unsigned value's bits.
+struct GetMDL : RPC::Command<std::int32_t, RPC::RemoteId> {};
+struct SetMDL : RPC::Command<void, RPC::RemoteId, std::int32_t> {};
+struct GetMaximumMDL : RPC::Command<std::int32_t, RPC::RemoteId> {};
+
+struct Start : RPC::Command<void, RPC::RemoteId> {};
+struct Stop : RPC::Command<void, RPC::RemoteId> {};
+// Zeroes the port's counters.
+struct ResetCounters : RPC::Command<void, RPC::RemoteId> {};
+
+}  // namespace Corvane::Communication::Port

@@ -1,0 +1,136 @@
+// A port's results, capabilities and Ethernet address:
+//
+//   "Port.GetCounters"            [id]          -> Port::Result (and "/Batch": [[ids]] -> [Result...])
+//   "Port.GetHistoryCounters"     [id]          -> Port::History with the whole buffer (and "/Batch")
+//   "Port.GetIntervalDuration"    [id]          -> INT64 ns;  "Port.SetIntervalDuration" [id, INT64 ns]
+//   "Port.GetIntervalCount"       [id]          -> INT64;     "Port.SetIntervalCount"    [id, INT64]
+//   "Port.CapabilitiesGet"        [id]          -> CapabilityList, by the port's physical interface
+//   "Port.SetMAC"                 [id, STRING]  -> LIST [];  BadMACAddress for a text that is no MAC address
+//
+// and the controls
+//
+//   "Sim.SetPortCounters"  [id, INT64 unicast packets, INT64 unicast bytes,
+//                           INT64 broadcast packets, INT64 broadcast bytes] -> LIST []
+//   "Sim.AdvanceClock"     [INT64 ns]   moves this area's clock forward (never back) -> LIST []
+//   "Sim.SetServerVersion" [STRING]     the text "Server.GetVersion" answers  -> LIST []
+//   "Sim.SetServerSeries"  [STRING]     the text "Server.GetSeries" answers   -> LIST []
+//
+// The port counters' clock is the system clock in nanoseconds plus what
+// "Sim.AdvanceClock" added, so tests see sampling move on without waiting.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CommandArea.h"
+#include "Corvane/Communication/EthernetCommands.h"
+#include "Corvane/Communication/PortCapabilityCommands.h"
+#include "Corvane/Communication/PortResultTypes.h"
+#include "Corvane/Communication/ServerErrors.h"
+#include "MACAddress.h"
+#include "SimPort.h"
+#include "SimServer.h"
+
+namespace {
+
+namespace CC = Corvane::Communication;
+using Corvane::RPC::RemoteId;
+using Flumen::Sim::SimPort;
+using Flumen::Sim::SimPortCounters;
+using Flumen::Sim::SimServer;
+
+// Nanoseconds since the epoch, plus an offset that only grows.
+class Clock {
+public:
+    std::int64_t now() const {
+        const auto since = std::chrono::system_clock::now().time_since_epoch();
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() + offset_;
+    }
+    void advance(std::int64_t nanoseconds) {
+        if (nanoseconds < 0) throw std::invalid_argument("Sim.AdvanceClock: the clock does not go back");
+        offset_ += nanoseconds;
+    }
+
+private:
+    std::int64_t offset_ = 0;
+};
+
+// What the stand-in reports a port can do: by the type of the port's
+// physical interface ("trunk", "nontrunk" or "usb").
+CC::CapabilityList CapabilitiesFor(const std::string& interfaceType) {
+    const bool usb = interfaceType == "usb";
+    CC::CapabilityList list;
+    list.booleans.emplace_back(CC::CapabilityType::IPv4, true, "2.0.0");
+    list.booleans.emplace_back(CC::CapabilityType::IPv6, true, "2.0.0");
+    list.booleans.emplace_back(CC::CapabilityType::TxLatency, !usb, "2.0.0");
+    list.booleans.emplace_back(CC::CapabilityType::RxLatencyBasic, !usb, "2.0.0");
+    list.booleans.emplace_back(CC::CapabilityType::PacketDump, !usb, "2.9.0");
+    list.booleans.emplace_back(CC::CapabilityType::TcpRestart, true, "2.21.0");
+    list.integers.emplace_back(CC::CapabilityType::VlanStacking,
+                               std::int64_t{usb ? 0 : interfaceType == "trunk" ? 2 : 4}, "2.0.0");
+    return list;
+}
+
+std::string PhysicalInterfaceType(const SimServer& sim, const RemoteId& testInterface) {
+    for (const auto& physical : sim.config().physicalInterfaces)
+        for (const auto& interface : physical.interfaces)
+            if (interface.id == testInterface) return physical.type;
+    return "";
+}
+
+}  // namespace
+
+FLUMEN_SIM_COMMAND_AREA(PortResults) {
+    auto clock = std::make_shared<Clock>();
+    auto counters = [&sim](const RemoteId& id) -> SimPortCounters& { return sim.objects().get<SimPort>(id).counters; };
+
+    sim.command<CC::Port::GetCounters>(
+        [counters, clock](const RemoteId& id) { return counters(id).result(clock->now()); });
+    sim.command("Port.GetCounters/Batch", [counters, clock](const std::vector<RemoteId>& ids) {
+        std::vector<CC::Port::Result> results;
+        results.reserve(ids.size());
+        for (const RemoteId& id : ids) results.push_back(counters(id).result(clock->now()));
+        return results;
+    });
+    sim.command<CC::Port::GetHistoryCounters>(
+        [counters, clock](const RemoteId& id) { return counters(id).history(clock->now()); });
+    sim.command("Port.GetHistoryCounters/Batch", [counters, clock](const std::vector<RemoteId>& ids) {
+        std::vector<CC::Port::History> histories;
+        histories.reserve(ids.size());
+        for (const RemoteId& id : ids) histories.push_back(counters(id).history(clock->now()));
+        return histories;
+    });
+
+    sim.command<CC::Port::GetIntervalDuration>(
+        [counters](const RemoteId& id) { return counters(id).intervalDuration(); });
+    sim.command<CC::Port::SetIntervalDuration>(
+        [counters](const RemoteId& id, std::int64_t nanoseconds) { counters(id).setIntervalDuration(nanoseconds); });
+    sim.command<CC::Port::GetIntervalCount>([counters](const RemoteId& id) { return counters(id).bufferLength(); });
+    sim.command<CC::Port::SetIntervalCount>(
+        [counters](const RemoteId& id, std::int64_t length) { counters(id).setBufferLength(length); });
+
+    sim.command<CC::Port::CapabilitiesGet>([&sim](const RemoteId& id) {
+        return CapabilitiesFor(PhysicalInterfaceType(sim, sim.objects().get<SimPort>(id).interfaceId));
+    });
+
+    sim.command<CC::Port::SetMAC>([&sim](const RemoteId& id, const std::string& mac) {
+        SimPort& port = sim.objects().get<SimPort>(id);
+        Corvane::MACAddress address;
+        if (!address.assign(mac)) throw CC::BadMACAddress(mac);
+        port.mac = mac;
+    });
+
+    sim.controlCommand("Sim.SetPortCounters",
+                       [counters, clock](const RemoteId& id, std::int64_t unicastPackets, std::int64_t unicastBytes,
+                                         std::int64_t broadcastPackets, std::int64_t broadcastBytes) {
+                           counters(id).set(clock->now(),
+                                            {unicastPackets, unicastBytes, broadcastPackets, broadcastBytes});
+                       });
+    sim.controlCommand("Sim.AdvanceClock", [clock](std::int64_t nanoseconds) { clock->advance(nanoseconds); });
+    sim.controlCommand("Sim.SetServerVersion", [&sim](const std::string& version) {
+        sim.config().service.version = version;
+    });
+    sim.controlCommand("Sim.SetServerSeries",
+                       [&sim](const std::string& series) { sim.config().service.series = series; });
+}

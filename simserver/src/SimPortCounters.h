@@ -1,0 +1,73 @@
+// The stand-in server's receive counters of one port and their history.
+//
+// Sampling runs from the first time the counters are read (again after a
+// reset or a new interval duration): sample k covers [start + k * interval,
+// start + (k + 1) * interval) and is stamped with its start; the last one is
+// still running. The buffer holds the newest `bufferLength` samples. Traffic
+// changes the totals only through `set` (the "Sim.SetPortCounters" control);
+// a sample shows the totals of the last change before its end.
+//
+// Times are nanoseconds since the epoch, given by the caller (the area's
+// clock). Used on the server's I/O thread only.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+#include "Corvane/Communication/PortResultTypes.h"
+
+namespace Flumen::Sim {
+
+class SimPortCounters {
+public:
+    static constexpr std::int64_t kDefaultIntervalDuration = 1000000000;
+    static constexpr std::int64_t kDefaultBufferLength = 10;
+    static constexpr std::int64_t kMaximumBufferLength = 10000;
+    // Changes kept for the history; older ones are folded into the baseline.
+    static constexpr std::size_t kMaximumChanges = 4096;
+
+    struct Totals {
+        std::int64_t unicastPackets = 0;
+        std::int64_t unicastBytes = 0;
+        std::int64_t broadcastPackets = 0;
+        std::int64_t broadcastBytes = 0;
+    };
+
+    // Zero counters; sampling restarts at the next read.
+    void reset();
+    // New totals from `now` on.
+    void set(std::int64_t now, const Totals& totals);
+
+    Corvane::Communication::Port::Result result(std::int64_t now);
+    Corvane::Communication::Port::History history(std::int64_t now);
+
+    std::int64_t intervalDuration() const { return intervalDuration_; }
+    // Above 0, else InvalidConfig; restarts sampling.
+    void setIntervalDuration(std::int64_t nanoseconds);
+    std::int64_t bufferLength() const { return bufferLength_; }
+    // 1 to kMaximumBufferLength, else InvalidConfig.
+    void setBufferLength(std::int64_t length);
+
+private:
+    struct Change {
+        std::int64_t time;
+        Totals totals;
+    };
+
+    std::int64_t start(std::int64_t now);
+    // The totals of the last change at or before `time`.
+    Totals totalsAt(std::int64_t time) const;
+    // The two maps of a sample stamped `stamp`, of `duration`, with these counters.
+    Corvane::Communication::Port::Snapshot sample(std::int64_t stamp, std::int64_t duration, const Totals& totals,
+                                                  std::optional<std::int64_t> firstTime,
+                                                  std::optional<std::int64_t> lastTime) const;
+
+    std::optional<std::int64_t> start_;
+    std::int64_t intervalDuration_ = kDefaultIntervalDuration;
+    std::int64_t bufferLength_ = kDefaultBufferLength;
+    Totals baseline_;
+    std::deque<Change> changes_;
+};
+
+}  // namespace Flumen::Sim

@@ -1,0 +1,39 @@
+"""The quick-start example runs against the stand-in server and does what the
+README says it does."""
+import os
+import pathlib
+import subprocess
+import sys
+
+from simserver import SimServer, simserver  # noqa: F401  (fixture)
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+QUICKSTART = ROOT / "examples" / "quickstart.py"
+
+
+def _run(build_dir, *arguments):
+    environment = dict(os.environ, PYTHONPATH=str(pathlib.Path(build_dir) / "python"))
+    return subprocess.run([sys.executable, str(QUICKSTART), *arguments], env=environment, capture_output=True,
+                          text=True, timeout=120)
+
+
+def test_quickstart_drives_two_ports(build_dir, simserver):
+    result = _run(build_dir, "127.0.0.1", str(simserver.port))
+    assert result.returncode == 0, result.stdout + result.stderr
+    out = result.stdout
+    for expected in ["Physical interfaces:", "trunk-1", "usb-1", "Test interfaces:", "trunk-1-4",
+                     "port on trunk-1-1", "port on trunk-1-2", "MDL 1514 -> 9000", "Ports started",
+                     "Ports stopped", "FlumenServerServiceInfo"]:
+        assert expected in out, expected
+    assert "Leaks detected" not in result.stderr
+    names = simserver.log_names()
+    assert names.count("Port.Create") == 2 and names.count("Port.SetMDL") == 2
+    assert names.count("Server.StartPorts") == 1 and names.count("Server.StopPorts") == 1
+
+
+def test_quickstart_reports_an_unreachable_server(build_dir):
+    with SimServer(build_dir) as gone:
+        port = gone.port
+    result = _run(build_dir, "127.0.0.1", str(port))
+    assert result.returncode == 1
+    assert "Cannot use the server at 127.0.0.1" in result.stderr
