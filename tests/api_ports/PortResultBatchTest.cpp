@@ -101,3 +101,20 @@ TEST(PortResultBatch, TheBatchedPathMatchesTheSinglePath) {
     EXPECT_EQ(batched, single);
     EXPECT_EQ(batched.at(9), 10 * 64);
 }
+
+TEST(PortResultBatch, AMalformedRecordChangesNoResultOfTheBatch) {
+    PortFixture site;
+    std::vector<StandInPort*> ports;
+    for (std::int64_t id : {1, 2}) ports.push_back(&site.port(id));
+    std::vector<API::AbstractRefreshableResult*> results;
+    for (StandInPort* port : ports) results.push_back(port->ResultHistoryGet());
+    const Port::Snapshot withoutTime{Map({{CounterId::PacketCount, 1}}), Map({{CounterId::PacketCount, 1}})};
+    site.portServer.setHistory(1, Port::History(10, {}, {Sample(10, 1)}));
+    site.portServer.setHistory(2, Port::History(10, {}, {withoutTime}));
+
+    EXPECT_THROW(API::Detail::RefreshResultsByOwner(results), Corvane::Communication::MalformedReply);
+    for (StandInPort* port : ports) {
+        EXPECT_EQ(port->ResultHistoryGet()->CumulativeLengthGet(), 0u);
+        EXPECT_NE(port->ResultHistoryGet()->RefreshTimestampGet(), 10);
+    }
+}

@@ -5,6 +5,11 @@
 //   void AppendToBatch(Batch& batch) const;   // the arguments of T's single refresh, as a rule the RemoteId
 //   void AcceptResult(Record record);         // stores one reply exactly as T's own refresh does
 //
+// or, so that a batch is applied all or nothing, the two steps
+//
+//   Prepared PrepareAccept(const Record& record);   // may fail; changes nothing
+//   void CommitAccept(Prepared&& prepared);         // stores it; does not fail
+//
 // and registers `RefreshObjects` from every constructor with
 // `RegisterRefreshFunction()`. When T's members are private, T befriends
 // this class.
@@ -59,7 +64,8 @@ public:
 
     // Waits for the batched reply and applies record i to object i. A reply
     // with more or fewer records than objects changes nothing and raises a
-    // TechnicalError that names the command and both counts.
+    // TechnicalError that names the command and both counts; with the two-step
+    // form, a record that cannot be applied changes none of the batch either.
     static void AcceptResults(const Results& objects, Corvane::RPC::Future<Reply>& reply) {
         Reply records = reply.get();
         if (records.size() != objects.size())
@@ -68,7 +74,15 @@ public:
         std::vector<T*> targets;
         targets.reserve(objects.size());
         for (AbstractRefreshableResult* object : objects) targets.push_back(&dynamic_cast<T&>(*object));
-        for (std::size_t i = 0; i < records.size(); ++i) targets[i]->AcceptResult(std::move(records[i]));
+        if constexpr (requires(T& t, const Record& r) { t.CommitAccept(t.PrepareAccept(r)); }) {
+            using Prepared = decltype(targets[0]->PrepareAccept(records[0]));
+            std::vector<Prepared> prepared;
+            prepared.reserve(records.size());
+            for (std::size_t i = 0; i < records.size(); ++i) prepared.push_back(targets[i]->PrepareAccept(records[i]));
+            for (std::size_t i = 0; i < records.size(); ++i) targets[i]->CommitAccept(std::move(prepared[i]));
+        } else {
+            for (std::size_t i = 0; i < records.size(); ++i) targets[i]->AcceptResult(std::move(records[i]));
+        }
     }
 
 protected:

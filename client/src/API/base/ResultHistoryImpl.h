@@ -67,6 +67,14 @@ public:
     using SampleRecord = typename Record::CounterMap;
     using Batch = typename Refresher::Batch;
 
+    // A merge in two steps: every new sample is made before anything held
+    // changes, so a malformed answer changes nothing.
+    struct PendingMerge {
+        std::vector<std::int64_t> intervalTimes, cumulativeTimes;
+        std::vector<ChildObject<S>> interval, cumulative;
+        std::int64_t timestamp;
+    };
+
     // Registers "Refresh.Timestamp", "Sampling.IntervalDuration" and
     // "Sampling.BufferLength" (the last two ask the server when printed).
     bool Initialize() override {
@@ -124,7 +132,8 @@ public:
 
     // The history's part in a batched refresh.
     void AppendToBatch(Batch& batch) const { batch.Emplace(target_.getRemoteId()); }
-    void AcceptResult(const Record& record) { Merge(record); }
+    PendingMerge PrepareAccept(const Record& record) { return PrepareMerge(record); }
+    void CommitAccept(PendingMerge&& pending) { CommitMerge(std::move(pending)); }
 
 protected:
     // `logName` begins the warnings about samples that arrive out of order.
@@ -180,19 +189,24 @@ private:
         return samples;
     }
 
-    void Merge(const Record& record) {
-        const std::vector<std::int64_t> intervalTimes = Times(record.interval, "interval");
-        const std::vector<std::int64_t> cumulativeTimes = Times(record.cumulative, "cumulative");
-        std::vector<ChildObject<S>> interval = Make(record.interval, ResultDataType::Interval);
-        std::vector<ChildObject<S>> cumulative = Make(record.cumulative, ResultDataType::Cumulative);
-        interval_.Reserve(interval.size());
-        cumulative_.Reserve(cumulative.size());
-        // From here on nothing can fail.
-        refreshTimestamp_ = record.timestamp;
-        for (std::size_t i = 0; i < interval.size(); ++i) interval_.Place(intervalTimes[i], std::move(interval[i]));
-        for (std::size_t i = 0; i < cumulative.size(); ++i)
-            cumulative_.Place(cumulativeTimes[i], std::move(cumulative[i]));
+    PendingMerge PrepareMerge(const Record& record) {
+        PendingMerge pending{Times(record.interval, "interval"), Times(record.cumulative, "cumulative"),
+                             Make(record.interval, ResultDataType::Interval),
+                             Make(record.cumulative, ResultDataType::Cumulative), record.timestamp};
+        interval_.Reserve(pending.interval.size());
+        cumulative_.Reserve(pending.cumulative.size());
+        return pending;
     }
+
+    void CommitMerge(PendingMerge&& pending) {
+        refreshTimestamp_ = pending.timestamp;
+        for (std::size_t i = 0; i < pending.interval.size(); ++i)
+            interval_.Place(pending.intervalTimes[i], std::move(pending.interval[i]));
+        for (std::size_t i = 0; i < pending.cumulative.size(); ++i)
+            cumulative_.Place(pending.cumulativeTimes[i], std::move(pending.cumulative[i]));
+    }
+
+    void Merge(const Record& record) { CommitMerge(PrepareMerge(record)); }
 
     Corvane::RPC::AbstractClientObject target_;
     std::int64_t refreshTimestamp_ = 0;

@@ -40,7 +40,14 @@ public:
 
     // The snapshot's part in a batched refresh.
     void AppendToBatch(Batch& batch) const { batch.Emplace(target_.getRemoteId()); }
-    void AcceptResult(const Record& record) { Apply(record); }
+    auto PrepareAccept(const Record& record) {
+        return std::make_pair(static_cast<Derived&>(*this).PrepareResult(record), record.timestamp);
+    }
+    template <class Prepared>
+    void CommitAccept(Prepared&& prepared) {
+        static_cast<Derived&>(*this).CommitResult(std::move(prepared.first));
+        refreshTimestamp_ = prepared.second;
+    }
 
 protected:
     ResultSnapshotImpl(AbstractObject& parent, const std::string& metaDataName, Corvane::RPC::Client& client,
@@ -63,12 +70,7 @@ protected:
     }
 
 private:
-    void Apply(const Record& record) {
-        Derived& self = static_cast<Derived&>(*this);
-        auto prepared = self.PrepareResult(record);
-        self.CommitResult(std::move(prepared));
-        refreshTimestamp_ = record.timestamp;
-    }
+    void Apply(const Record& record) { CommitAccept(PrepareAccept(record)); }
 
     Corvane::RPC::AbstractClientObject target_;
     std::int64_t refreshTimestamp_ = 0;
