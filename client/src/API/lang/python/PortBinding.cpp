@@ -1,5 +1,6 @@
 // The port and the per-port objects made so far (captures), with the lists of
 // ports and captures.
+#include "DocStrings.h"
 #include "TableOrder.h"
 #include "containers/Containers.h"
 #include "runtime/Binding.h"
@@ -19,9 +20,6 @@ using namespace PythonBinding::Containers;
 
 namespace doc {
 
-#define FLUMEN_GETTER_DOC(description, returns, rtype) \
-    "\n\n" description "\n\n:return: " returns "\n:rtype: " rtype "\n\n\n"
-#define FLUMEN_ACTION_DOC(description) "\n\n" description "\n\n\n"
 
 constexpr const char* ServerGet = FLUMEN_GETTER_DOC("Returns the server of the port.", "The server",
                                                     "FlumenServer");
@@ -76,8 +74,6 @@ constexpr const char* Layer2EthIIGet = FLUMEN_GETTER_DOC(
     "\n\n.. versionadded:: 2.5.0",
     "The Ethernet configuration", "EthernetConfiguration");
 
-#undef FLUMEN_ACTION_DOC
-#undef FLUMEN_GETTER_DOC
 
 }  // namespace doc
 

@@ -1,5 +1,6 @@
 // The port's results (counter sets, snapshot, history samples and history)
 // and the capabilities of ports and endpoints, with their lists.
+#include "DocStrings.h"
 #include "TableOrder.h"
 #include "containers/Containers.h"
 #include "runtime/Binding.h"
@@ -18,11 +19,6 @@ using namespace PythonBinding::Containers;
 
 namespace doc {
 
-#define FLUMEN_GETTER_DOC(description, returns, rtype) \
-    "\n\n" description "\n\n:return: " returns "\n:rtype: " rtype "\n\n\n"
-#define FLUMEN_RAISING_GETTER_DOC(description, returns, rtype, raises) \
-    "\n\n" description "\n\n:return: " returns "\n:rtype: " rtype "\n:raises " raises "\n\n\n"
-#define FLUMEN_ACTION_DOC(description) "\n\n" description "\n\n\n"
 #define FLUMEN_NO_FRAMES ":raises DomainError: when no frames were received"
 #define FLUMEN_ADDED(version) "\n\n.. versionadded:: " version
 
@@ -136,9 +132,6 @@ constexpr const char* ValueGet = FLUMEN_GETTER_DOC("Returns the value of the cap
 
 #undef FLUMEN_ADDED
 #undef FLUMEN_NO_FRAMES
-#undef FLUMEN_ACTION_DOC
-#undef FLUMEN_RAISING_GETTER_DOC
-#undef FLUMEN_GETTER_DOC
 
 }  // namespace doc
 

@@ -2,6 +2,7 @@
 // service information and the interface observers, with the lists of servers,
 // interfaces and users. Python receives these objects borrowed: they live as
 // long as the API's tree keeps them.
+#include "DocStrings.h"
 #include "TableOrder.h"
 #include "containers/Containers.h"
 #include "runtime/Binding.h"
@@ -25,10 +26,6 @@ using namespace PythonBinding::Containers;
 
 namespace doc {
 
-// A method without arguments: what it does, what it returns.
-#define FLUMEN_GETTER_DOC(description, returns, rtype) \
-    "\n\n" description "\n\n:return: " returns "\n:rtype: " rtype "\n\n\n"
-#define FLUMEN_ACTION_DOC(description) "\n\n" description "\n\n\n"
 
 // Flumen
 constexpr const char* InstanceGet = FLUMEN_GETTER_DOC(
@@ -195,8 +192,6 @@ constexpr const char* ConnectionIPAddressGet = FLUMEN_GETTER_DOC(
 constexpr const char* ConnectionPortNumberGet = FLUMEN_GETTER_DOC("Returns the TCP port of the connection.",
                                                                   "The port", "int");
 
-#undef FLUMEN_ACTION_DOC
-#undef FLUMEN_GETTER_DOC
 
 }  // namespace doc
 

@@ -20,6 +20,16 @@ namespace PythonBinding {
 
 namespace Containers {
 
+// The status of converting an argument for an overload check, which keeps no
+// converted value and leaves no Python error behind.
+template <class P>
+Status checkedConversion(PyObject* object) {
+    typename P::Holder unused{};
+    const Status status = P::convert(object, unused);
+    if (status == Status::Raised) PyErr_Clear();
+    return status;
+}
+
 template <class C>
 struct ContainerTraits;  // per container kind: fromSequence, matchesSequence
 
@@ -253,12 +263,7 @@ struct Param<Containers::Index<C>> {
         holder.value = value;
         return status;
     }
-    static bool check(PyObject* object) {
-        Holder unused;
-        Status status = convert(object, unused);
-        if (status == Status::Raised) PyErr_Clear();
-        return status == Status::Ok;
-    }
+    static bool check(PyObject* object) { return Containers::checkedConversion<Param>(object) == Status::Ok; }
     static Holder get(const Holder& holder) { return holder; }
 };
 
@@ -274,12 +279,7 @@ struct Param<Containers::Count<C>> {
         holder.value = value;
         return status;
     }
-    static bool check(PyObject* object) {
-        Holder unused;
-        Status status = convert(object, unused);
-        if (status == Status::Raised) PyErr_Clear();
-        return status == Status::Ok;
-    }
+    static bool check(PyObject* object) { return Containers::checkedConversion<Param>(object) == Status::Ok; }
     static Holder get(const Holder& holder) { return holder; }
 };
 
@@ -369,9 +369,7 @@ struct Param<Containers::Position<C>> {
         return status;
     }
     static bool check(PyObject* object) {
-        Holder unused;
-        Status status = convert(object, unused);
-        if (status == Status::Raised) PyErr_Clear();
+        const Status status = Containers::checkedConversion<Param>(object);
         return status == Status::Ok || status == Status::Raised;
     }
     static Holder get(const Holder& holder) { return holder; }
@@ -394,9 +392,7 @@ struct Param<Containers::IteratorObject> {
         return Containers::iteratorOf(object, holder.iterator);
     }
     static bool check(PyObject* object) {
-        Holder unused;
-        Status status = convert(object, unused);
-        if (status == Status::Raised) PyErr_Clear();
+        const Status status = Containers::checkedConversion<Param>(object);
         return object == Py_None || status == Status::Ok || status == Status::Raised;
     }
     static Holder get(const Holder& holder) { return holder; }

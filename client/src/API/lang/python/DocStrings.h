@@ -1,0 +1,12 @@
+// Shapes of the entries' doc strings (reStructuredText): a blank line, the
+// description, the fields, and trailing blank lines.
+#pragma once
+
+// A method without arguments: what it does, what it returns.
+#define FLUMEN_GETTER_DOC(description, returns, rtype) \
+    "\n\n" description "\n\n:return: " returns "\n:rtype: " rtype "\n\n\n"
+// The same, for a getter that raises `raises` ("Class: when ...").
+#define FLUMEN_RAISING_GETTER_DOC(description, returns, rtype, raises) \
+    "\n\n" description "\n\n:return: " returns "\n:rtype: " rtype "\n:raises " raises "\n\n\n"
+// A method without arguments or result.
+#define FLUMEN_ACTION_DOC(description) "\n\n" description "\n\n\n"
