@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "API/base/FlumenObject.h"
+#include "LogCapture.h"
 #include "Logger.h"
 
 namespace ApiModelTest {
@@ -59,45 +60,6 @@ public:
     std::string OtherGet() const { return "other"; }
 };
 
-// Collects the records of the library's logger while it lives, at the given
-// threshold. Records may come from I/O threads.
-class LogCapture {
-public:
-    explicit LogCapture(Corvane::Logging::LogLevel threshold = Corvane::Logging::TRACE)
-        : store_(std::make_shared<Store>()), previous_(Corvane::Logging::Logger::Instance().getTreshold()) {
-        auto store = store_;
-        Corvane::Logging::Logger::Instance().setTreshold(threshold);
-        Corvane::Logging::Logger::Instance().setFlushFunction([store](const Corvane::Logging::LogRecord& record) {
-            std::lock_guard<std::mutex> lock(store->mutex);
-            store->records.push_back(record);
-        });
-    }
-    ~LogCapture() {
-        Corvane::Logging::Logger::Instance().setFlushFunction({});
-        Corvane::Logging::Logger::Instance().setTreshold(previous_);
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<Corvane::Logging::LogRecord> records() const {
-        std::lock_guard<std::mutex> lock(store_->mutex);
-        return store_->records;
-    }
-    // The texts of the records at `level`.
-    std::vector<std::string> texts(Corvane::Logging::LogLevel level) const {
-        std::vector<std::string> result;
-        for (const auto& record : records())
-            if (record.first == level) result.push_back(record.second);
-        return result;
-    }
-
-private:
-    struct Store {
-        std::mutex mutex;
-        std::vector<Corvane::Logging::LogRecord> records;
-    };
-    std::shared_ptr<Store> store_;
-    Corvane::Logging::LogLevel previous_;
-};
+using Corvane::Testing::LogCapture;
 
 }  // namespace ApiModelTest

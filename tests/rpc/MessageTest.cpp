@@ -7,29 +7,22 @@
 #include <string>
 
 #include "Compression.h"
+#include "FrameBytes.h"
+#include "LogCapture.h"
 #include "Message.h"
 #include "WireTestSupport.h"
 
 using namespace Corvane::RPC;
 using namespace Corvane::RPC::MessageProtocol;
 using namespace WireTest;
+using Corvane::Testing::LogCapture;
 using Corvane::Logging::CRITICAL;
 using Corvane::Logging::ERROR;
 
+using Corvane::Testing::FrameHeader;
+
 namespace {
 
-std::string Header(int version, int flags, int options, std::uint32_t id, std::uint32_t total) {
-    std::string h(12, '\0');
-    h[0] = static_cast<char>(version);
-    h[1] = static_cast<char>(flags);
-    h[2] = static_cast<char>(options >> 8);
-    h[3] = static_cast<char>(options);
-    for (int i = 0; i < 4; ++i) {
-        h[4 + i] = static_cast<char>(id >> (24 - 8 * i));
-        h[8 + i] = static_cast<char>(total >> (24 - 8 * i));
-    }
-    return h;
-}
 
 // Reads a frame as the connection layer does: header, then the body it announces.
 struct Received {
@@ -61,7 +54,7 @@ std::string Compressible(std::size_t n) {
 TEST(Frame, HeaderLayout) {
     const Message m(std::string("\x08\x02", 2));
     ASSERT_EQ(m.size(), 14u);
-    const std::string expected = Header(1, 0, 0, m.id(), 14) + std::string("\x08\x02", 2);
+    const std::string expected = FrameHeader(1, 0, 0, m.id(), 14) + std::string("\x08\x02", 2);
     EXPECT_EQ(ToHex(std::string(m.data(), m.size())), ToHex(expected));
     EXPECT_EQ(m.total_length(), 14u);
     EXPECT_FALSE(m.compressed());
@@ -136,20 +129,20 @@ TEST(Frame, ReceivedHeaderChecks) {
         bool accepted;
         const char* log;  // the ERROR line, when refused
     } cases[] = {
-        {"smallest frame", Header(1, 0, 0, 5, 12), true, nullptr},
-        {"longest frame", Header(1, 0, 0, 5, 104857600), true, nullptr},
-        {"flags other than bit 0", Header(1, 0xfe, 0, 5, 20), true, nullptr},
-        {"one byte too long", Header(1, 0, 0, 5, 104857601), false,
+        {"smallest frame", FrameHeader(1, 0, 0, 5, 12), true, nullptr},
+        {"longest frame", FrameHeader(1, 0, 0, 5, 104857600), true, nullptr},
+        {"flags other than bit 0", FrameHeader(1, 0xfe, 0, 5, 20), true, nullptr},
+        {"one byte too long", FrameHeader(1, 0, 0, 5, 104857601), false,
          "RPC Error: Message exceeds maximum allowed length 104857601/104857588"},
-        {"largest length field", Header(1, 0, 0, 5, 0xffffffff), false,
+        {"largest length field", FrameHeader(1, 0, 0, 5, 0xffffffff), false,
          "RPC Error: Message exceeds maximum allowed length 4294967295/104857588"},
-        {"shorter than a header", Header(1, 0, 0, 5, 11), false, "RPC Error: Message is shorter than its header: 11"},
-        {"zero length", Header(1, 0, 0, 5, 0), false, "RPC Error: Message is shorter than its header: 0"},
-        {"version 2", Header(2, 0, 0, 5, 12), false, "RPC Error: unsupported version: 2"},
-        {"version 0", Header(0, 0, 0, 5, 12), false, "RPC Error: unsupported version: 0"},
-        {"version 255", Header(255, 0, 0, 5, 12), false, "RPC Error: unsupported version: 255"},
-        {"options 1", Header(1, 0, 1, 5, 12), false, "RPC Error: Unsupported Message options detected."},
-        {"options 256", Header(1, 0, 256, 5, 12), false, "RPC Error: Unsupported Message options detected."},
+        {"shorter than a header", FrameHeader(1, 0, 0, 5, 11), false, "RPC Error: Message is shorter than its header: 11"},
+        {"zero length", FrameHeader(1, 0, 0, 5, 0), false, "RPC Error: Message is shorter than its header: 0"},
+        {"version 2", FrameHeader(2, 0, 0, 5, 12), false, "RPC Error: unsupported version: 2"},
+        {"version 0", FrameHeader(0, 0, 0, 5, 12), false, "RPC Error: unsupported version: 0"},
+        {"version 255", FrameHeader(255, 0, 0, 5, 12), false, "RPC Error: unsupported version: 255"},
+        {"options 1", FrameHeader(1, 0, 1, 5, 12), false, "RPC Error: Unsupported Message options detected."},
+        {"options 256", FrameHeader(1, 0, 256, 5, 12), false, "RPC Error: Unsupported Message options detected."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,18 +165,18 @@ TEST(Frame, OnlyFlagBitZeroDecidesDecompression) {
     const std::string body = Compressible(3000);
     const std::string packed = Compress(body);
 
-    Received plain = Receive(Header(1, 0xfe, 0, 1, 12 + body.size()), body);
+    Received plain = Receive(FrameHeader(1, 0xfe, 0, 1, 12 + body.size()), body);
     ASSERT_TRUE(plain.bodyAccepted);
     EXPECT_EQ(plain.message.body(), body);
     EXPECT_EQ(plain.message.flags(), 0xfe);
 
-    Received inflated = Receive(Header(1, 0xff, 0, 1, 12 + packed.size()), packed);
+    Received inflated = Receive(FrameHeader(1, 0xff, 0, 1, 12 + packed.size()), packed);
     ASSERT_TRUE(inflated.bodyAccepted);
     EXPECT_EQ(inflated.message.body(), body);
     EXPECT_EQ(inflated.message.flags(), 0xfe);
     EXPECT_EQ(inflated.message.id(), 1u);
 
-    Received empty = Receive(Header(1, 1, 0, 1, 12), "");
+    Received empty = Receive(FrameHeader(1, 1, 0, 1, 12), "");
     EXPECT_TRUE(empty.bodyAccepted);
     EXPECT_EQ(empty.message.body(), "");
 }
@@ -201,7 +194,7 @@ TEST(Frame, UnusableCompressedBodiesAreRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log;
-        Received r = Receive(Header(1, 1, 0, 9, 12 + c.body.size()), c.body);
+        Received r = Receive(FrameHeader(1, 1, 0, 9, 12 + c.body.size()), c.body);
         ASSERT_TRUE(r.headerAccepted);
         EXPECT_FALSE(r.bodyAccepted);
         EXPECT_EQ(log.texts(CRITICAL),

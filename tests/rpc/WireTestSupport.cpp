@@ -39,24 +39,6 @@ std::string ToHex(const std::string& bytes) {
     return hex;
 }
 
-LogCapture::LogCapture() : previousThreshold_(Corvane::Logging::Detail::GetTreshold()) {
-    Corvane::Logging::Detail::SetTreshold(Corvane::Logging::TRACE);
-    Corvane::Logging::Logger::Instance().setFlushFunction(
-        [this](const Corvane::Logging::LogRecord& record) { records_.push_back(record); });
-}
-
-LogCapture::~LogCapture() {
-    Corvane::Logging::Logger::Instance().setFlushFunction({});
-    Corvane::Logging::Detail::SetTreshold(previousThreshold_);
-}
-
-std::vector<std::string> LogCapture::texts(Corvane::Logging::LogLevel level) const {
-    std::vector<std::string> out;
-    for (const auto& record : records_)
-        if (record.first == level) out.push_back(record.second);
-    return out;
-}
-
 std::uint64_t Rng::next() {
     std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;

@@ -35,24 +35,6 @@ inline RecursiveAttribute List(std::initializer_list<RecursiveAttribute> v) {
 std::string FromHex(const std::string& hex);
 std::string ToHex(const std::string& bytes);
 
-// Collects every record delivered by the process-wide logger while it lives,
-// with the threshold at TRACE; restores the previous state afterwards.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    const std::vector<Corvane::Logging::LogRecord>& records() const { return records_; }
-    // The texts of the records of one level, in order.
-    std::vector<std::string> texts(Corvane::Logging::LogLevel level) const;
-
-private:
-    std::vector<Corvane::Logging::LogRecord> records_;
-    Corvane::Logging::LogLevel previousThreshold_;
-};
-
 // Deterministic pseudo-random numbers (splitmix64), the same on every platform.
 class Rng {
 public:

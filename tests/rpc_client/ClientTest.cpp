@@ -17,6 +17,7 @@
 
 #include "Client.h"
 #include "ClientObject.h"
+#include "LogCapture.h"
 #include "Logger.h"
 #include "ScriptedPeer.h"
 #include "TestCommands.h"
@@ -42,37 +43,9 @@ std::unique_ptr<Client> Connect(const ScriptedPeer& peer, std::int32_t timeout =
     return std::make_unique<Client>("127.0.0.1", peer.port(), timeout);
 }
 
-// Collects the log lines at INFO and above while it lives.
-class LogCapture {
-public:
-    LogCapture() : lines_(std::make_shared<Lines>()) {
-        auto& logger = Corvane::Logging::Logger::Instance();
-        logger.setTreshold(Corvane::Logging::INFO);
-        logger.setFlushFunction([lines = lines_](const Corvane::Logging::LogRecord& record) {
-            std::lock_guard<std::mutex> lock(lines->mutex);
-            lines->text.push_back(record.second);
-        });
-    }
-    ~LogCapture() {
-        auto& logger = Corvane::Logging::Logger::Instance();
-        logger.setFlushFunction({});
-        logger.setTreshold(Corvane::Logging::WARNING);
-    }
-    // The lines that start with `prefix`, in the order they were logged.
-    std::vector<std::string> starting(const std::string& prefix) const {
-        std::lock_guard<std::mutex> lock(lines_->mutex);
-        std::vector<std::string> found;
-        for (const auto& line : lines_->text)
-            if (line.rfind(prefix, 0) == 0) found.push_back(line);
-        return found;
-    }
-
-private:
-    struct Lines {
-        std::mutex mutex;
-        std::vector<std::string> text;
-    };
-    std::shared_ptr<Lines> lines_;
+// The log lines at INFO and above.
+struct InfoLog : Corvane::Testing::LogCapture {
+    InfoLog() : LogCapture(Corvane::Logging::INFO) {}
 };
 
 template <class E, class F>
@@ -209,7 +182,7 @@ TEST(Client, MapperTranslatesUnknownCommandsAndRemoteErrors) {
 }
 
 TEST(Client, ConnectionLossFailsPendingCallsInIdOrderAndLaterCallsAtOnce) {
-    LogCapture log;
+    InfoLog log;
     ScriptedPeer peer([](PeerConnection& c) {
         c.answerCommands(kCommands);
         for (int i = 0; i < 3; ++i) c.read();
@@ -225,7 +198,7 @@ TEST(Client, ConnectionLossFailsPendingCallsInIdOrderAndLaterCallsAtOnce) {
         EXPECT_STREQ(error.what(), "ConnectionError");
         EXPECT_EQ(error.port(), peer.port());
     }
-    const auto timing = log.starting("RPC: ");
+    const auto timing = log.startingWith("RPC: ");
     ASSERT_EQ(timing.size(), 4u);  // the command list first
     EXPECT_EQ(timing[1].rfind("RPC: Port.Start ", 0), 0u);
     EXPECT_EQ(timing[2].rfind("RPC: Interface.GetSpeed ", 0), 0u);
@@ -260,7 +233,7 @@ TEST(Client, DestroyFailsWaitingCallsAndLeavesAnsweredOnesReadable) {
 }
 
 TEST(Client, PersistentCompletionReceivesEveryFrameUntilRemoved) {
-    LogCapture log;
+    InfoLog log;
     std::uint32_t persistentId = 0;
     ScriptedPeer peer([&](PeerConnection& c) {
         c.answerCommands(kCommands);
@@ -286,7 +259,7 @@ TEST(Client, PersistentCompletionReceivesEveryFrameUntilRemoved) {
     client.reset();
     peer.join();
     EXPECT_EQ(persistentId, id);
-    EXPECT_EQ(log.starting("Client received response with unknown message id: "),
+    EXPECT_EQ(log.startingWith("Client received response with unknown message id: "),
               std::vector<std::string>{"Client received response with unknown message id: " + std::to_string(id)});
     EXPECT_EQ(peer.failure(), "");
 }

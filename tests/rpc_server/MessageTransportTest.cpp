@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Compression.h"
+#include "FrameBytes.h"
 #include "LogCapture.h"
 #include "Message.h"
 #include "Pack.h"
@@ -14,6 +15,8 @@
 #include "ServerTestSupport.h"
 
 namespace Corvane::Testing {
+using Corvane::Testing::FrameHeader;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -21,23 +24,10 @@ using RPC::Pack;
 using RPC::RecursiveAttribute;
 using RPC::MessageProtocol::Message;
 
-std::string Header(std::uint8_t version, std::uint8_t flags, std::uint16_t options, std::uint32_t id,
-                   std::uint32_t total) {
-    std::string h(12, '\0');
-    h[0] = static_cast<char>(version);
-    h[1] = static_cast<char>(flags);
-    h[2] = static_cast<char>(options >> 8);
-    h[3] = static_cast<char>(options);
-    for (int i = 0; i < 4; ++i) {
-        h[4 + i] = static_cast<char>(id >> (24 - 8 * i));
-        h[8 + i] = static_cast<char>(total >> (24 - 8 * i));
-    }
-    return h;
-}
 
 std::string Frame(std::uint8_t version, std::uint8_t flags, std::uint16_t options, std::uint32_t id,
                   const std::string& body) {
-    return Header(version, flags, options, id, static_cast<std::uint32_t>(12 + body.size())) + body;
+    return FrameHeader(version, flags, options, id, static_cast<std::uint32_t>(12 + body.size())) + body;
 }
 
 std::string GetCommandsBody() { return RPC::Serialize(RPC::Detail::PackStruct(std::string("RPC.Server.GetCommands"), Pack())); }
@@ -60,12 +50,12 @@ TEST_F(ServerTest, FaultyFramesEndOnlyTheirSession) {
         {"version 2", Frame(2, 0, 0, 1, body), ERROR, "RPC Error: unsupported version: 2"},
         {"version 0", Frame(0, 0, 0, 1, body), ERROR, "RPC Error: unsupported version: 0"},
         {"options set", Frame(1, 0, 1, 1, body), ERROR, "RPC Error: Unsupported Message options detected."},
-        {"length above the limit", Header(1, 0, 0, 1, Message::kMaxTotalLength + 1), ERROR,
+        {"length above the limit", FrameHeader(1, 0, 0, 1, Message::kMaxTotalLength + 1), ERROR,
          "RPC Error: Message exceeds maximum allowed length 104857601/104857588"},
-        {"length of all ones", Header(1, 0, 0, 1, 0xFFFFFFFF), ERROR,
+        {"length of all ones", FrameHeader(1, 0, 0, 1, 0xFFFFFFFF), ERROR,
          "RPC Error: Message exceeds maximum allowed length 4294967295/"},
-        {"length below the header", Header(1, 0, 0, 1, 11) + "x", ERROR, "RPC Error:"},
-        {"length zero", Header(1, 0, 0, 1, 0), ERROR, "RPC Error:"},
+        {"length below the header", FrameHeader(1, 0, 0, 1, 11) + "x", ERROR, "RPC Error:"},
+        {"length zero", FrameHeader(1, 0, 0, 1, 0), ERROR, "RPC Error:"},
         {"compressed flag on a body that is not zlib", Frame(1, 1, 0, 1, body), Logging::CRITICAL,
          "RPC Error: Message decompression failed. Reason: "},
     };
@@ -99,7 +89,7 @@ TEST_F(ServerTest, AcceptsFramesAtTheEdgesOfTheHeaderRules) {
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->id, 6u);
     // An empty body (total length 12) is a request that does not parse: error reply, connection stays.
-    peer.sendBytes(Header(1, 0, 0, 7, 12));
+    peer.sendBytes(FrameHeader(1, 0, 0, 7, 12));
     reply = peer.readReply();
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->code, 101);

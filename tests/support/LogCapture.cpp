@@ -4,10 +4,11 @@
 
 namespace Corvane::Testing {
 
-LogCapture::LogCapture(Logging::LogLevel threshold) : previousThreshold_(Logging::Detail::GetTreshold()) {
-    Logging::Logger::Instance().setFlushFunction([this](const Logging::LogRecord& record) {
-        std::lock_guard lock(mutex_);
-        records_.push_back(record);
+LogCapture::LogCapture(Logging::LogLevel threshold)
+    : store_(std::make_shared<Store>()), previousThreshold_(Logging::Detail::GetTreshold()) {
+    Logging::Logger::Instance().setFlushFunction([store = store_](const Logging::LogRecord& record) {
+        std::lock_guard lock(store->mutex);
+        store->records.push_back(record);
     });
     Logging::Detail::SetTreshold(threshold);
 }
@@ -18,15 +19,21 @@ LogCapture::~LogCapture() {
 }
 
 std::vector<Logging::LogRecord> LogCapture::records() const {
-    std::lock_guard lock(mutex_);
-    return records_;
+    std::lock_guard lock(store_->mutex);
+    return store_->records;
 }
 
 std::vector<std::string> LogCapture::texts(Logging::LogLevel level) const {
-    std::lock_guard lock(mutex_);
     std::vector<std::string> texts;
-    for (const auto& record : records_)
+    for (const auto& record : records())
         if (record.first == level) texts.push_back(record.second);
+    return texts;
+}
+
+std::vector<std::string> LogCapture::startingWith(const std::string& prefix) const {
+    std::vector<std::string> texts;
+    for (const auto& record : records())
+        if (record.second.rfind(prefix, 0) == 0) texts.push_back(record.second);
     return texts;
 }
 
@@ -46,8 +53,8 @@ bool LogCapture::waitFor(Logging::LogLevel level, const std::string& prefix, std
 }
 
 void LogCapture::clear() {
-    std::lock_guard lock(mutex_);
-    records_.clear();
+    std::lock_guard lock(store_->mutex);
+    store_->records.clear();
 }
 
 }  // namespace Corvane::Testing

@@ -1,11 +1,11 @@
 // Collects the records of the process-wide logger while it lives, at the
 // threshold it is given, and restores the previous state afterwards. Records
-// may come from any thread, but the logger's output function is swapped
-// unlocked: make the capture before the threads that log start (a server
-// thread, a client) and let it end after they have ended.
+// may come from any thread; one still being delivered when the capture ends
+// lands in storage that outlives it.
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -26,14 +26,19 @@ public:
     std::vector<std::string> texts(Logging::LogLevel level) const;
     // True when a record at this level starts with the prefix.
     bool contains(Logging::LogLevel level, const std::string& prefix) const;
+    // The texts of every level that start with the prefix, in order.
+    std::vector<std::string> startingWith(const std::string& prefix) const;
     // Waits until such a record arrives.
     bool waitFor(Logging::LogLevel level, const std::string& prefix,
                  std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
     void clear();
 
 private:
-    mutable std::mutex mutex_;
-    std::vector<Logging::LogRecord> records_;
+    struct Store {
+        std::mutex mutex;
+        std::vector<Logging::LogRecord> records;
+    };
+    std::shared_ptr<Store> store_;
     Logging::LogLevel previousThreshold_;
 };
 
