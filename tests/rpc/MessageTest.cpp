@@ -2,9 +2,11 @@
 // the checks on received headers and bodies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Compression.h"
 #include "FrameBytes.h"
@@ -36,8 +38,8 @@ Received Receive(const std::string& header, const std::string& body) {
     std::memcpy(r.message.data(), header.data(), Message::kHeaderSize);
     r.headerAccepted = r.message.decode_header();
     if (!r.headerAccepted) return r;
+    EXPECT_TRUE(Corvane::Testing::FillBody(r.message, body));
     EXPECT_EQ(r.message.body_size(), body.size());
-    std::memcpy(r.message.body_data(), body.data(), std::min(body.size(), r.message.body_size()));
     r.bodyAccepted = r.message.decode_body();
     return r;
 }
@@ -151,7 +153,10 @@ TEST(Frame, ReceivedHeaderChecks) {
         std::memcpy(m.data(), c.header.data(), 12);
         EXPECT_EQ(m.decode_header(), c.accepted);
         if (c.accepted) {
-            EXPECT_EQ(m.size(), m.total_length());
+            // Nothing is committed to the body before its bytes arrive but the first step.
+            EXPECT_EQ(m.size(), 12u);
+            EXPECT_EQ(m.next_body_span().size(),
+                      std::min<std::size_t>(m.total_length() - 12, Message::kFirstBodyStep));
             EXPECT_EQ(std::string(m.data(), 12), c.header);
             EXPECT_TRUE(log.records().empty());
         } else {
@@ -159,6 +164,24 @@ TEST(Frame, ReceivedHeaderChecks) {
             EXPECT_EQ(log.records().size(), 1u);
         }
     }
+}
+
+TEST(Frame, ABodyIsReadInGrowingSteps) {
+    const std::string body = Compressible(300000);
+    Message m;
+    const std::string header = FrameHeader(1, 0, 0, 7, static_cast<std::uint32_t>(12 + body.size()));
+    std::memcpy(m.data(), header.data(), 12);
+    ASSERT_TRUE(m.decode_header());
+    std::vector<std::size_t> steps;
+    std::size_t offset = 0;
+    for (auto span = m.next_body_span(); !span.empty(); span = m.next_body_span()) {
+        steps.push_back(span.size());
+        std::memcpy(span.data(), body.data() + offset, span.size());
+        offset += span.size();
+    }
+    EXPECT_EQ(steps, (std::vector<std::size_t>{65536, 65536, 131072, 37856}));
+    ASSERT_TRUE(m.decode_body());
+    EXPECT_EQ(m.body(), body);
 }
 
 TEST(Frame, OnlyFlagBitZeroDecidesDecompression) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "BodyBudget.h"
+#include "FrameBytes.h"
 #include "Compression.h"
 #include "Message.h"
 #include "Serialization.h"
@@ -105,10 +106,9 @@ TEST(Robustness, RandomAndMutatedFrames) {
         Message received;
         std::memcpy(received.data(), wire.data(), Message::kHeaderSize);
         if (!received.decode_header()) continue;
+        Corvane::Testing::FillBody(received, std::string_view(wire).substr(Message::kHeaderSize));
         ASSERT_GE(received.size(), Message::kHeaderSize);
         ASSERT_LE(received.size(), Message::kMaxTotalLength);
-        const std::size_t available = std::min(received.body_size(), wire.size() - Message::kHeaderSize);
-        std::memcpy(received.body_data(), wire.data() + Message::kHeaderSize, available);
         if (!received.decode_body()) continue;
         ASSERT_FALSE(received.compressed());
         ExpectCleanDeserialize(std::string(received.body()));

@@ -3,7 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <string>
+#include <string_view>
+
+#include "Message.h"
 
 namespace Corvane::Testing {
 
@@ -19,6 +24,21 @@ inline std::string FrameHeader(std::uint8_t version, std::uint8_t flags, std::ui
         h[8 + i] = static_cast<char>(total >> (24 - 8 * i));
     }
     return h;
+}
+
+// Feeds body bytes to a frame whose header was accepted, step by step as a
+// reader does. True when the frame received all it announced; with fewer
+// bytes, what there is lands in the first step it reaches.
+inline bool FillBody(RPC::MessageProtocol::Message& message, std::string_view body) {
+    for (std::span<char> span = message.next_body_span(); !span.empty(); span = message.next_body_span()) {
+        if (body.size() < span.size()) {
+            std::memcpy(span.data(), body.data(), body.size());
+            return false;
+        }
+        std::memcpy(span.data(), body.data(), span.size());
+        body.remove_prefix(span.size());
+    }
+    return true;
 }
 
 }  // namespace Corvane::Testing

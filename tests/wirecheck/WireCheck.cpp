@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "FrameBytes.h"
 #include "Message.h"
 #include "RecursiveAttribute.h"
 #include "Serialization.h"
@@ -45,8 +46,8 @@ std::string Unframe(const std::string& wire) {
     Message message;
     std::memcpy(message.data(), wire.data(), Message::kHeaderSize);
     if (!message.decode_header()) return "REFUSED";
-    if (message.body_size() != wire.size() - Message::kHeaderSize) return "REFUSED";
-    std::memcpy(message.body_data(), wire.data() + Message::kHeaderSize, message.body_size());
+    const std::string_view body = std::string_view(wire).substr(Message::kHeaderSize);
+    if (!Corvane::Testing::FillBody(message, body) || message.body_size() != body.size()) return "REFUSED";
     if (!message.decode_body()) return "REFUSED";
     return "OK " + ToHex(message.body());
 }

@@ -1,5 +1,6 @@
 #include "Message.h"
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <stdexcept>
@@ -78,8 +79,17 @@ bool Message::decode_header() {
         FLUMEN_LOG(ERROR) << "RPC Error: Message is shorter than its header: " << length;
         return false;
     }
-    buffer_.resize(length);
+    buffer_.resize(kHeaderSize);
     return true;
+}
+
+std::span<char> Message::next_body_span() {
+    const std::size_t total = total_length();
+    const std::size_t have = buffer_.size();
+    if (have >= total) return {};
+    const std::size_t step = std::min(total - have, std::max(kFirstBodyStep, have - kHeaderSize));
+    buffer_.resize(have + step);
+    return {buffer_.data() + have, step};
 }
 
 bool Message::decode_body() {

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,7 @@ public:
     static constexpr std::size_t kCompressionThreshold = 10000;
     static constexpr std::uint32_t kMaxTotalLength = 104857600;
     static constexpr std::uint32_t kMaxBodyLength = kMaxTotalLength - kHeaderSize;
+    static constexpr std::size_t kFirstBodyStep = 65536;
 
     // An empty receive buffer of header size.
     Message();
@@ -35,9 +37,15 @@ public:
     // advances it by one, atomically; wraps at 2^32.
     static std::uint32_t get_unique_id();
 
-    // Checks a received header in bytes 0..11 and sizes the buffer for the
-    // body. Logs the reason and returns false when it must be refused.
+    // Checks a received header in bytes 0..11. Logs the reason and returns
+    // false when it must be refused; otherwise the body is read next, through
+    // next_body_span().
     bool decode_header();
+    // The part of the buffer that the next read of the body fills, empty once
+    // the whole announced body is in. The buffer grows with the bytes that
+    // arrive (doubling from 64 KiB), so a header that announces a large body
+    // commits no memory before its bytes come.
+    std::span<char> next_body_span();
     // Inflates a compressed body in place. Logs and returns false on failure.
     bool decode_body();
 

@@ -191,10 +191,18 @@ void MessageClient::start_read_header() {
 void MessageClient::handle_read_header(std::size_t) {
     State& s = *state_;
     if (!s.readFrame.decode_header()) return handle_error();
-    asio::async_read(s.socket, asio::buffer(s.readFrame.body_data(), s.readFrame.body_size()),
+    read_body_step();
+}
+
+// The body arrives in steps; the buffer grows only with what came.
+void MessageClient::read_body_step() {
+    State& s = *state_;
+    const std::span<char> span = s.readFrame.next_body_span();
+    if (span.empty()) return handle_read_body();
+    asio::async_read(s.socket, asio::buffer(span.data(), span.size()),
                      [self = shared_from_this()](const error_code& ec, std::size_t) {
                          if (ec) return self->handle_error();
-                         self->handle_read_body();
+                         self->read_body_step();
                      });
 }
 

@@ -80,6 +80,7 @@ private:
 
     void start_read_header();
     void handle_read_header(std::size_t transferred);
+    void read_body_step();
     void handle_read_body();
     void do_write();
     void handle_error();

@@ -81,10 +81,21 @@ void MessageSession::on_read_header(const boost::system::error_code& error) {
     read_body();
 }
 
+// The body arrives in steps; the buffer grows only with what came.
 void MessageSession::read_body() {
-    asio::async_read(socket_, asio::buffer(receive_.body_data(), receive_.body_size()),
+    const std::span<char> span = receive_.next_body_span();
+    if (span.empty()) {
+        on_read_body({});
+        return;
+    }
+    asio::async_read(socket_, asio::buffer(span.data(), span.size()),
                      [self = std::static_pointer_cast<MessageSession>(shared_from_this())](
-                         const boost::system::error_code& error, std::size_t) { self->on_read_body(error); });
+                         const boost::system::error_code& error, std::size_t) {
+                         if (error)
+                             self->on_read_body(error);
+                         else
+                             self->read_body();
+                     });
 }
 
 void MessageSession::on_read_body(const boost::system::error_code& error) {
