@@ -16,6 +16,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -61,6 +62,21 @@ struct ResultDecoder {
         R result{};
         Unpack(value, result);
         return result;
+    }
+};
+
+// An object id that a command returns: the reader of a single id skips any
+// other kind, so a value that carries none must fail here rather than hand the
+// caller an unset id for an object the server may not have made.
+template <>
+struct ResultDecoder<RemoteId> {
+    static RemoteId decode(const RecursiveAttribute& value) {
+        RemoteId id;
+        Unpack(value, id);
+        if (!id.isSet())
+            throw std::runtime_error(std::string("Malformed reply: an object id was expected, found a ") +
+                                     KindName(value.kind()) + " node.");
+        return id;
     }
 };
 
