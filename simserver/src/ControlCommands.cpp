@@ -11,7 +11,9 @@
 //   "Sim.DropAllConnections"  []  closes every connection, the caller's too, no reply
 //   "Sim.GetLog"              []  -> LIST of LIST [STRING name, arguments], oldest first
 //   "Sim.ClearLog"            []                                     -> LIST []
-//   "Sim.Reset"               []  restores, disarms and clears all   -> LIST []
+//   "Sim.Reset"               []  restores, disarms and clears all, lets the clock run -> LIST []
+//   "Sim.FreezeClock"         []  halts the server clock             -> LIST []
+//   "Sim.AdvanceClock"        [INT64 ns]  moves it forward (never back) -> LIST []
 //   "Sim.Echo"                [anything] -> the argument tree as it came
 //
 // A hidden command is missing from "RPC.Server.GetCommands" and fails as
@@ -90,7 +92,12 @@ FLUMEN_SIM_COMMAND_AREA(Control) {
         return RecursiveAttribute(std::move(entries));
     });
     sim.controlCommand("Sim.ClearLog", [&control] { control.clearLog(); });
-    sim.controlCommand("Sim.Reset", [&control] { control.reset(); });
+    sim.controlCommand("Sim.Reset", [&control, &sim] {
+        control.reset();
+        sim.clock().freeze(false);
+    });
+    sim.controlCommand("Sim.FreezeClock", [&sim] { sim.clock().freeze(true); });
+    sim.controlCommand("Sim.AdvanceClock", [&sim](std::int64_t nanoseconds) { sim.clock().advance(nanoseconds); });
 
     sim.commandImpl("Sim.Echo", [](ClientSession&, RecursiveAttribute arguments, CommandCompletion done) {
         done.reply(std::move(arguments));

@@ -11,13 +11,10 @@
 //
 //   "Sim.SetPortCounters"  [id, INT64 unicast packets, INT64 unicast bytes,
 //                           INT64 broadcast packets, INT64 broadcast bytes] -> LIST []
-//   "Sim.AdvanceClock"     [INT64 ns]   moves this area's clock forward (never back) -> LIST []
 //   "Sim.SetServerVersion" [STRING]     the text "Server.GetVersion" answers  -> LIST []
 //   "Sim.SetServerSeries"  [STRING]     the text "Server.GetSeries" answers   -> LIST []
 //
-// The port counters' clock is the system clock in nanoseconds plus what
-// "Sim.AdvanceClock" added, so tests see sampling move on without waiting.
-#include <chrono>
+// Samples follow the server's one clock (SimClock.h).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,25 +33,10 @@ namespace {
 
 namespace CC = Corvane::Communication;
 using Corvane::RPC::RemoteId;
+using Flumen::Sim::SimClock;
 using Flumen::Sim::SimPort;
 using Flumen::Sim::SimPortCounters;
 using Flumen::Sim::SimServer;
-
-// Nanoseconds since the epoch, plus an offset that only grows.
-class Clock {
-public:
-    std::int64_t now() const {
-        const auto since = std::chrono::system_clock::now().time_since_epoch();
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() + offset_;
-    }
-    void advance(std::int64_t nanoseconds) {
-        if (nanoseconds < 0) throw std::invalid_argument("Sim.AdvanceClock: the clock does not go back");
-        offset_ += nanoseconds;
-    }
-
-private:
-    std::int64_t offset_ = 0;
-};
 
 // What the stand-in reports a port can do: by the type of the port's
 // physical interface ("trunk", "nontrunk" or "usb").
@@ -82,7 +64,7 @@ std::string PhysicalInterfaceType(const SimServer& sim, const RemoteId& testInte
 }  // namespace
 
 FLUMEN_SIM_COMMAND_AREA(PortResults) {
-    auto clock = std::make_shared<Clock>();
+    SimClock* clock = &sim.clock();
     auto counters = [&sim](const RemoteId& id) -> SimPortCounters& { return sim.objects().get<SimPort>(id).counters; };
 
     sim.command<CC::Port::GetCounters>(
@@ -127,7 +109,6 @@ FLUMEN_SIM_COMMAND_AREA(PortResults) {
                            counters(id).set(clock->now(),
                                             {unicastPackets, unicastBytes, broadcastPackets, broadcastBytes});
                        });
-    sim.controlCommand("Sim.AdvanceClock", [clock](std::int64_t nanoseconds) { clock->advance(nanoseconds); });
     sim.controlCommand("Sim.SetServerVersion", [&sim](const std::string& version) {
         sim.config().service.version = version;
     });

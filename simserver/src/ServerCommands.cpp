@@ -67,11 +67,7 @@ FLUMEN_SIM_COMMAND_AREA(Server) {
         for (SimPort* port : PortsOf(sim, ids)) port->running = false;
     });
 
-    sim.command<CC::Server::GetCurrentTimestamp>([] {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(
-                   std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    });
+    sim.command<CC::Server::GetCurrentTimestamp>([&sim] { return sim.clock().now(); });
 
     sim.command<CC::Server::GetUsers>([&sim] { return Users(sim); });
 

@@ -9,6 +9,16 @@ namespace Flumen::Sim {
 
 namespace {
 
+// Runs the clock's due alarms on every server tick.
+class ClockTick : public Corvane::RPC::TimerTickListener {
+public:
+    explicit ClockTick(SimClock& clock) : clock_(clock) {}
+    void onTimerTick() override { clock_.runDue(); }
+
+private:
+    SimClock& clock_;
+};
+
 void MapToRemoteError() {
     try {
         throw;
@@ -32,10 +42,12 @@ SimServer::SimServer(SimConfig config) : config_(std::move(config)), objects_(rp
         control_.intercept(session, name, arguments, std::move(done), next);
     });
     rpc_.setCommandListFilter([this](const std::string& name) { return control_.isListed(name); });
+    clockTick_ = std::make_unique<ClockTick>(clock_);
+    rpc_.addGlobalTimerTickListener(*clockTick_);
     CommandArea::SetUpAll(*this);
 }
 
-SimServer::~SimServer() = default;
+SimServer::~SimServer() { rpc_.removeGlobalTimerTickListener(*clockTick_); }
 
 void SimServer::run(const std::string& address, std::uint16_t port,
                     Corvane::RPC::Server::ListeningCallback onListening) {

@@ -13,10 +13,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "ObjectRegistry.h"
+#include "SimClock.h"
 #include "Server.h"
 #include "SimConfig.h"
 #include "SimControl.h"
@@ -41,6 +43,8 @@ public:
     SimConfig& config() { return config_; }
     ObjectRegistry& objects() { return objects_; }
     SimControl& control() { return control_; }
+    // The one clock of every area (SimClock.h).
+    SimClock& clock() { return clock_; }
 
     // A command of an area, named by its wire name or by its command type.
     template <class Handler>
@@ -71,6 +75,8 @@ private:
     Corvane::RPC::Server rpc_;
     ObjectRegistry objects_;
     SimControl control_;
+    SimClock clock_;
+    std::unique_ptr<Corvane::RPC::TimerTickListener> clockTick_;
 };
 
 }  // namespace Flumen::Sim

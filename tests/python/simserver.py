@@ -175,6 +175,17 @@ class SimServer:
     def reset(self):
         self.control("Sim.Reset")
 
+    def freeze_clock(self):
+        """Halts the server clock: only advance_clock moves it until reset."""
+        self.control("Sim.FreezeClock")
+
+    def advance_clock(self, nanoseconds: int):
+        self.control("Sim.AdvanceClock", lst(i64(nanoseconds)))
+
+    def clock(self) -> int:
+        """The server clock in nanoseconds, as "Server.GetCurrentTimestamp" answers."""
+        return self.control("Server.GetCurrentTimestamp").elements[0]
+
 
 def _wait_for_close(conn: wire.Connection, timeout: float = 5.0):
     conn.sock.settimeout(timeout)

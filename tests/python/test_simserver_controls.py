@@ -191,3 +191,19 @@ def test_malformed_controls_are_refused_and_change_nothing(simserver, name, args
         assert reply.elements[0] == i32(RESULT_ERROR)
         assert reply.elements[1].elements[0].elements == [b"TechnicalError"]
         assert conn.call(ECHO, lst(i32(1))) == lst(i32(1))
+
+
+def test_the_frozen_clock_moves_only_by_advances(simserver):
+    simserver.freeze_clock()
+    frozen = simserver.clock()
+    assert simserver.clock() == frozen
+    simserver.advance_clock(1_500_000_000)
+    assert simserver.clock() == frozen + 1_500_000_000
+    with pytest.raises(RemoteError):
+        simserver.advance_clock(-1)
+    assert simserver.clock() == frozen + 1_500_000_000
+    # Reset lets it run on from where it stood, never back.
+    simserver.reset()
+    running = simserver.clock()
+    assert running >= frozen + 1_500_000_000
+    assert simserver.clock() > running
