@@ -21,6 +21,7 @@
 #include "Logger.h"
 #include "ScriptedPeer.h"
 #include "TestCommands.h"
+#include "TreeBuilders.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ const std::vector<std::string> kCommands = {"Interface.GetSpeed", "Port.Create",
                                             "Port.GetCounters",   "Port.GetCounters/Batch", "Port.Destroy",
                                             "Server.GetTime"};
 
-RecursiveAttribute List(RecursiveAttribute::Children v) { return RecursiveAttribute(std::move(v)); }
+using FlumenTest::List;
 
 std::unique_ptr<Client> Connect(const ScriptedPeer& peer, std::int32_t timeout = 5) {
     return std::make_unique<Client>("127.0.0.1", peer.port(), timeout);

@@ -8,6 +8,7 @@
 #include "Pack.h"
 #include "RemoteId.h"
 #include "TestCommands.h"
+#include "TreeBuilders.h"
 
 namespace OtherVendor::Probe {
 struct Ping : Corvane::RPC::Command<void> {};
@@ -51,7 +52,7 @@ TEST(CommandNaming, BoundCommandKeepsTheCommandsTypes) {
 }
 
 RecursiveAttribute Int64s(RecursiveAttribute::Int64List v) { return RecursiveAttribute(std::move(v)); }
-RecursiveAttribute List(RecursiveAttribute::Children v) { return RecursiveAttribute(std::move(v)); }
+using FlumenTest::List;
 
 TEST(BatchRequest, OneListPerArgumentPositionInEntryOrder) {
     Batch<Bound<Port::GetCounters>> ids;

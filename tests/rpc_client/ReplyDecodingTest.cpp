@@ -7,6 +7,7 @@
 
 #include "Client.h"
 #include "ScriptedPeer.h"
+#include "TreeBuilders.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ using namespace Corvane::RPC;
 using FlumenTest::ReplyBody;
 
 using Strings = RecursiveAttribute::StringList;
-RecursiveAttribute List(RecursiveAttribute::Children v) { return RecursiveAttribute(std::move(v)); }
+using FlumenTest::List;
 RecursiveAttribute Text(std::string v) { return Pack(std::move(v)); }
 
 struct Record {
@@ -33,7 +34,7 @@ protected:
     R decode(const std::string& body) {
         return Client::DecodeReply<R>(body, mapper);
     }
-    Detail::ExceptionMapperSlot mapper{&Client::DefaultExceptionMapper};
+    Corvane::RPC::Detail::ExceptionMapperSlot mapper{&Client::DefaultExceptionMapper};
 };
 
 TEST_F(ReplyDecoding, SuccessGivesTheValue) {
@@ -105,7 +106,7 @@ TEST_F(ReplyDecoding, MalformedRepliesRaiseErrors) {
     auto throwsKind = [](auto tag, const char* contains) -> Check {
         using E = typename decltype(tag)::type;
         return [contains](const std::string& body) {
-            Detail::ExceptionMapperSlot slot{&Client::DefaultExceptionMapper};
+            Corvane::RPC::Detail::ExceptionMapperSlot slot{&Client::DefaultExceptionMapper};
             try {
                 Client::DecodeReply<std::int64_t>(body, slot);
                 ADD_FAILURE() << "accepted";

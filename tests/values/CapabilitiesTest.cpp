@@ -2,13 +2,14 @@
 
 #include "Corvane/Communication/Capabilities.h"
 #include "Pack.h"
+#include "TreeBuilders.h"
 
 using namespace Corvane::Communication;
 using Corvane::RPC::RecursiveAttribute;
 
 namespace {
 
-RecursiveAttribute List(RecursiveAttribute::Children children) { return RecursiveAttribute(std::move(children)); }
+using FlumenTest::List;
 RecursiveAttribute I32(std::int32_t v) { return RecursiveAttribute(RecursiveAttribute::Int32List{v}); }
 RecursiveAttribute I64(std::int64_t v) { return RecursiveAttribute(RecursiveAttribute::Int64List{v}); }
 RecursiveAttribute Str(const std::string& v) { return RecursiveAttribute(RecursiveAttribute::StringList{v}); }

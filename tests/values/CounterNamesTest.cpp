@@ -36,7 +36,7 @@ std::function<std::string(std::int32_t)> Named(F convert) {
     };
 }
 
-struct NameCase {
+struct CounterNameCase {
     const char* family;
     std::function<std::string(std::int32_t)> name;
     std::int32_t value;
@@ -56,7 +56,7 @@ TEST(CounterNames, EachFamilyNamesItsIdsAndFallsBackInItsOwnWay) {
     const auto multi = Streamed<C::HTTP::MultiClient::CounterId>;
     const auto tcp = Streamed<C::TCP::SessionInfo::CounterId>;
 
-    const NameCase cases[] = {
+    const CounterNameCase cases[] = {
         {"Frame", frame, 100, "PacketCount"},
         {"Frame", frame, 170, "IntervalDuration"},
         {"Frame", frame, 175, "Frame.CounterId(175)"},

@@ -14,6 +14,7 @@
 #include "Corvane/Communication/StreamTypes.h"
 #include "Corvane/Communication/TriggerTypes.h"
 #include "Pack.h"
+#include "TreeBuilders.h"
 
 namespace C = Corvane::Communication;
 using Corvane::RPC::Pack;
@@ -23,7 +24,7 @@ using Corvane::RPC::Unpack;
 
 namespace {
 
-RecursiveAttribute List(RecursiveAttribute::Children children) { return RecursiveAttribute(std::move(children)); }
+using FlumenTest::List;
 RecursiveAttribute I32(std::int32_t v) { return RecursiveAttribute(RecursiveAttribute::Int32List{v}); }
 RecursiveAttribute I64(std::int64_t v) { return RecursiveAttribute(RecursiveAttribute::Int64List{v}); }
 RecursiveAttribute Str(const std::string& v) { return RecursiveAttribute(RecursiveAttribute::StringList{v}); }

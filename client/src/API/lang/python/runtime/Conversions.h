@@ -156,7 +156,11 @@ struct Param<P, std::enable_if_t<IsValueType<std::remove_cvref_t<P>> &&
     static constexpr bool isReference = std::is_reference_v<P>;
     static constexpr bool isObject = false;
     static constexpr int rank = ValueTraits<Value>::rank;
-    static std::string text() { return ValueTraits<Value>::text() + (isReference ? " const &" : ""); }
+    static std::string text() {
+        std::string text = ValueTraits<Value>::text();
+        if (isReference) text.append(" const &");  // appended, not added: GCC 12 misreads `string&& + ""`
+        return text;
+    }
     static Status convert(PyObject* object, Holder& holder) {
         if (object == Py_None) return isReference ? Status::NullReference : Status::WrongType;
         return ValueTraits<Value>::fromPython(object, holder);

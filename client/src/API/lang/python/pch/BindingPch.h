@@ -1,0 +1,16 @@
+// What nearly every file of the binding includes, parsed once for all of them.
+#pragma once
+
+#include <Python.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "API/base/FlumenObject.h"
+#include "containers/Containers.h"
+#include "runtime/Binding.h"
