@@ -5,18 +5,27 @@
 
 The program connects to the server, lists its physical and test interfaces,
 creates a port on each of the first two test interfaces, reads and sets their
-maximum frame size (MDL), starts and stops both ports with one request, and
-prints the server's description. It exits with 0 on success and 1 when the
+maximum frame size (MDL), starts and stops both ports with one request, sends
+100 frames from the first port to the second and prints what was sent and
+received, and prints the server's description. It exits with 0 on success and 1 when the
 server cannot be used.
 """
 import argparse
 import sys
+import time
 
 from flumenll import flumen
 
 # The maximum frame size the example asks for, in bytes (a jumbo frame);
 # a port whose maximum is lower gets its maximum.
 WANTED_MDL = 9000
+
+# The traffic: 100 frames of 60 bytes, 1 ms apart, to 02:00:00:00:00:02.
+FRAMES = 100
+GAP_NS = 1000000
+FRAME = "02 00 00 00 00 02  02 00 00 00 00 01  88 b5"
+# How long to wait for the stream to finish, in seconds.
+SEND_TIMEOUT = 30
 
 
 def list_interfaces(server):
@@ -37,6 +46,28 @@ def configure(port):
     before = port.MDLGet()
     port.MDLSet(min(WANTED_MDL, maximum))
     print(f"  port on {port.InterfaceNameGet():<12} MDL {before} -> {port.MDLGet()} (maximum {maximum})")
+
+
+def send_frames(sender, receiver):
+    stream = sender.TxStreamAdd()
+    stream.FrameAdd().BytesSet(FRAME)  # padded to 60 bytes
+    stream.NumberOfFramesSet(FRAMES)
+    stream.InterFrameGapSet(GAP_NS)
+    stream.Start()
+    status = stream.StatusGet()
+    deadline = time.monotonic() + SEND_TIMEOUT
+    while status.StatusGet() != flumen.StreamRuntimeStatus_transmit_status_INACTIVE:
+        if time.monotonic() > deadline:
+            print("The stream did not finish in time.", file=sys.stderr)
+            return 1
+        time.sleep(0.05)
+        status.Refresh()
+    sent = stream.ResultGet()
+    print(f"Stream on {sender.InterfaceNameGet()}: {sent.PacketCountGet()} frames, "
+          f"{sent.ByteCountGet()} bytes sent")
+    arrived = receiver.ResultGet().RxAllGet()
+    print(f"Port on {receiver.InterfaceNameGet()}: {arrived.PacketCountGet()} frames received")
+    return 0
 
 
 def run(host, tcp_port):
@@ -60,6 +91,8 @@ def run(host, tcp_port):
     print("Ports started")
     fm.PortsStop(ports)
     print("Ports stopped")
+    if send_frames(ports[0], ports[1]):
+        return 1
 
     print(server.DescriptionGet())
     # Destroys the ports on the server and closes the connection.

@@ -9,6 +9,7 @@
 #include "Corvane/Communication/ServerErrors.h"
 #include "SimPort.h"
 #include "SimServer.h"
+#include "SimStream.h"
 
 namespace {
 
@@ -25,13 +26,18 @@ FLUMEN_SIM_COMMAND_AREA(Port) {
         [&sim](ClientSession& session, const RemoteId& interfaceId, const std::string& creator) {
             const auto* interface = sim.config().findTestInterface(interfaceId);
             if (interface == nullptr) throw CC::InvalidConfig("Unknown test interface: " + interfaceId.toString());
-            return sim.objects()
-                .create<SimPort>(&session, interfaceId, creator, &session, interface->maximumMdl)
-                .getRemoteId();
+            SimPort& port = sim.objects().create<SimPort>(&session, interfaceId, creator, &session,
+                                                          interface->maximumMdl);
+            // The port counts what the other ports send from now on, this instant included.
+            port.counters.receive([&sim, id = port.getRemoteId()](std::int64_t after, std::int64_t upTo) {
+                return sim.traffic().arrived(id, after, upTo);
+            }, sim.clock().now() - 1);
+            return port.getRemoteId();
         });
 
     sim.command<CC::Port::Destroy>([&sim](const RemoteId& id) {
         SimPort& port = sim.objects().get<SimPort>(id);
+        Flumen::Sim::SimTransmitter(sim).releasePort(id);
         for (const RemoteId& child : port.children) sim.objects().destroy(child);
         sim.objects().destroy(id);
     });
@@ -48,10 +54,16 @@ FLUMEN_SIM_COMMAND_AREA(Port) {
         port.mdl = mdl;
     });
 
-    sim.command<CC::Port::Start>([&sim](const RemoteId& id) { sim.objects().get<SimPort>(id).running = true; });
-    sim.command<CC::Port::Stop>([&sim](const RemoteId& id) { sim.objects().get<SimPort>(id).running = false; });
+    sim.command<CC::Port::Start>([&sim](const RemoteId& id) {
+        sim.objects().get<SimPort>(id).running = true;
+        Flumen::Sim::SimTransmitter(sim).startPort(id);
+    });
+    sim.command<CC::Port::Stop>([&sim](const RemoteId& id) {
+        sim.objects().get<SimPort>(id).running = false;
+        Flumen::Sim::SimTransmitter(sim).stopPort(id);
+    });
     sim.command<CC::Port::ResetCounters>(
-        [&sim](const RemoteId& id) { sim.objects().get<SimPort>(id).counters.reset(); });
+        [&sim](const RemoteId& id) { sim.objects().get<SimPort>(id).counters.reset(sim.clock().now()); });
 
     sim.command<CC::Capture::Add>([&sim](ClientSession& session, const RemoteId& portId) {
         SimPort& port = sim.objects().get<SimPort>(portId);

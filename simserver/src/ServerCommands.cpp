@@ -9,6 +9,7 @@
 #include "Corvane/Communication/ServerCommands.h"
 #include "SimPort.h"
 #include "SimServer.h"
+#include "SimStream.h"
 
 namespace {
 
@@ -61,10 +62,16 @@ FLUMEN_SIM_COMMAND_AREA(Server) {
     sim.command<CC::Server::GetInterfaces>([&sim] { return Descriptors(sim.config()); });
 
     sim.command<CC::Server::StartPorts>([&sim](const std::vector<RemoteId>& ids) {
-        for (SimPort* port : PortsOf(sim, ids)) port->running = true;
+        for (SimPort* port : PortsOf(sim, ids)) {
+            port->running = true;
+            Flumen::Sim::SimTransmitter(sim).startPort(port->getRemoteId());
+        }
     });
     sim.command<CC::Server::StopPorts>([&sim](const std::vector<RemoteId>& ids) {
-        for (SimPort* port : PortsOf(sim, ids)) port->running = false;
+        for (SimPort* port : PortsOf(sim, ids)) {
+            port->running = false;
+            Flumen::Sim::SimTransmitter(sim).stopPort(port->getRemoteId());
+        }
     });
 
     sim.command<CC::Server::GetCurrentTimestamp>([&sim] { return sim.clock().now(); });

@@ -19,16 +19,19 @@ SimPortCounters::Totals Difference(const SimPortCounters::Totals& a, const SimPo
 }
 
 Port::CounterMap Counters(std::int64_t stamp, std::int64_t duration, std::int64_t packets, std::int64_t bytes,
-                          std::optional<std::int64_t> firstTime, std::optional<std::int64_t> lastTime) {
+                          std::optional<std::int64_t> firstTime, std::optional<std::int64_t> lastTime,
+                          std::optional<std::int64_t> minimumSize = std::nullopt,
+                          std::optional<std::int64_t> maximumSize = std::nullopt) {
     std::map<CounterId, std::int64_t> counters{{CounterId::PacketCount, packets},
                                                {CounterId::ByteCount, bytes},
                                                {CounterId::Timestamp, stamp},
                                                {CounterId::IntervalDuration, duration}};
     // Frame sizes and first and last times exist only when frames came.
     if (packets > 0) {
+        // Without the sizes of what arrived, every frame is of average size.
         const std::int64_t average = bytes / packets;
-        counters[CounterId::FramesizeMinimum] = average;
-        counters[CounterId::FramesizeMaximum] = average;
+        counters[CounterId::FramesizeMinimum] = minimumSize.value_or(average);
+        counters[CounterId::FramesizeMaximum] = maximumSize.value_or(average);
         if (firstTime) counters[CounterId::TimestampFirst] = *firstTime;
         if (lastTime) counters[CounterId::TimestampLast] = *lastTime;
     }
@@ -37,10 +40,16 @@ Port::CounterMap Counters(std::int64_t stamp, std::int64_t duration, std::int64_
 
 }  // namespace
 
-void SimPortCounters::reset() {
+void SimPortCounters::receive(ArrivalSource source, std::int64_t since) {
+    arrivals_ = std::move(source);
+    arrivalsAfter_ = since;
+}
+
+void SimPortCounters::reset(std::int64_t now) {
     start_.reset();
     baseline_ = {};
     changes_.clear();
+    arrivalsAfter_ = now;
 }
 
 void SimPortCounters::set(std::int64_t now, const Totals& totals) {
@@ -59,7 +68,21 @@ std::int64_t SimPortCounters::start(std::int64_t now) {
     return *start_;
 }
 
+FrameCounts SimPortCounters::arrivalsAt(std::int64_t time) const {
+    return arrivals_ && time > arrivalsAfter_ ? arrivals_(arrivalsAfter_, time) : FrameCounts{};
+}
+
 SimPortCounters::Totals SimPortCounters::totalsAt(std::int64_t time) const {
+    Totals totals = setTotalsAt(time);
+    const FrameCounts arrived = arrivalsAt(time);
+    totals.unicastPackets += arrived.unicastPackets();
+    totals.unicastBytes += arrived.unicastBytes();
+    totals.broadcastPackets += arrived.broadcastPackets;
+    totals.broadcastBytes += arrived.broadcastBytes;
+    return totals;
+}
+
+SimPortCounters::Totals SimPortCounters::setTotalsAt(std::int64_t time) const {
     // The changes are in time order.
     auto after = std::upper_bound(changes_.begin(), changes_.end(), time,
                                   [](std::int64_t t, const Change& change) { return t < change.time; });
@@ -82,7 +105,20 @@ Port::Result SimPortCounters::result(std::int64_t now) {
         first = changes_.front().time;
         last = std::min(now, changes_.back().time);
     }
-    return Port::Result(now, sample(now, intervalDuration_, totals, first, last));
+    FrameCounts times;
+    times.first = first;
+    times.last = last;
+    const FrameCounts arrived = arrivalsAt(now);
+    times.add(arrived);
+    // The sizes of what arrived hold when nothing else was counted.
+    const bool onlyArrivals = setTotalsAt(now).unicastPackets == 0 && setTotalsAt(now).broadcastPackets == 0;
+    const auto minimum = onlyArrivals ? arrived.minimumSize : std::nullopt;
+    const auto maximum = onlyArrivals ? arrived.maximumSize : std::nullopt;
+    return Port::Result(
+        now, Port::Snapshot{Counters(now, intervalDuration_, totals.unicastPackets, totals.unicastBytes, times.first,
+                                     times.last, minimum, maximum),
+                            Counters(now, intervalDuration_, totals.broadcastPackets, totals.broadcastBytes,
+                                     times.first, times.last, minimum, maximum)});
 }
 
 Port::History SimPortCounters::history(std::int64_t now) {

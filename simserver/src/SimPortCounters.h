@@ -3,9 +3,10 @@
 // Sampling runs from the first time the counters are read (again after a
 // reset or a new interval duration): sample k covers [start + k * interval,
 // start + (k + 1) * interval) and is stamped with its start; the last one is
-// still running. The buffer holds the newest `bufferLength` samples. Traffic
-// changes the totals only through `set` (the "Sim.SetPortCounters" control);
-// a sample shows the totals of the last change before its end.
+// still running. The buffer holds the newest `bufferLength` samples. The
+// totals are what arrived from the traffic model (`receive`) since the last
+// reset, plus what the "Sim.SetPortCounters" control set (`set`); a sample
+// shows the totals at its end.
 //
 // Times are nanoseconds since the epoch, given by the caller (the area's
 // clock). Used on the server's I/O thread only.
@@ -13,9 +14,12 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <limits>
 #include <optional>
 
 #include "Corvane/Communication/PortResultTypes.h"
+#include "SimTraffic.h"
 
 namespace Flumen::Sim {
 
@@ -34,8 +38,13 @@ public:
         std::int64_t broadcastBytes = 0;
     };
 
-    // Zero counters; sampling restarts at the next read.
-    void reset();
+    // What arrived at the port in (after, upTo].
+    using ArrivalSource = std::function<FrameCounts(std::int64_t after, std::int64_t upTo)>;
+
+    // Counts the arrivals of `source` after `since`.
+    void receive(ArrivalSource source, std::int64_t since);
+    // Zero counters, arrivals counted after `now`; sampling restarts at the next read.
+    void reset(std::int64_t now);
     // New totals from `now` on.
     void set(std::int64_t now, const Totals& totals);
 
@@ -57,6 +66,9 @@ private:
 
     std::int64_t start(std::int64_t now);
     // The totals of the last change at or before `time`.
+    Totals setTotalsAt(std::int64_t time) const;
+    FrameCounts arrivalsAt(std::int64_t time) const;
+    // Both.
     Totals totalsAt(std::int64_t time) const;
     // The two maps of a sample stamped `stamp`, of `duration`, with these counters.
     Corvane::Communication::Port::Snapshot sample(std::int64_t stamp, std::int64_t duration, const Totals& totals,
@@ -67,6 +79,8 @@ private:
     std::int64_t intervalDuration_ = kDefaultIntervalDuration;
     std::int64_t bufferLength_ = kDefaultBufferLength;
     Totals baseline_;
+    ArrivalSource arrivals_;
+    std::int64_t arrivalsAfter_ = std::numeric_limits<std::int64_t>::max();
     std::deque<Change> changes_;
 };
 

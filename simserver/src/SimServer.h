@@ -22,6 +22,7 @@
 #include "Server.h"
 #include "SimConfig.h"
 #include "SimControl.h"
+#include "SimTraffic.h"
 
 namespace Flumen::Sim {
 
@@ -45,6 +46,8 @@ public:
     SimControl& control() { return control_; }
     // The one clock of every area (SimClock.h).
     SimClock& clock() { return clock_; }
+    // The one traffic model of every area (SimTraffic.h).
+    SimTraffic& traffic() { return traffic_; }
 
     // A command of an area, named by its wire name or by its command type.
     template <class Handler>
@@ -76,6 +79,7 @@ private:
     ObjectRegistry objects_;
     SimControl control_;
     SimClock clock_;
+    SimTraffic traffic_;
     std::unique_ptr<Corvane::RPC::TimerTickListener> clockTick_;
 };
 

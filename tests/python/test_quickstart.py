@@ -25,6 +25,9 @@ def test_quickstart_drives_two_ports(build_dir, simserver):
                      "port on trunk-1-1", "port on trunk-1-2", "MDL 1514 -> 9000", "Ports started",
                      "Ports stopped", "FlumenServerServiceInfo"]:
         assert expected in out, expected
+    # What port A sent, port B received.
+    assert "Stream on trunk-1-1: 100 frames, 6000 bytes sent" in out
+    assert "Port on trunk-1-2: 100 frames received" in out
     assert "Leaks detected" not in result.stderr
     names = simserver.log_names()
     assert names.count("Port.Create") == 2 and names.count("Port.SetMDL") == 2

@@ -16,6 +16,7 @@
 #include "FlumenServerServiceInfo.h"
 #include "Layer3Configuration.h"
 #include "PhysicalInterface.h"
+#include "Stream.h"
 #include "Utils.h"
 
 namespace API {
@@ -89,6 +90,7 @@ struct FlumenPort::Impl {
     std::optional<ChildObject<FlumenPortResultHistory>> resultHistory;
     std::optional<ChildObject<Layer2Configuration>> layer2;
     std::optional<ChildObject<Layer3Configuration>> layer3;
+    ChildObjects<Stream> txStreams;
     ChildObjects<CaptureRawPacket> captures;
     // The transported capability list and the capability objects.
     Detail::PortCapabilities capabilities;
@@ -191,6 +193,14 @@ EthernetConfiguration* FlumenPort::Layer2EthIIGet() {
     auto* ethernet = dynamic_cast<EthernetConfiguration*>(impl_->layer2->Get());
     if (!ethernet) throw PrivateExceptions::Layer2EthIINotSet();
     return ethernet;
+}
+
+Stream* FlumenPort::TxStreamAdd() { return impl_->txStreams.Add(new Stream(*this)); }
+
+std::vector<Stream*> FlumenPort::TxStreamGet() { return impl_->txStreams.Get(); }
+
+void FlumenPort::TxStreamRemove(Stream& stream) {
+    if (impl_) impl_->txStreams.Remove(stream);
 }
 
 CaptureRawPacket* FlumenPort::RxCaptureBasicAdd() { return impl_->captures.Add(new CaptureRawPacket(*this)); }

@@ -26,6 +26,7 @@ class FlumenInterface;
 class FlumenPortResultHistory;
 class FlumenPortResultSnapshot;
 class FlumenServer;
+class Stream;
 
 class FlumenPort : public AbstractObject,
                    public Corvane::RPC::ClientObject<FlumenPort>,
@@ -95,6 +96,10 @@ public:
     // One family per kind: Add creates and keeps a child, Get lists them in
     // the order of adding, Remove releases one (a child of another port is
     // left alone).
+
+    Stream* TxStreamAdd();
+    std::vector<Stream*> TxStreamGet();
+    void TxStreamRemove(Stream& stream);
 
     CaptureRawPacket* RxCaptureBasicAdd();
     std::vector<CaptureRawPacket*> RxCaptureBasicGet();

@@ -12,6 +12,7 @@
 #include "API/base/FlumenPortResultHistory.h"
 #include "API/base/FlumenPortResultSnapshot.h"
 #include "API/base/FlumenServer.h"
+#include "API/base/Stream.h"
 
 namespace {
 
@@ -42,6 +43,14 @@ constexpr const char* MDLSet =
 constexpr const char* Start = FLUMEN_ACTION_DOC("Starts the streams and schedules of the port.");
 constexpr const char* Stop = FLUMEN_ACTION_DOC("Stops the streams and schedules of the port.");
 constexpr const char* ResultClear = FLUMEN_ACTION_DOC("Clears the port's results and counters.");
+constexpr const char* TxStreamAdd = FLUMEN_GETTER_DOC(
+    "Adds a transmit stream to the port. It sends nothing until it has frames and is started.", "The stream",
+    "Stream");
+constexpr const char* TxStreamGet = FLUMEN_GETTER_DOC("Returns the transmit streams of the port, in the order added.",
+                                                      "The streams", "StreamList");
+constexpr const char* TxStreamRemove =
+    "\n\nRemoves a transmit stream from the port and destroys it.\n\n:param stream: The stream\n"
+    ":type stream: Stream\n\n\n";
 constexpr const char* RxCaptureBasicAdd = FLUMEN_GETTER_DOC("Adds a capture of received frames to the port.",
                                                             "The capture", "CaptureRawPacket");
 constexpr const char* RxCaptureBasicGet = FLUMEN_GETTER_DOC("Returns the captures of the port.", "The captures",
@@ -98,6 +107,9 @@ const BindingFile ports(TableOrder::Ports, [](Module& module) {
         .method<"FlumenPort_CapabilityIsSupported", &FlumenPort::CapabilityIsSupported>(doc::CapabilityIsSupported)
         .method<"FlumenPort_Layer2EthIISet", &FlumenPort::Layer2EthIISet>(doc::Layer2EthIISet)
         .method<"FlumenPort_Layer2EthIIGet", &FlumenPort::Layer2EthIIGet>(doc::Layer2EthIIGet)
+        .method<"FlumenPort_TxStreamAdd", &FlumenPort::TxStreamAdd>(doc::TxStreamAdd)
+        .method<"FlumenPort_TxStreamGet", &FlumenPort::TxStreamGet>(doc::TxStreamGet)
+        .method<"FlumenPort_TxStreamRemove", &FlumenPort::TxStreamRemove>(doc::TxStreamRemove)
         .method<"FlumenPort_RxCaptureBasicAdd", &FlumenPort::RxCaptureBasicAdd>(doc::RxCaptureBasicAdd)
         .method<"FlumenPort_RxCaptureBasicGet", &FlumenPort::RxCaptureBasicGet>(doc::RxCaptureBasicGet)
         .method<"FlumenPort_RxCaptureBasicRemove", &FlumenPort::RxCaptureBasicRemove>(doc::RxCaptureBasicRemove);

@@ -1,0 +1,71 @@
+// One frame of a transmit stream: the bytes of an Ethernet frame without its
+// frame check sequence, and four switches that let the server fill in the
+// layer 3 and layer 4 checksum and length fields. Created only by its stream,
+// which owns it; destroying it destroys the frame on the server.
+//
+// Setters send first and store only what the server accepted; getters answer
+// from the cache.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "ClientObject.h"
+#include "FlumenObject.h"
+#include "Proxy.h"
+
+namespace API {
+
+class Stream;
+
+class Frame : public AbstractObject, public Corvane::RPC::ClientObject<Frame>, public proxy::Proxiable<Frame> {
+public:
+    // Sends "Frame.Create" with the stream's id, then reads each automatic
+    // switch whose getter the server lists (the others stay off). When a read
+    // fails, the new frame is destroyed on the server and the error passes on.
+    explicit Frame(Stream& stream);
+    ~Frame() override;
+
+    // Registers "Contents" and the four "Enable..." attributes.
+    bool Initialize() override;
+    // Sends "Frame.Destroy" without waiting; never fails.
+    bool Finalize() override;
+
+    // Hex text (blanks, tabs and "0x" ignored, digits of either case) to the
+    // frame's bytes: a text that is no hex raises ConfigError and sends
+    // nothing; what the server refuses leaves the previous bytes.
+    void BytesSet(const std::string& text);
+    // Two lower-case hex digits per byte; a new frame holds 60 zero bytes.
+    std::string BytesGet() const;
+
+    // Each switch has two setter and two getter names.
+    void L3AutoChecksumEnable(bool enable);
+    void SetL3AutoChecksum(bool enable) { L3AutoChecksumEnable(enable); }
+    bool L3AutoChecksumGet() const;
+    bool IsL3AutoChecksumEnabled() const { return L3AutoChecksumGet(); }
+    void L3AutoLengthEnable(bool enable);
+    void SetL3AutoLength(bool enable) { L3AutoLengthEnable(enable); }
+    bool L3AutoLengthGet() const;
+    bool IsL3AutoLengthEnabled() const { return L3AutoLengthGet(); }
+    void L4AutoChecksumEnable(bool enable);
+    void SetL4AutoChecksum(bool enable) { L4AutoChecksumEnable(enable); }
+    bool L4AutoChecksumGet() const;
+    bool IsL4AutoChecksumEnabled() const { return L4AutoChecksumGet(); }
+    void L4AutoLengthEnable(bool enable);
+    void SetL4AutoLength(bool enable) { L4AutoLengthEnable(enable); }
+    bool L4AutoLengthGet() const;
+    bool IsL4AutoLengthEnabled() const { return L4AutoLengthGet(); }
+
+    // Zeroes the frame's transmit counters on the server.
+    void ResultClear();
+
+    Stream* StreamGet();
+    const Stream* StreamGet() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace API

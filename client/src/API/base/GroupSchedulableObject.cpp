@@ -1,0 +1,7 @@
+#include "GroupSchedulableObject.h"
+
+namespace API {
+
+GroupSchedulableObject::~GroupSchedulableObject() = default;
+
+}  // namespace API

@@ -1,0 +1,27 @@
+// The interfaces that counter results share, whatever family they belong to:
+// the times of a result, and the frame and byte counts with the frame sizes.
+#pragma once
+
+#include <cstdint>
+
+namespace API {
+
+class Result {
+public:
+    virtual ~Result() = default;
+    // Nanoseconds since the epoch.
+    virtual std::int64_t TimestampGet() const = 0;
+    virtual std::int64_t TimestampFirstGet() const = 0;
+    virtual std::int64_t TimestampLastGet() const = 0;
+};
+
+class ResultCounters : public Result {
+public:
+    virtual std::int64_t PacketCountGet() const = 0;
+    virtual std::int64_t ByteCountGet() const = 0;
+    // Bytes.
+    virtual std::int32_t FramesizeMaximumGet() const = 0;
+    virtual std::int32_t FramesizeMinimumGet() const = 0;
+};
+
+}  // namespace API

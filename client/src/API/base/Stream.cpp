@@ -1,0 +1,116 @@
+#include "Stream.h"
+
+#include <optional>
+
+#include "ChildObject.h"
+#include "ChildObjects.h"
+#include "Corvane/Communication/StreamCommands.h"
+#include "Duration.h"
+#include "FlumenPort.h"
+#include "Frame.h"
+#include "StreamResultSnapshot.h"
+#include "StreamRuntimeStatus.h"
+
+namespace API {
+
+namespace CS = Corvane::Communication::Stream;
+
+struct Stream::Impl {
+    explicit Impl(FlumenPort& port) : port(port) {}
+
+    FlumenPort& port;
+    std::int64_t numberOfFrames = kDefaultNumberOfFrames;
+    std::int64_t interFrameGap = kDefaultInterFrameGap;
+    std::int64_t initialTimeToWait = kDefaultInitialTimeToWait;
+    // Members go in reverse order of release: the status first, then the
+    // snapshot, then the frames.
+    ChildObjects<Frame> frames;
+    std::optional<ChildObject<StreamResultSnapshot>> resultSnapshot;
+    std::optional<ChildObject<StreamRuntimeStatus>> runtimeStatus;
+};
+
+Stream::Stream(FlumenPort& port)
+    : AbstractObject(port, "Stream"), Corvane::RPC::ClientObject<Stream>(port.getClient(), port.send<CS::Create>()) {
+    try {
+        impl_ = std::make_unique<Impl>(port);
+    } catch (...) {
+        // The remote stream exists already: it must not outlive its failed proxy.
+        getClient().send_no_return<CS::Destroy>(getRemoteId());
+        throw;
+    }
+}
+
+Stream::~Stream() = default;
+
+bool Stream::Initialize() {
+    RegisterAttribute("NumberOfFrames", &Stream::NumberOfFramesGet);
+    RegisterAttributeImpl("InterPacketGap", [this] {
+        return MetaData::ToStringImpl(Duration(InterFrameGapGet()), MetaData::Identity<Duration>{});
+    });
+    RegisterAttributeImpl("InitialTimeToWait", [this] {
+        return MetaData::ToStringImpl(Duration(InitialTimeToWaitGet()), MetaData::Identity<Duration>{});
+    });
+    return AbstractObject::Initialize();
+}
+
+bool Stream::Finalize() {
+    // Detached first: a child that reaches back into the stream while it is
+    // released finds no children left instead of a half-destroyed list.
+    std::unique_ptr<Impl> impl = std::move(impl_);
+    impl.reset();
+    getClient().send_no_return<CS::Destroy>(getRemoteId());
+    return AbstractObject::Finalize();
+}
+
+std::int64_t Stream::NumberOfFramesGet() const { return impl_->numberOfFrames; }
+
+void Stream::NumberOfFramesSet(std::int64_t frames) {
+    send<CS::SetNumberOfFrames>(frames);
+    impl_->numberOfFrames = frames;
+}
+
+std::int64_t Stream::InterFrameGapGet() const { return impl_->interFrameGap; }
+
+void Stream::InterFrameGapSet(std::int64_t gap) {
+    send<CS::SetInterFrameGap>(gap);
+    impl_->interFrameGap = gap;
+}
+
+std::int64_t Stream::InitialTimeToWaitGet() const { return impl_->initialTimeToWait; }
+
+void Stream::InitialTimeToWaitSet(std::int64_t wait) {
+    send<CS::SetInitialTimeToWait>(wait);
+    impl_->initialTimeToWait = wait;
+}
+
+void Stream::Start() { send<CS::Start>(); }
+
+void Stream::Stop() { send<CS::Stop>(); }
+
+void Stream::ResultClear() {
+    send<CS::ClearCounters>();
+    if (impl_->resultSnapshot) (*impl_->resultSnapshot)->Clear();
+}
+
+StreamResultSnapshot* Stream::ResultGet() {
+    if (!impl_->resultSnapshot) impl_->resultSnapshot.emplace(new StreamResultSnapshot(*this));
+    return impl_->resultSnapshot->Get();
+}
+
+StreamRuntimeStatus* Stream::StatusGet() {
+    if (!impl_->runtimeStatus) impl_->runtimeStatus.emplace(new StreamRuntimeStatus(*this));
+    return impl_->runtimeStatus->Get();
+}
+
+Frame* Stream::FrameAdd() { return impl_->frames.Add(new Frame(*this)); }
+
+std::vector<Frame*> Stream::FrameGet() const { return impl_->frames.Get(); }
+
+void Stream::FrameDestroy(Frame& frame) {
+    if (impl_) impl_->frames.Remove(frame);
+}
+
+FlumenPort* Stream::PortGet() { return &impl_->port; }
+const FlumenPort* Stream::PortGet() const { return &impl_->port; }
+
+}  // namespace API

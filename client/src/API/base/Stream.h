@@ -1,0 +1,82 @@
+// A transmit stream of a port: its frames, how many frames go out in all, the
+// gap between two frames and the wait before the first. Created only by its
+// port, which owns it; it owns its frames and its result objects. Destroying
+// it destroys its frames and then the stream on the server.
+//
+// Setters send first and store only what the server accepted; getters answer
+// from the cache. The initial settings (100 frames, 10 ms, no wait) are the
+// server's as well and are never sent.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "AbstractStream.h"
+#include "ClientObject.h"
+#include "FlumenObject.h"
+#include "GroupSchedulableObject.h"
+#include "Proxy.h"
+
+namespace API {
+
+class FlumenPort;
+class Frame;
+class StreamResultSnapshot;
+class StreamRuntimeStatus;
+
+class Stream : public AbstractStream,
+               public AbstractObject,
+               public GroupSchedulableObject,
+               public Corvane::RPC::ClientObject<Stream>,
+               public proxy::Proxiable<Stream> {
+public:
+    static constexpr std::int64_t kDefaultNumberOfFrames = 100;
+    static constexpr std::int64_t kDefaultInterFrameGap = 10000000;
+    static constexpr std::int64_t kDefaultInitialTimeToWait = 0;
+
+    // Sends "Stream.Create" with the port's id; its failure passes out.
+    explicit Stream(FlumenPort& port);
+    ~Stream() override;
+
+    // Registers "NumberOfFrames", "InterPacketGap" and "InitialTimeToWait".
+    bool Initialize() override;
+    // Releases the status, the snapshot and the frames (newest first), then
+    // sends "Stream.Destroy" without waiting; never fails.
+    bool Finalize() override;
+
+    // No check here: the server judges every value, negative ones included.
+    std::int64_t NumberOfFramesGet() const override;
+    void NumberOfFramesSet(std::int64_t frames) override;
+    std::int64_t InterFrameGapGet() const override;
+    void InterFrameGapSet(std::int64_t gap) override;
+    std::int64_t InitialTimeToWaitGet() const override;
+    void InitialTimeToWaitSet(std::int64_t wait) override;
+
+    void Start();
+    void Stop();
+
+    // Zeroes the counters on the server, then empties the local snapshot
+    // (when there is one); makes no result object.
+    void ResultClear() override;
+    // Made on first use (one fetch) and kept; a failed first fetch keeps
+    // none, and the next call tries again.
+    StreamResultSnapshot* ResultGet() override;
+    StreamRuntimeStatus* StatusGet();
+
+    // A new frame, last in the list.
+    Frame* FrameAdd();
+    // The frames in the order they were added; a copy.
+    std::vector<Frame*> FrameGet() const;
+    // Removes and destroys that frame; a frame of another stream is left alone.
+    void FrameDestroy(Frame& frame);
+
+    FlumenPort* PortGet();
+    const FlumenPort* PortGet() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace API

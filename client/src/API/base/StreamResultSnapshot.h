@@ -1,0 +1,25 @@
+// A stream's latest cumulative transmit counters: frames and bytes sent, the
+// times of the snapshot and of the first and last frame, the smallest and
+// largest frame, the interval duration. Fetched with "Stream.GetCounters" when
+// made and on every refresh, singly or in a batch.
+#pragma once
+
+#include "Corvane/Communication/StreamCommands.h"
+#include "Proxy.h"
+#include "TransmitResultSnapshot.h"
+
+namespace API {
+
+class Stream;
+
+class StreamResultSnapshot
+    : public TransmitResultSnapshot<StreamResultSnapshot, Corvane::Communication::Stream::GetCounters>,
+      public proxy::Proxiable<StreamResultSnapshot> {
+public:
+    // Below the stream, with its client and id; fetches the counters once
+    // (its errors pass on). Only the stream makes it.
+    explicit StreamResultSnapshot(Stream& stream);
+    ~StreamResultSnapshot() override;
+};
+
+}  // namespace API

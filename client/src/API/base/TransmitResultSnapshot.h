@@ -1,0 +1,100 @@
+// The snapshot of what one sender (a stream, a frame) has transmitted: the
+// latest cumulative counters as the server last reported them, one counter
+// map fetched with Cmd, singly or in a batch. The stream's and the frame's
+// snapshots are this template with their own command:
+//
+//   class StreamResultSnapshot
+//       : public TransmitResultSnapshot<StreamResultSnapshot, Stream::GetCounters>, ... {
+//   public:
+//       explicit StreamResultSnapshot(API::Stream& stream)
+//           : TransmitResultSnapshot(stream, "StreamResultSnapshot", stream.getClient(), stream.getRemoteId()) {
+//           RefreshImpl();
+//       }
+//   };
+//
+// A family that can supply counters the server left out defines
+//
+//   void CompleteCounters(CounterMap& counters);   // may ask the server; may fail
+//
+// which runs on every record before it is stored.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "ResultCounters.h"
+#include "ResultInterfaces.h"
+#include "ResultSnapshotImpl.h"
+
+namespace API {
+
+template <class Derived, class Cmd>
+class TransmitResultSnapshot : public ResultSnapshotImpl<Derived, Cmd>, public ResultCounters {
+    using Base = ResultSnapshotImpl<Derived, Cmd>;
+    friend Base;
+
+public:
+    using Record = typename Base::Record;
+    using CounterMap = typename Record::CounterMap;
+    using CounterId = typename CounterMap::key_type;
+
+    bool Initialize() override {
+        static constexpr Detail::CounterAttribute<CounterId> kAttributes[] = {
+            {"PacketCount", CounterId::PacketCount, Detail::CounterFormat::Decimal},
+            {"ByteCount", CounterId::ByteCount, Detail::CounterFormat::DataSize},
+            {"Timestamp", CounterId::Timestamp, Detail::CounterFormat::Duration},
+            {"Timestamp.First", CounterId::TimestampFirst, Detail::CounterFormat::Duration},
+            {"Timestamp.Last", CounterId::TimestampLast, Detail::CounterFormat::Duration},
+            {"Framesize.Minimum", CounterId::FramesizeMinimum, Detail::CounterFormat::DataSize32},
+            {"Framesize.Maximum", CounterId::FramesizeMaximum, Detail::CounterFormat::DataSize32},
+            {"Interval.Duration", CounterId::IntervalDuration, Detail::CounterFormat::Duration},
+        };
+        Detail::RegisterCounterAttributes(*this, kAttributes, [this]() -> const CounterMap& { return counters_; });
+        this->RegisterRefreshTimestampAttribute();
+        return Base::Initialize();
+    }
+    bool Finalize() override { return Base::Finalize(); }
+
+    // Each raises CounterUnavailable (a DomainError naming the counter) when
+    // the last record lacks its counter.
+    std::int64_t TimestampGet() const override { return Counter(CounterId::Timestamp); }
+    std::int64_t TimestampFirstGet() const override { return Counter(CounterId::TimestampFirst); }
+    std::int64_t TimestampLastGet() const override { return Counter(CounterId::TimestampLast); }
+    std::int64_t PacketCountGet() const override { return Counter(CounterId::PacketCount); }
+    std::int64_t ByteCountGet() const override { return Counter(CounterId::ByteCount); }
+    // The low 32 bits of the counter, signed.
+    std::int32_t FramesizeMaximumGet() const override {
+        return Detail::CounterValue32(counters_, CounterId::FramesizeMaximum);
+    }
+    std::int32_t FramesizeMinimumGet() const override {
+        return Detail::CounterValue32(counters_, CounterId::FramesizeMinimum);
+    }
+    // Nanoseconds: the sampling interval the counters belong to.
+    std::int64_t IntervalDurationGet() const { return Counter(CounterId::IntervalDuration); }
+
+    // Local only: no counters and a refresh time stamp of 0 until the next
+    // record; sends nothing.
+    void Clear() {
+        counters_ = CounterMap();
+        this->ResetRefreshTimestamp();
+    }
+
+protected:
+    using Base::Base;
+
+private:
+    std::int64_t Counter(CounterId id) const { return Detail::CounterValue(counters_, id); }
+
+    CounterMap PrepareResult(const Record& record) {
+        CounterMap counters = record.counters;
+        if constexpr (requires(Derived& d, CounterMap& m) { d.CompleteCounters(m); })
+            static_cast<Derived&>(*this).CompleteCounters(counters);
+        return counters;
+    }
+    void CommitResult(CounterMap&& counters) noexcept { counters_ = std::move(counters); }
+
+    CounterMap counters_;
+};
+
+}  // namespace API

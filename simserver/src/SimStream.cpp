@@ -1,0 +1,92 @@
+#include "SimStream.h"
+
+#include <algorithm>
+
+#include "SimPort.h"
+#include "SimServer.h"
+
+namespace Flumen::Sim {
+
+using Corvane::RPC::RemoteId;
+
+FrameShape SimFrame::shape() const {
+    const bool broadcast =
+        bytes.size() >= 6 && std::all_of(bytes.begin(), bytes.begin() + 6, [](std::uint8_t b) { return b == 0xff; });
+    return {static_cast<std::int64_t>(std::max(bytes.size(), kMinimumSize)), broadcast};
+}
+
+void SimTransmitter::send(const SimStream& stream, std::int64_t nextIndex, std::int64_t firstTime) {
+    SimTraffic::Run run;
+    run.stream = stream.getRemoteId();
+    run.port = stream.port;
+    run.firstTime = firstTime;
+    run.gap = stream.interFrameGap;
+    run.firstIndex = nextIndex;
+    run.endIndex = stream.numberOfFrames;
+    for (const RemoteId& id : stream.frames)
+        if (const SimFrame* frame = sim_.objects().find<SimFrame>(id)) run.frames.push_back(frame->shape());
+    sim_.traffic().send(std::move(run));
+}
+
+void SimTransmitter::start(SimStream& stream) {
+    if (active(stream)) return;
+    const std::int64_t now = sim_.clock().now();
+    sim_.traffic().halt(stream.getRemoteId(), now);
+    stream.startTime = now;
+    send(stream, 0, now + stream.initialTimeToWait);
+}
+
+void SimTransmitter::stop(SimStream& stream) { sim_.traffic().halt(stream.getRemoteId(), sim_.clock().now()); }
+
+void SimTransmitter::reschedule(SimStream& stream) {
+    const std::int64_t now = sim_.clock().now();
+    const auto position = sim_.traffic().openPosition(stream.getRemoteId(), now);
+    if (!position || position->endTime <= now) return;  // not sending: the next start takes the settings
+    sim_.traffic().halt(stream.getRemoteId(), now);
+    if (position->lastTime) stream.previousFrameTime = *position->lastTime;
+    const std::int64_t due = position->nextIndex == 0 ? stream.startTime + stream.initialTimeToWait
+                                                      : stream.previousFrameTime + stream.interFrameGap;
+    // What is due now or earlier goes out right after the change.
+    send(stream, position->nextIndex, std::max(due, now + 1));
+}
+
+bool SimTransmitter::active(const SimStream& stream) const {
+    const std::int64_t now = sim_.clock().now();
+    const auto position = sim_.traffic().openPosition(stream.getRemoteId(), now);
+    return position && position->endTime > now;
+}
+
+FrameCounts SimTransmitter::sent(const SimStream& stream) const {
+    return sim_.traffic().sent(stream.getRemoteId(), stream.countedAfter, sim_.clock().now());
+}
+
+std::vector<SimStream*> SimTransmitter::streamsOf(const RemoteId& port) const {
+    std::vector<SimStream*> streams;
+    for (SimStream* stream : sim_.objects().all<SimStream>())
+        if (stream->port == port) streams.push_back(stream);
+    return streams;
+}
+
+void SimTransmitter::startPort(const RemoteId& port) {
+    for (SimStream* stream : streamsOf(port)) start(*stream);
+}
+
+void SimTransmitter::stopPort(const RemoteId& port) {
+    for (SimStream* stream : streamsOf(port)) stop(*stream);
+}
+
+void SimTransmitter::release(const RemoteId& id) {
+    // What went out stays delivered; nothing more goes out.
+    sim_.traffic().halt(id, sim_.clock().now());
+    SimStream* stream = sim_.objects().find<SimStream>(id);
+    if (!stream) return;
+    for (const RemoteId& frame : stream->frames) sim_.objects().destroy(frame);
+    if (SimPort* port = sim_.objects().find<SimPort>(stream->port)) std::erase(port->children, id);
+    sim_.objects().destroy(id);
+}
+
+void SimTransmitter::releasePort(const RemoteId& port) {
+    for (SimStream* stream : streamsOf(port)) release(stream->getRemoteId());
+}
+
+}  // namespace Flumen::Sim
