@@ -112,8 +112,10 @@ Port::Result SimPortCounters::result(std::int64_t now) {
     times.add(arrived);
     // The sizes of what arrived hold when nothing else was counted.
     const bool onlyArrivals = setTotalsAt(now).unicastPackets == 0 && setTotalsAt(now).broadcastPackets == 0;
-    const auto minimum = onlyArrivals ? arrived.minimumSize : std::nullopt;
-    const auto maximum = onlyArrivals ? arrived.maximumSize : std::nullopt;
+    const FrameCounts none;
+    const FrameCounts& sized = onlyArrivals ? arrived : none;
+    const auto& minimum = sized.minimumSize;
+    const auto& maximum = sized.maximumSize;
     return Port::Result(
         now, Port::Snapshot{Counters(now, intervalDuration_, totals.unicastPackets, totals.unicastBytes, times.first,
                                      times.last, minimum, maximum),
