@@ -1,6 +1,7 @@
 // The IPv4 layer 3: what its address settings send (and refuse to send), and
 // its resolutions, waiting and parked in the background.
 #include <atomic>
+#include <functional>
 
 #include "API/base/ExceptionTree.h"
 #include "API/base/IPv4Configuration.h"
@@ -69,16 +70,17 @@ TEST_F(IPv4Layer, IpSetSendsTheAddressAndThePrefixAsNetmask) {
 }
 
 TEST_F(IPv4Layer, AddressesThatAreRefusedSendNothing) {
-    using Setter = void (IPv4Configuration::*)(const std::string&);
-    const std::vector<std::pair<Setter, std::string>> cases = {
-        {&IPv4Configuration::IpSet, "010.1.1.2/24"}, {&IPv4Configuration::IpSet, "10.1.1.2/33"},
-        {&IPv4Configuration::IpSet, "256.1.1.1"},    {&IPv4Configuration::IpSet, "10.1.1.2 /24"},
-        {&IPv4Configuration::IpSet, ""},             {&IPv4Configuration::GatewaySet, "10.1.1"},
-        {&IPv4Configuration::GatewaySet, "gateway"}, {&IPv4Configuration::GatewaySet, "10.1.1.1/24"},
+    IPv4Configuration& config = *ipv4;
+    const auto ipSet = [&config](const std::string& text) { config.IpSet(text); };
+    const auto gatewaySet = [&config](const std::string& text) { config.GatewaySet(text); };
+    const std::vector<std::pair<std::function<void(const std::string&)>, std::string>> cases = {
+        {ipSet, "010.1.1.2/24"},   {ipSet, "10.1.1.2/33"},   {ipSet, "256.1.1.1"},
+        {ipSet, "10.1.1.2 /24"},   {ipSet, ""},              {gatewaySet, "10.1.1"},
+        {gatewaySet, "gateway"},   {gatewaySet, "10.1.1.1/24"},
     };
-    for (const auto& [setter, text] : cases) {
+    for (const auto& [set, text] : cases) {
         try {
-            (ipv4->*setter)(text);
+            set(text);
             ADD_FAILURE() << "took '" << text << "'";
         } catch (const API::PrivateExceptions::BadIPAddress& e) {
             EXPECT_EQ(e.getInfo(), text);
