@@ -18,6 +18,7 @@
 // the Futures.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <utility>
 #include <variant>
