@@ -5,7 +5,8 @@
 
 The program connects to the server, lists its physical and test interfaces,
 creates a port on each of the first two test interfaces, reads and sets their
-maximum frame size (MDL), starts and stops both ports with one request, sends
+maximum frame size (MDL), gives them MAC and IPv4 addresses and lets each
+resolve the other's by ARP, starts and stops both ports with one request, sends
 100 frames from the first port to the second and prints what was sent and
 received, and prints the server's description. It exits with 0 on success and 1 when the
 server cannot be used.
@@ -19,6 +20,8 @@ from flumenll import flumen
 # The maximum frame size the example asks for, in bytes (a jumbo frame);
 # a port whose maximum is lower gets its maximum.
 WANTED_MDL = 9000
+# The MAC and IPv4 addresses of the two ports, in slash notation.
+ADDRESSES = [("02:00:00:00:00:01", "10.0.0.1/24"), ("02:00:00:00:00:02", "10.0.0.2/24")]
 
 # The traffic: 100 frames of 60 bytes, 1 ms apart, to 02:00:00:00:00:02.
 FRAMES = 100
@@ -46,6 +49,22 @@ def configure(port):
     before = port.MDLGet()
     port.MDLSet(min(WANTED_MDL, maximum))
     print(f"  port on {port.InterfaceNameGet():<12} MDL {before} -> {port.MDLGet()} (maximum {maximum})")
+
+
+def give_addresses(ports):
+    print("Addresses:")
+    for port, (mac, ip) in zip(ports, ADDRESSES):
+        port.Layer2EthIISet().MacSet(mac)
+        port.Layer3IPv4Set().IpSet(ip)
+        print(f"  port on {port.InterfaceNameGet():<12} MAC {mac}  IPv4 {ip}")
+    for port, peer in zip(ports, reversed(list(ports))):
+        ipv4 = port.Layer3IPv4Get()
+        target = peer.Layer3IPv4Get().IpGet()
+        try:
+            print(f"  {ipv4.IpGet()} resolves {target} to {ipv4.ProtocolArp(target)}")
+        except flumen.AddressResolutionFailed as error:
+            # Not fatal: the peer may simply not be on the same link.
+            print(f"  {ipv4.IpGet()} cannot resolve {target}: {error}")
 
 
 def send_frames(sender, receiver):
@@ -86,6 +105,7 @@ def run(host, tcp_port):
     print("Ports:")
     for port in ports:
         configure(port)
+    give_addresses(ports)
 
     fm.PortsStart(ports)  # one request per server
     print("Ports started")

@@ -27,6 +27,7 @@
 #include "Corvane/Communication/ServerErrors.h"
 #include "MACAddress.h"
 #include "SimPort.h"
+#include "SimPortProfile.h"
 #include "SimServer.h"
 
 namespace {
@@ -50,15 +51,8 @@ CC::CapabilityList CapabilitiesFor(const std::string& interfaceType) {
     list.booleans.emplace_back(CC::CapabilityType::PacketDump, !usb, "2.9.0");
     list.booleans.emplace_back(CC::CapabilityType::TcpRestart, true, "2.21.0");
     list.integers.emplace_back(CC::CapabilityType::VlanStacking,
-                               std::int64_t{usb ? 0 : interfaceType == "trunk" ? 2 : 4}, "2.0.0");
+                               std::int64_t{Flumen::Sim::VlanStackingOf(interfaceType)}, "2.0.0");
     return list;
-}
-
-std::string PhysicalInterfaceType(const SimServer& sim, const RemoteId& testInterface) {
-    for (const auto& physical : sim.config().physicalInterfaces)
-        for (const auto& interface : physical.interfaces)
-            if (interface.id == testInterface) return physical.type;
-    return "";
 }
 
 }  // namespace
@@ -93,7 +87,8 @@ FLUMEN_SIM_COMMAND_AREA(PortResults) {
         [counters](const RemoteId& id, std::int64_t length) { counters(id).setBufferLength(length); });
 
     sim.command<CC::Port::CapabilitiesGet>([&sim](const RemoteId& id) {
-        return CapabilitiesFor(PhysicalInterfaceType(sim, sim.objects().get<SimPort>(id).interfaceId));
+        const SimPort& port = sim.objects().get<SimPort>(id);
+        return CapabilitiesFor(Flumen::Sim::PhysicalInterfaceTypeOf(sim.config(), port.interfaceId));
     });
 
     sim.command<CC::Port::SetMAC>([&sim](const RemoteId& id, const std::string& mac) {

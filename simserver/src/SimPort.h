@@ -14,6 +14,14 @@
 
 namespace Flumen::Sim {
 
+// One VLAN tag of a port (VlanCommands.cpp).
+struct SimVlanTag {
+    std::int32_t id = 0;
+    std::int32_t priority = 0;
+    bool dropEligible = false;
+    std::int32_t protocolId = 0x8100;
+};
+
 class SimPort : public SimObject {
 public:
     static constexpr std::int32_t kDefaultMdl = 1514;
@@ -41,6 +49,8 @@ public:
     SimPortCounters counters;
     // The MAC address text last set, as the client wrote it.
     std::string mac;
+    // Its VLAN tags, in the order added.
+    std::vector<SimVlanTag> vlanTags;
 
     // Objects created on the port (captures, ...): destroyed before it.
     std::vector<Corvane::RPC::RemoteId> children;

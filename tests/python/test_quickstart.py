@@ -34,6 +34,24 @@ def test_quickstart_drives_two_ports(build_dir, simserver):
     assert names.count("Server.StartPorts") == 1 and names.count("Server.StopPorts") == 1
 
 
+def test_quickstart_gives_addresses_and_resolves_them(build_dir, simserver):
+    result = _run(build_dir, "127.0.0.1", str(simserver.port))
+    assert result.returncode == 0, result.stdout + result.stderr
+    for expected in ["MAC 02:00:00:00:00:01  IPv4 10.0.0.1/24", "10.0.0.1 resolves 10.0.0.2 to 02:00:00:00:00:02",
+                     "10.0.0.2 resolves 10.0.0.1 to 02:00:00:00:00:01", "Netmask: 255.255.255.0"]:
+        assert expected in result.stdout, expected
+
+
+def test_quickstart_reports_an_unresolved_address_and_goes_on(build_dir, simserver):
+    simserver.fail_next("IPv4.ResolveIP", ["DomainError", "InitializationError", "AddressResolutionFailed"],
+                        "10.0.0.2")
+    result = _run(build_dir, "127.0.0.1", str(simserver.port))
+    assert result.returncode == 0, result.stdout + result.stderr
+    assert "10.0.0.1 cannot resolve 10.0.0.2: Address resolution failed: 10.0.0.2" in result.stdout
+    assert "10.0.0.2 resolves 10.0.0.1 to 02:00:00:00:00:01" in result.stdout
+    assert "Ports stopped" in result.stdout
+
+
 def test_quickstart_reports_an_unreachable_server(build_dir):
     with SimServer(build_dir) as gone:
         port = gone.port

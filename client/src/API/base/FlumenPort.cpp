@@ -14,10 +14,13 @@
 #include "FlumenPortResultSnapshot.h"
 #include "FlumenServer.h"
 #include "FlumenServerServiceInfo.h"
+#include "IPv4Configuration.h"
+#include "IPv6Configuration.h"
 #include "Layer3Configuration.h"
 #include "PhysicalInterface.h"
 #include "Stream.h"
 #include "Utils.h"
+#include "VLANTag.h"
 
 namespace API {
 
@@ -89,6 +92,7 @@ struct FlumenPort::Impl {
     std::optional<ChildObject<FlumenPortResultSnapshot>> resultSnapshot;
     std::optional<ChildObject<FlumenPortResultHistory>> resultHistory;
     std::optional<ChildObject<Layer2Configuration>> layer2;
+    ChildObjects<VLANTag> vlanTags;
     std::optional<ChildObject<Layer3Configuration>> layer3;
     ChildObjects<Stream> txStreams;
     ChildObjects<CaptureRawPacket> captures;
@@ -210,5 +214,21 @@ std::vector<CaptureRawPacket*> FlumenPort::RxCaptureBasicGet() { return impl_->c
 void FlumenPort::RxCaptureBasicRemove(CaptureRawPacket& capture) {
     if (impl_) impl_->captures.Remove(capture);
 }
+
+VLANTag* FlumenPort::Layer25VlanAdd() { return impl_->AddLayer25(impl_->vlanTags); }
+
+std::vector<VLANTag*> FlumenPort::Layer25VlanGet() { return impl_->vlanTags.Get(); }
+
+void FlumenPort::Layer25VlanRemove(VLANTag& tag) {
+    if (impl_) impl_->vlanTags.Remove(tag);
+}
+
+IPv4Configuration* FlumenPort::Layer3IPv4Set() { return impl_->SetLayer3<IPv4Configuration>(); }
+
+IPv6Configuration* FlumenPort::Layer3IPv6Set() { return impl_->SetLayer3<IPv6Configuration>(); }
+
+IPv4Configuration* FlumenPort::Layer3IPv4Get() { return impl_->GetLayer3<IPv4Configuration>(); }
+
+IPv6Configuration* FlumenPort::Layer3IPv6Get() { return impl_->GetLayer3<IPv6Configuration>(); }
 
 }  // namespace API

@@ -26,6 +26,9 @@ class FlumenInterface;
 class FlumenPortResultHistory;
 class FlumenPortResultSnapshot;
 class FlumenServer;
+class IPv4Configuration;
+class IPv6Configuration;
+class VLANTag;
 class Stream;
 
 class FlumenPort : public AbstractObject,
@@ -91,6 +94,22 @@ public:
     EthernetConfiguration* Layer2EthIISet();
     // Layer2NotSet without a layer 2; Layer2EthIINotSet when it is not Ethernet.
     EthernetConfiguration* Layer2EthIIGet();
+
+    // VLAN tags stack in the order added; each needs the layer 2
+    // (Layer2NotSet). Removing a tag releases its proxy only: no command
+    // removes a tag from the server's port, so it keeps tagging the port's
+    // frames until the port is destroyed. A tag of another port is left alone.
+    VLANTag* Layer25VlanAdd();
+    std::vector<VLANTag*> Layer25VlanGet();
+    void Layer25VlanRemove(VLANTag& tag);
+
+    // One layer 3 of either family, kept for the port's life: Layer2NotSet
+    // without a layer 2, then Layer3AlreadySet when it has one.
+    IPv4Configuration* Layer3IPv4Set();
+    IPv6Configuration* Layer3IPv6Set();
+    // Layer3NotSet without a layer 3; null when it is of the other family.
+    IPv4Configuration* Layer3IPv4Get();
+    IPv6Configuration* Layer3IPv6Get();
 
     // ---- per-port objects ------------------------------------------------------
     // One family per kind: Add creates and keeps a child, Get lists them in

@@ -12,6 +12,9 @@
 #include "API/base/FlumenPortResultHistory.h"
 #include "API/base/FlumenPortResultSnapshot.h"
 #include "API/base/FlumenServer.h"
+#include "API/base/IPv4Configuration.h"
+#include "API/base/IPv6Configuration.h"
+#include "API/base/VLANTag.h"
 #include "API/base/Stream.h"
 
 namespace {
@@ -83,6 +86,32 @@ constexpr const char* Layer2EthIIGet = FLUMEN_GETTER_DOC(
     "\n\n.. versionadded:: 2.5.0",
     "The Ethernet configuration", "EthernetConfiguration");
 
+constexpr const char* Layer25VlanAdd = FLUMEN_GETTER_DOC(
+    "Adds a VLAN tag to the port; the tags stack from the bottom up in the order added.\n\n"
+    ":raises ConfigError: when no layer 2 is set, or the port holds as many tags as it can\n\n"
+    "On a server without stacked tags, a second tag raises a technical error.\n\n"
+    ".. versionchanged:: 2.3.0 stacked tags\n.. versionchanged:: 2.5.0 several layer 2.5 configurations",
+    "The tag", "VLANTag");
+constexpr const char* Layer25VlanGet = FLUMEN_GETTER_DOC(
+    "Returns the VLAN tags of the port in the order added.\n\n.. versionadded:: 2.5.0", "The tags",
+    "Layer25VlanList");
+constexpr const char* Layer25VlanRemove =
+    "\n\nPrivate. Removes the tag from the port's list and destroys its proxy. The server keeps the tag: "
+    "the port's frames stay tagged until the port is destroyed.\n\n:param tag: The tag\n:type tag: VLANTag\n\n\n";
+#define FLUMEN_LAYER3_SET_DOC(family)                                                                             \
+    FLUMEN_GETTER_DOC("Gives the port its " family " layer 3. The port holds one layer 3 of either family; a "    \
+                      "dual-stack test uses two ports with the same layer 2 and layer 2.5 configuration.\n\n"       \
+                      ":raises ConfigError: when no layer 2 is set, or the port has a layer 3\n\n"                 \
+                      ".. versionadded:: 2.5.0",                                                                  \
+                      "The configuration", family "Configuration")
+#define FLUMEN_LAYER3_GET_DOC(family, other)                                                                      \
+    FLUMEN_GETTER_DOC("Returns the port's " family " layer 3.\n\n:raises ConfigError: when no layer 3 is set\n\n"  \
+                      ".. versionadded:: 2.5.0",                                                                  \
+                      "The configuration; None when the layer 3 is " other, family "Configuration")
+constexpr const char* Layer3IPv4Set = FLUMEN_LAYER3_SET_DOC("IPv4");
+constexpr const char* Layer3IPv4Get = FLUMEN_LAYER3_GET_DOC("IPv4", "IPv6");
+constexpr const char* Layer3IPv6Set = FLUMEN_LAYER3_SET_DOC("IPv6");
+constexpr const char* Layer3IPv6Get = FLUMEN_LAYER3_GET_DOC("IPv6", "IPv4");
 
 }  // namespace doc
 
@@ -107,6 +136,13 @@ const BindingFile ports(TableOrder::Ports, [](Module& module) {
         .method<"FlumenPort_CapabilityIsSupported", &FlumenPort::CapabilityIsSupported>(doc::CapabilityIsSupported)
         .method<"FlumenPort_Layer2EthIISet", &FlumenPort::Layer2EthIISet>(doc::Layer2EthIISet)
         .method<"FlumenPort_Layer2EthIIGet", &FlumenPort::Layer2EthIIGet>(doc::Layer2EthIIGet)
+        .method<"FlumenPort_Layer25VlanAdd", &FlumenPort::Layer25VlanAdd>(doc::Layer25VlanAdd)
+        .method<"FlumenPort_Layer25VlanGet", &FlumenPort::Layer25VlanGet>(doc::Layer25VlanGet)
+        .method<"FlumenPort_Layer25VlanRemove", &FlumenPort::Layer25VlanRemove>(doc::Layer25VlanRemove)
+        .method<"FlumenPort_Layer3IPv4Set", &FlumenPort::Layer3IPv4Set>(doc::Layer3IPv4Set)
+        .method<"FlumenPort_Layer3IPv4Get", &FlumenPort::Layer3IPv4Get>(doc::Layer3IPv4Get)
+        .method<"FlumenPort_Layer3IPv6Set", &FlumenPort::Layer3IPv6Set>(doc::Layer3IPv6Set)
+        .method<"FlumenPort_Layer3IPv6Get", &FlumenPort::Layer3IPv6Get>(doc::Layer3IPv6Get)
         .method<"FlumenPort_TxStreamAdd", &FlumenPort::TxStreamAdd>(doc::TxStreamAdd)
         .method<"FlumenPort_TxStreamGet", &FlumenPort::TxStreamGet>(doc::TxStreamGet)
         .method<"FlumenPort_TxStreamRemove", &FlumenPort::TxStreamRemove>(doc::TxStreamRemove)
