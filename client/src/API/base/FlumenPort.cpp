@@ -16,6 +16,8 @@
 #include "FlumenServerServiceInfo.h"
 #include "Layer3Configuration.h"
 #include "PhysicalInterface.h"
+#include "RTCPProtocol.h"
+#include "RTPProtocol.h"
 #include "Utils.h"
 
 namespace API {
@@ -89,6 +91,8 @@ struct FlumenPort::Impl {
     std::optional<ChildObject<FlumenPortResultHistory>> resultHistory;
     std::optional<ChildObject<Layer2Configuration>> layer2;
     std::optional<ChildObject<Layer3Configuration>> layer3;
+    ChildObjects<RTPProtocol> rtpSessions;
+    ChildObjects<RTCPProtocol> rtcpSessions;
     ChildObjects<CaptureRawPacket> captures;
     // The transported capability list and the capability objects.
     Detail::PortCapabilities capabilities;
@@ -191,6 +195,22 @@ EthernetConfiguration* FlumenPort::Layer2EthIIGet() {
     auto* ethernet = dynamic_cast<EthernetConfiguration*>(impl_->layer2->Get());
     if (!ethernet) throw PrivateExceptions::Layer2EthIINotSet();
     return ethernet;
+}
+
+RTPProtocol* FlumenPort::ProtocolRtpAdd() { return impl_->rtpSessions.Add(new RTPProtocol(*this)); }
+
+std::vector<RTPProtocol*> FlumenPort::ProtocolRtpGet() { return impl_->rtpSessions.Get(); }
+
+void FlumenPort::ProtocolRtpRemove(RTPProtocol& session) {
+    if (impl_) impl_->rtpSessions.Remove(session);
+}
+
+RTCPProtocol* FlumenPort::ProtocolRtcpAdd() { return impl_->rtcpSessions.Add(new RTCPProtocol(*this)); }
+
+std::vector<RTCPProtocol*> FlumenPort::ProtocolRtcpGet() { return impl_->rtcpSessions.Get(); }
+
+void FlumenPort::ProtocolRtcpRemove(RTCPProtocol& session) {
+    if (impl_) impl_->rtcpSessions.Remove(session);
 }
 
 CaptureRawPacket* FlumenPort::RxCaptureBasicAdd() { return impl_->captures.Add(new CaptureRawPacket(*this)); }

@@ -26,6 +26,8 @@ class FlumenInterface;
 class FlumenPortResultHistory;
 class FlumenPortResultSnapshot;
 class FlumenServer;
+class RTCPProtocol;
+class RTPProtocol;
 
 class FlumenPort : public AbstractObject,
                    public Corvane::RPC::ClientObject<FlumenPort>,
@@ -95,6 +97,14 @@ public:
     // One family per kind: Add creates and keeps a child, Get lists them in
     // the order of adding, Remove releases one (a child of another port is
     // left alone).
+
+    // RTP and RTCP sessions: native API only.
+    RTPProtocol* ProtocolRtpAdd();
+    std::vector<RTPProtocol*> ProtocolRtpGet();
+    void ProtocolRtpRemove(RTPProtocol& session);
+    RTCPProtocol* ProtocolRtcpAdd();
+    std::vector<RTCPProtocol*> ProtocolRtcpGet();
+    void ProtocolRtcpRemove(RTCPProtocol& session);
 
     CaptureRawPacket* RxCaptureBasicAdd();
     std::vector<CaptureRawPacket*> RxCaptureBasicGet();
