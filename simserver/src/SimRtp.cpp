@@ -93,14 +93,21 @@ void SimRtpSession::stopInbound(std::int64_t now) {
 void SimRtpSession::startOutbound(std::int64_t now) {
     if (transmissions.size() >= kMaxTransmissions)
         throw CC::InvalidConfig("RTP session restarted its transmission too often");
+    const std::int64_t gap = interPacketGap > 0 ? interPacketGap : kDefaultGap;
     std::int64_t sent = 0;
+    bool running = false;
     for (SimRtpTransmission& earlier : transmissions) {
-        if (earlier.end == SimRtpTransmission::kOpen) earlier.end = now;
+        // What has left by now stays sent.
+        if (earlier.end == SimRtpTransmission::kOpen) {
+            earlier.end = now + 1;
+            running = true;
+        }
         sent += earlier.sentBy(now);
     }
     SimRtpTransmission next;
-    next.start = now;
-    next.gap = interPacketGap > 0 ? interPacketGap : kDefaultGap;
+    // A restart sends its first packet one gap after the last one could leave.
+    next.start = running ? now + gap : now;
+    next.gap = gap;
     next.destinationPort = remotePort;
     next.destinationAddress = remoteAddress;
     next.ssrc = localSSRC;

@@ -2,7 +2,8 @@
 // server clock.
 //
 // Each StartOutbound begins a transmission from the session's settings at
-// that moment (a running one ends there): packet k leaves at start + k * gap
+// that moment (a running one ends there, and the new one starts a gap later,
+// its sequence numbers going on): packet k leaves at start + k * gap
 // and carries payload block k mod (number of blocks), zero-padded to the
 // minimum packet size. A fraction of the packets is lost: packet k is lost
 // when floor((k + 1) * loss) > floor(k * loss). A transmission reaches every

@@ -74,6 +74,9 @@ TEST_F(RtpSessions, ANewSessionAnswersDefaultsWithoutAsking) {
     for (const auto& [name, getter] : session->GetAttributeGetters()) attributes.push_back(name + "=" + getter());
     EXPECT_EQ(attributes, (std::vector<std::string>{"LocalPort=0", "LocalSSRC=0", "RemoteAddress=", "RemotePort=0"}));
     EXPECT_EQ(Requests(server), std::vector<std::string>{"RTP.Create"});
+
+    session->LocalSSRCSet(2147483648u);
+    EXPECT_EQ(session->GetAttributeGetters().at("LocalSSRC")(), "-2147483648");
 }
 
 TEST_F(RtpSessions, ReceptionStartsAndStopsOncePerChangeOfState) {

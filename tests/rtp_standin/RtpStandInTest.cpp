@@ -155,6 +155,32 @@ TEST_F(RtpStandIn, PacketsSentOnOnePortAreCountedOnTheOther) {
     EXPECT_EQ(rtpIn->SessionInfo()->InboundResultGet()[0]->PacketsReceivedGet(), 51);
 }
 
+TEST_F(RtpStandIn, LossRestartsAndHugeCountsFollowTheClockInClosedForm) {
+    StartRtp();
+    rtpOut->OutboundLossFractionSet(0.1);
+    rtpOut->SessionAddDestination("192.0.2.2", 5004);  // restart with the loss
+    Advance(kSecond);  // 51 packets of the first transmission; 50 of the second, 5 of them lost
+    API::RTPOutboundResult* out = rtpOut->SessionInfo()->OutboundResultGet();
+    EXPECT_EQ(out->NumberOfPacketsSentGet(), 1 + 50);
+    EXPECT_EQ(out->NumberOfPacketsLostGet(), 5);
+    auto sources = rtpIn->SessionInfo()->InboundResultGet();
+    ASSERT_EQ(sources.size(), 1u);
+    EXPECT_EQ(sources[0]->PacketsReceivedGet(), 1 + 45);
+    EXPECT_EQ(sources[0]->MaxSequenceNumberGet(), 50);
+
+    rtpOut->OutboundInterPacketGapSet(1000);
+    rtpOut->OutboundLossFractionSet(0.0);
+    rtpOut->SessionAddDestination("192.0.2.2", 5004);
+    Advance(1000000 * kSecond);  // 10^12 packets more, 1 us apart
+    out->Refresh();
+    const std::int64_t total = 51 + 1000000000000 + 1;
+    EXPECT_EQ(out->NumberOfPacketsSentGet(), total - 1);  // the restart left one gap
+    sources = rtpIn->SessionInfo()->InboundResultGet();
+    EXPECT_EQ(sources[0]->MaxSequenceNumberGet(), (total - 2) & 0xffff);
+    EXPECT_EQ(sources[0]->NumberOfSequenceCyclesGet(), ((total - 2) >> 16) << 16);
+    EXPECT_EQ(rtpIn->InboundGetLastPackets(2).back().sequenceNumber, (total - 2) & 0xffff);
+}
+
 TEST_F(RtpStandIn, ReportsReachThePeerOnceWithItsItemsAndItsReceiverBlocks) {
     StartRtp();
     API::RTCPProtocol* rtcpOut = sender->ProtocolRtcpAdd();
