@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -45,16 +46,31 @@ std::string SettingText(const T& value) {
 
 }  // namespace Detail
 
+namespace Detail {
+
+// One handler type per kind of setting, not per command, keeps the typed
+// command machinery instantiated a few times only.
+template <class Object, class Value, class Field>
+struct StoreSetting {
+    SimServer* sim;
+    std::function<Field&(Object&)> access;
+    std::string name;
+
+    void operator()(const Corvane::RPC::RemoteId& id, const Value& value) const {
+        Field& field = access(sim->objects().get<Object>(id));
+        field = static_cast<Field>(value);
+        FLUMEN_LOG(TRACE) << "Sim: " << name << " " << id << ": " << SettingText(value);
+    }
+};
+
+}  // namespace Detail
+
 template <class C, class Object, class Access>
 void SettingCommand(SimServer& sim, Access access) {
     using Value = std::tuple_element_t<1, typename C::argument_type>;
-    sim.command<C>([&sim, access](const Corvane::RPC::RemoteId& id, const Value& value) {
-        Object& object = sim.objects().get<Object>(id);
-        auto& field = access(object);
-        field = static_cast<std::remove_reference_t<decltype(field)>>(value);
-        FLUMEN_LOG(TRACE) << "Sim: " << Corvane::Communication::WireName<C>() << " " << id << ": "
-                          << Detail::SettingText(value);
-    });
+    using Field = std::remove_reference_t<std::invoke_result_t<Access, Object&>>;
+    const std::string& name = Corvane::Communication::WireName<C>();
+    sim.command(name, Detail::StoreSetting<Object, Value, Field>{&sim, access, name});
 }
 
 template <class C, class Object, class Field>
