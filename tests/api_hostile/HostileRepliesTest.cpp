@@ -21,8 +21,16 @@
 #include "API/base/FlumenPortResultSnapshot.h"
 #include "API/base/FlumenServer.h"
 #include "API/base/FlumenServerServiceInfo.h"
+#include "API/base/RTCPProtocol.h"
+#include "API/base/RTCPSessionInfo.h"
+#include "API/base/RTPInboundResult.h"
+#include "API/base/RTPOutboundResult.h"
+#include "API/base/RTPProtocol.h"
+#include "API/base/RTPSessionInfo.h"
 #include "Corvane/Communication/Capabilities.h"
 #include "Corvane/Communication/PortResultTypes.h"
+#include "Corvane/Communication/RTCPTypes.h"
+#include "Corvane/Communication/RTPTypes.h"
 #include "Corvane/Communication/ServerTypes.h"
 #include "HostileServer.h"
 #include "LogCapture.h"
@@ -364,6 +372,70 @@ TEST_F(HostileReplies, ServerQueries) {
         {"VersionGet", "Server.GetVersion", Text, [fresh] { fresh().VersionGet(); }},
         {"MachineIDGet", "Server.GetMachineId", Text, [fresh] { fresh().MachineIDGet(); }},
         {"ServiceIDGet", "Server.GetServiceID", Text, [fresh] { fresh().ServiceIDGet(); }},
+    };
+    for (const Operation& op : operations) Check(op);
+}
+
+TEST_F(HostileReplies, RtpAndRtcpSessions) {
+    using namespace Make;
+    auto ids = std::make_shared<std::int64_t>(500);
+    server.serve("RTP.Create", [ids](const RecursiveAttribute&) { return Pack(RemoteId((*ids)++)); });
+    server.serve("RTCP.Create", [ids](const RecursiveAttribute&) { return Pack(RemoteId((*ids)++)); });
+    server.serve("RTP.SetLocalPort", Pack());
+    server.serve("RTCP.SetLocalSSRC", Pack());
+    server.serve("RTP.GetInboundResults", List({List({I32({0, 6}), I64({1, 2})})}));
+    server.serve("RTP.GetOutboundResult", List({I32({120}), I64({3})}));
+    CC::RTP::PacketInfo packet;
+    packet.payload = "payload";
+    server.serve("RTP.GetLastPackets", Pack(std::vector<CC::RTP::PacketInfo>{packet}));
+    CC::RTCP::InboundResult report;
+    report.cname = "peer";
+    report.receivers.resize(1);
+    server.serve("RTCP.GetInboundResults", Pack(std::vector<CC::RTCP::InboundResult>{report}));
+    server.serve("RTCP.GetOutboundResult", Pack(CC::RTCP::OutboundResult{5}));
+    server.serve("RTCP.GetInboundCaptureId", Pack(std::int64_t{7}));
+
+    API::RTPProtocol* rtp = nullptr;
+    API::RTCPProtocol* rtcp = nullptr;
+    auto keptRtp = [&]() -> API::RTPProtocol& { return rtp ? *rtp : *(rtp = KeptPort().ProtocolRtpAdd()); };
+    auto keptRtcp = [&]() -> API::RTCPProtocol& { return rtcp ? *rtcp : *(rtcp = KeptPort().ProtocolRtcpAdd()); };
+    // Growable maps take any number of ids and unknown ones.
+    std::vector<MalformedReply> maps = MalformedCounterMaps();
+    for (MalformedReply& row : maps)
+        if (row.tolerated & Record) row.tolerated |= Records | Pair;
+    std::erase_if(maps, [](const MalformedReply& row) { return row.label == "counter map of one array"; });
+
+    const std::vector<Operation> operations{
+        {"ProtocolRtpAdd", "RTP.Create", Id,
+         [this] {
+             const std::size_t before = KeptPort().ProtocolRtpGet().size();
+             try {
+                 KeptPort().ProtocolRtpAdd();
+             } catch (...) {
+                 EXPECT_EQ(KeptPort().ProtocolRtpGet().size(), before);
+                 throw;
+             }
+         }},
+        {"ProtocolRtcpAdd", "RTCP.Create", Id, [this] { KeptPort().ProtocolRtcpAdd(); }},
+        {"RTP LocalPortSet", "RTP.SetLocalPort", Void, [&] { keptRtp().LocalPortSet(5004); }},
+        {"RTCP LocalSSRCSet", "RTCP.SetLocalSSRC", Void, [&] { keptRtcp().LocalSSRCSet(9); }},
+        {"InboundResultGet", "RTP.GetInboundResults", Records,
+         [&] {
+             for (auto* source : keptRtp().SessionInfo()->InboundResultGet()) source->DescriptionGet();
+         },
+         maps},
+        {"OutboundResultGet", "RTP.GetOutboundResult", Pair,
+         [&] {
+             API::RTPOutboundResult* outbound = keptRtp().SessionInfo()->OutboundResultGet();
+             outbound->Refresh();
+             outbound->DescriptionGet();
+         },
+         maps},
+        {"InboundGetLastPackets", "RTP.GetLastPackets", Records, [&] { keptRtp().InboundGetLastPayload(3); }},
+        {"SessionInfo reports", "RTCP.GetInboundResults", Records,
+         [&] { keptRtcp().SessionInfo()->DescriptionGet(); }},
+        {"SessionInfo sent count", "RTCP.GetOutboundResult", Record, [&] { keptRtcp().SessionInfo(); }},
+        {"InboundCaptureIdGet", "RTCP.GetInboundCaptureId", Int64, [&] { keptRtcp().InboundCaptureIdGet(); }},
     };
     for (const Operation& op : operations) Check(op);
 }

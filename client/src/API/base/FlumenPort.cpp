@@ -19,6 +19,8 @@
 #include "Layer3Configuration.h"
 #include "PhysicalInterface.h"
 #include "Stream.h"
+#include "RTCPProtocol.h"
+#include "RTPProtocol.h"
 #include "Utils.h"
 #include "VLANTag.h"
 
@@ -95,6 +97,8 @@ struct FlumenPort::Impl {
     ChildObjects<VLANTag> vlanTags;
     std::optional<ChildObject<Layer3Configuration>> layer3;
     ChildObjects<Stream> txStreams;
+    ChildObjects<RTPProtocol> rtpSessions;
+    ChildObjects<RTCPProtocol> rtcpSessions;
     ChildObjects<CaptureRawPacket> captures;
     // The transported capability list and the capability objects.
     Detail::PortCapabilities capabilities;
@@ -205,6 +209,22 @@ std::vector<Stream*> FlumenPort::TxStreamGet() { return impl_->txStreams.Get(); 
 
 void FlumenPort::TxStreamRemove(Stream& stream) {
     if (impl_) impl_->txStreams.Remove(stream);
+}
+
+RTPProtocol* FlumenPort::ProtocolRtpAdd() { return impl_->rtpSessions.Add(new RTPProtocol(*this)); }
+
+std::vector<RTPProtocol*> FlumenPort::ProtocolRtpGet() { return impl_->rtpSessions.Get(); }
+
+void FlumenPort::ProtocolRtpRemove(RTPProtocol& session) {
+    if (impl_) impl_->rtpSessions.Remove(session);
+}
+
+RTCPProtocol* FlumenPort::ProtocolRtcpAdd() { return impl_->rtcpSessions.Add(new RTCPProtocol(*this)); }
+
+std::vector<RTCPProtocol*> FlumenPort::ProtocolRtcpGet() { return impl_->rtcpSessions.Get(); }
+
+void FlumenPort::ProtocolRtcpRemove(RTCPProtocol& session) {
+    if (impl_) impl_->rtcpSessions.Remove(session);
 }
 
 CaptureRawPacket* FlumenPort::RxCaptureBasicAdd() { return impl_->captures.Add(new CaptureRawPacket(*this)); }

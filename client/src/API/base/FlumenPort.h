@@ -30,6 +30,8 @@ class IPv4Configuration;
 class IPv6Configuration;
 class VLANTag;
 class Stream;
+class RTCPProtocol;
+class RTPProtocol;
 
 class FlumenPort : public AbstractObject,
                    public Corvane::RPC::ClientObject<FlumenPort>,
@@ -119,6 +121,14 @@ public:
     Stream* TxStreamAdd();
     std::vector<Stream*> TxStreamGet();
     void TxStreamRemove(Stream& stream);
+
+    // RTP and RTCP sessions: native API only.
+    RTPProtocol* ProtocolRtpAdd();
+    std::vector<RTPProtocol*> ProtocolRtpGet();
+    void ProtocolRtpRemove(RTPProtocol& session);
+    RTCPProtocol* ProtocolRtcpAdd();
+    std::vector<RTCPProtocol*> ProtocolRtcpGet();
+    void ProtocolRtcpRemove(RTCPProtocol& session);
 
     CaptureRawPacket* RxCaptureBasicAdd();
     std::vector<CaptureRawPacket*> RxCaptureBasicGet();

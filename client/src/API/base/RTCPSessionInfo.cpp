@@ -1,0 +1,66 @@
+#include "RTCPSessionInfo.h"
+
+#include <optional>
+
+#include "ChildObject.h"
+#include "ChildObjects.h"
+#include "Corvane/Communication/RTCPCommands.h"
+#include "RTCPInboundResult.h"
+#include "RTCPOutboundResult.h"
+#include "RTCPProtocol.h"
+
+namespace API {
+
+namespace RTCP = Corvane::Communication::RTCP;
+
+struct RTCPSessionInfo::Impl {
+    explicit Impl(RTCPProtocol& session) : session(session) {}
+
+    RTCPProtocol& session;
+    // Released in reverse order: the outbound result first, then the
+    // reports, last one first.
+    ChildObjects<RTCPInboundResult> inbound;
+    std::optional<ChildObject<RTCPOutboundResult>> outbound;
+    bool skipNextRefresh = false;
+};
+
+RTCPSessionInfo::RTCPSessionInfo(RTCPProtocol& session)
+    : AbstractObject(session, "RTCPSessionInfo"), impl_(std::make_unique<Impl>(session)) {
+    Fetch();
+}
+
+RTCPSessionInfo::~RTCPSessionInfo() = default;
+
+bool RTCPSessionInfo::Initialize() { return AbstractObject::Initialize(); }
+
+bool RTCPSessionInfo::Finalize() { return AbstractObject::Finalize(); }
+
+void RTCPSessionInfo::RefreshImpl() {
+    if (impl_->skipNextRefresh) {
+        impl_->skipNextRefresh = false;
+        return;
+    }
+    Fetch();
+}
+
+void RTCPSessionInfo::SkipNextRefresh() { impl_->skipNextRefresh = true; }
+
+void RTCPSessionInfo::Fetch() {
+    const std::vector<RTCP::InboundResult> reports = impl_->session.send<RTCP::GetInboundResults>();
+    for (const RTCP::InboundResult& report : reports) impl_->inbound.Add(new RTCPInboundResult(*this, report));
+    const RTCP::OutboundResult sent = impl_->session.send<RTCP::GetOutboundResult>();
+    ChildObject<RTCPOutboundResult> outbound(new RTCPOutboundResult(*this, sent));
+    impl_->outbound = std::move(outbound);
+}
+
+std::vector<RTCPInboundResult*> RTCPSessionInfo::InboundResultsGet() { return impl_->inbound.Get(); }
+
+RTCPOutboundResult* RTCPSessionInfo::OutboundResultsGet() {
+    return impl_->outbound ? impl_->outbound->Get() : nullptr;
+}
+
+RTCPProtocol& RTCPSessionInfo::GetRTCPProtocol() { return impl_->session; }
+
+const RTCPProtocol& RTCPSessionInfo::GetRTCPProtocol() const { return impl_->session; }
+
+}  // namespace API

@@ -1,0 +1,54 @@
+#include "RTPSessionInfo.h"
+
+#include <optional>
+
+#include "ChildObject.h"
+#include "ChildObjects.h"
+#include "Corvane/Communication/RTPCommands.h"
+#include "RTPInboundResult.h"
+#include "RTPOutboundResult.h"
+#include "RTPProtocol.h"
+
+namespace API {
+
+namespace CC = Corvane::Communication;
+
+struct RTPSessionInfo::Impl {
+    explicit Impl(RTPProtocol& session) : session(session) {}
+
+    RTPProtocol& session;
+    // Released in reverse order: the inbound results first, last one first.
+    std::optional<ChildObject<RTPOutboundResult>> outbound;
+    ChildObjects<RTPInboundResult> inbound;
+};
+
+RTPSessionInfo::RTPSessionInfo(RTPProtocol& session)
+    : AbstractObject(session, "SessionInfo"), impl_(std::make_unique<Impl>(session)) {}
+
+RTPSessionInfo::~RTPSessionInfo() = default;
+
+bool RTPSessionInfo::Initialize() { return AbstractObject::Initialize(); }
+
+bool RTPSessionInfo::Finalize() {
+    impl_.reset();
+    return AbstractObject::Finalize();
+}
+
+void RTPSessionInfo::RefreshImpl() { InboundResultGet(); }
+
+std::vector<RTPInboundResult*> RTPSessionInfo::InboundResultGet() {
+    // Decoded whole before anything held is touched.
+    const std::vector<CC::RTP::InboundResult> sources = impl_->session.send<CC::RTP::GetInboundResults>();
+    impl_->inbound.Clear();
+    for (const CC::RTP::InboundResult& counters : sources) impl_->inbound.Add(new RTPInboundResult(*this, counters));
+    return impl_->inbound.Get();
+}
+
+RTPOutboundResult* RTPSessionInfo::OutboundResultGet() {
+    if (!impl_->outbound) impl_->outbound.emplace(new RTPOutboundResult(*this));
+    return impl_->outbound->Get();
+}
+
+RTPProtocol& RTPSessionInfo::GetRTPProtocol() { return impl_->session; }
+
+}  // namespace API
