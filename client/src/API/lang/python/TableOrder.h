@@ -17,6 +17,8 @@ inline constexpr int Root = 560;
 inline constexpr int Ports = 600;
 inline constexpr int PortResults = 610;
 inline constexpr int Layers = 700;
+inline constexpr int Rallyhub = 800;
+inline constexpr int DeviceInfo = 810;
 // Test-only modules put their own entries after every real one.
 inline constexpr int TestOnly = 1000;
 
