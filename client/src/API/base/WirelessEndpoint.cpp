@@ -66,8 +66,10 @@ public:
     // response time-out; ResponseTimeout keeps it pending.
     Result Collect(const WirelessEndpoint& endpoint) {
         SendUnlessPending(endpoint);
-        const std::int64_t timeoutMs = Detail::CalculateResponseTimeoutMs(endpoint.HeartbeatIntervalGet(),
-                                                                          endpoint.ScenarioHeartbeatIntervalGet());
+        // Asked in this order: the heartbeat interval, then the scenario's.
+        const std::int64_t heartbeat = endpoint.HeartbeatIntervalGet();
+        const std::int64_t scenarioHeartbeat = endpoint.ScenarioHeartbeatIntervalGet();
+        const std::int64_t timeoutMs = Detail::CalculateResponseTimeoutMs(heartbeat, scenarioHeartbeat);
         const auto deadline = Detail::ResponseDeadline(std::chrono::steady_clock::now(), timeoutMs);
         if (pending_.wait_until(deadline) != std::future_status::ready) throw ResponseTimeout(operation_);
         return pending_.get();
