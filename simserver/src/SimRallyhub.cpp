@@ -78,7 +78,8 @@ SimRallyhubConfig SimRallyhubConfig::Default() {
         Interface(MD::InterfaceType::Ethernet, "eth0", "02:42:ac:11:00:02", {"192.168.50.20"},
                   {"fe80::42:acff:fe11:2"}, {}),
         WiFi("wlan0", "10.20.0.15", "flumen-lab", "a4:2b:b0:c1:d2:e3",
-             {Link(1, -48, 36, 5180, 5000, 3, "a4:2b:b0:c1:d2:e3"), Link(2, -61, 6, 2437, 2400, 2, "a4:2b:b0:c1:d2:e4")}),
+             {Link(1, -48, 36, 5180000000, 5000, 3, "a4:2b:b0:c1:d2:e3"),
+              Link(2, -61, 6, 2437000000, 2400, 2, "a4:2b:b0:c1:d2:e4")}),
     };
     // Wired interfaces name no network.
     phone.interfaces[1].stringProperties = {{MD::InterfaceExt::StringTypes::WifiSsid, ""},
@@ -94,7 +95,7 @@ SimRallyhubConfig SimRallyhubConfig::Default() {
     tablet.batteryLevel = 54;
     tablet.capabilities = Capabilities(true);
     tablet.interfaces = {WiFi("en0", "10.20.0.16", "flumen-lab", "a4:2b:b0:c1:d2:e3",
-                              {Link(0, -55, 36, 5180, 5000, 3, "a4:2b:b0:c1:d2:e3")})};
+                              {Link(0, -55, 36, 5180000000, 5000, 3, "a4:2b:b0:c1:d2:e3")})};
     config.devices.push_back(std::move(tablet));
     return config;
 }

@@ -42,7 +42,7 @@ struct SimDeviceConfig {
 struct SimRallyhubConfig {
     std::vector<SimDeviceConfig> devices;
     std::string type = "Rallyhub";
-    std::string series = "Simulated R100";
+    std::string series = "T310";
     std::string version = "2.24.0";
     std::string machineId = "sim-rallyhub-0001";
     std::string serviceId = "sim-rallyhub-service-0001";
