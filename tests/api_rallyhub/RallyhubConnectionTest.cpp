@@ -117,10 +117,11 @@ TEST_F(RallyhubConnection, DeviceDestroyRemovesOnlyThatVeryEndpoint) {
     EXPECT_EQ(hub->DeviceGet("dev-a"), mine);
     EXPECT_TRUE(server.argumentsOf("MobileDevice.Destroy").empty());
 
+    const std::int64_t mineId = mine->getRemoteId().asInt64();
     hub->DeviceDestroy(*mine);
     ASSERT_TRUE(WaitForRequests(server, "MobileDevice.Destroy", 1));
     ASSERT_EQ(server.argumentsOf("MobileDevice.Destroy").size(), 1u);
-    EXPECT_EQ(FirstId(server.argumentsOf("MobileDevice.Destroy")[0]), mine->getRemoteId().asInt64());
+    EXPECT_EQ(FirstId(server.argumentsOf("MobileDevice.Destroy")[0]), mineId);
     EXPECT_EQ(other->DeviceGet("dev-a"), foreign);
 }
 

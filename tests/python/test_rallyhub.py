@@ -324,3 +324,22 @@ def test_argument_errors(phone, flumen, call, error, text):
         call(phone, native if text.startswith(("in method 'Rallyhub_T", "in method 'WirelessEndpoint_P",
                                                "in method 'NetworkInterfaceTypeToString'")) else flumen)
     assert str(raised.value) == text
+
+
+def test_list_types_offer_their_own_methods(hub, flumen):
+    endpoints = hub.DeviceListGet()
+    copy = flumen.WirelessEndpointList(list(endpoints))
+    copy.push_back(endpoints[0])
+    assert len(copy) == 3 and copy.size() == 3
+    copy.erase(copy.iterator())
+    assert [e.DeviceIdentifierGet() for e in copy] == [IPHONE, PHONE]
+    copy.clear()
+    assert copy.empty()
+    assert [e is None for e in flumen.WirelessEndpointList(2)] == [True, True]
+    hubs = flumen.RallyhubList()
+    hubs.append(hub)
+    assert len(hubs) == 1 and not hasattr(hubs, "empty")
+    users = hub.UsersGet()
+    assert not hasattr(users, "append") and not users.empty()
+    with pytest.raises(ValueError, match="invalid null reference in method 'new_WirelessEndpointList', argument 1"):
+        flumen.WirelessEndpointList(None)
