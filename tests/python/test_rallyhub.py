@@ -343,3 +343,22 @@ def test_list_types_offer_their_own_methods(hub, flumen):
     assert not hasattr(users, "append") and not users.empty()
     with pytest.raises(ValueError, match="invalid null reference in method 'new_WirelessEndpointList', argument 1"):
         flumen.WirelessEndpointList(None)
+
+
+@pytest.mark.parametrize("hidden, names, kind, ssid", [
+    ((), ["lo", "eth0", "wlan0"], "WiFi", "flumen-lab"),
+    (("MobileDevice.NetworkInfoExtendGet",), ["lo", "eth0", "wlan0"], "Unknown", "flumen-lab"),
+    (("MobileDevice.NetworkInfoExtendGet", "MobileDevice.NetworkInfoGet"), [""], "Unknown", ""),
+])
+def test_network_information_falls_back_on_older_rallyhubs(fm, rallyhub, flumen, hidden, names, kind, ssid):
+    for command in hidden + ("MobileDevice.CapabilitiesGet", "MobileDevice.GetScenarioHeartbeatInterval"):
+        rallyhub.hide_command(command)
+    phone = fm.RallyhubAdd(HOST, rallyhub.port).DeviceGet(PHONE)
+    network = phone.DeviceInfoGet().NetworkInfoGet()
+    interfaces = network.InterfaceGet()
+    assert [i.NameGet() for i in interfaces] == names
+    assert flumen.NetworkInterfaceTypeToString(interfaces[-1].TypeGet()) == kind
+    assert "10.20.0.15" in list(interfaces[-1].IPv4Get())
+    assert network.SSIDGet() == ssid
+    assert len(phone.CapabilityListGet()) == 15 and not phone.CapabilityIsSupported("IPv6")
+    assert phone.ScenarioHeartbeatIntervalGet() == 0

@@ -1,6 +1,6 @@
 // The root of the API object tree: one per process, created on first use. It
-// owns the connections to test servers (and, in time, to Rallyhubs and the
-// schedule groups) and runs the operations that span several servers.
+// owns the connections to test servers and Rallyhubs (and, in time, the
+// schedule groups) and runs the operations that span several of them.
 //
 //   API::Flumen* fm = API::Flumen::InstanceGet();
 //   API::FlumenServer* server = fm->ServerAdd("10.0.0.5");          // port 9002, 10 s
