@@ -1,6 +1,7 @@
-// flumen-simserver: the stand-in test server.
+// flumen-simserver: the stand-in test server, or with --rallyhub the stand-in
+// Rallyhub with its wireless endpoints.
 //
-//   flumen-simserver [--port N] [--log-level TRACE|INFO|WARNING|ERROR|CRITICAL]
+//   flumen-simserver [--rallyhub] [--port N] [--log-level TRACE|INFO|WARNING|ERROR|CRITICAL]
 //
 // Listens on 127.0.0.1 only; port 0 (the default) picks a free port. The
 // first line on standard output is "listening on 127.0.0.1:<port>"; log
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "Logger.h"
 #include "SimServer.h"
@@ -27,11 +29,12 @@ constexpr const char* kAddress = "127.0.0.1";
 struct Options {
     unsigned port = 0;
     Corvane::Logging::LogLevel logLevel = Corvane::Logging::WARNING;
+    Flumen::Sim::SimRole role = Flumen::Sim::SimRole::TestServer;
 };
 
 [[noreturn]] void Usage(const std::string& problem) {
     std::cerr << "flumen-simserver: " << problem << "\n"
-              << "usage: flumen-simserver [--port N] [--log-level TRACE|INFO|WARNING|ERROR|CRITICAL]\n";
+              << "usage: flumen-simserver [--rallyhub] [--port N] [--log-level TRACE|INFO|WARNING|ERROR|CRITICAL]\n";
     std::exit(2);
 }
 
@@ -39,6 +42,10 @@ Options Parse(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
+        if (argument == "--rallyhub") {
+            options.role = Flumen::Sim::SimRole::Rallyhub;
+            continue;
+        }
         if (i + 1 >= argc) Usage("missing value after " + argument);
         const std::string value = argv[++i];
         if (argument == "--port") {
@@ -82,7 +89,9 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    Flumen::Sim::SimServer sim;
+    Flumen::Sim::SimConfig config = Flumen::Sim::SimConfig::Default();
+    config.role = options.role;
+    Flumen::Sim::SimServer sim(std::move(config));
     std::atomic<bool> serving{true};
     std::thread signalWaiter([&] {
         int signal = 0;

@@ -2,22 +2,31 @@
 
 #include <map>
 
+#include "SimServer.h"
+
 namespace Flumen::Sim {
 
 namespace {
 
 // Made on first use: the areas register themselves from other translation units.
-std::map<std::string, CommandArea::Setup>& Areas() {
-    static std::map<std::string, CommandArea::Setup> areas;
+struct Area {
+    CommandArea::Setup setup;
+    unsigned roles;
+};
+
+std::map<std::string, Area>& Areas() {
+    static std::map<std::string, Area> areas;
     return areas;
 }
 
 }  // namespace
 
-CommandArea::CommandArea(const char* name, Setup setup) { Areas().emplace(name, setup); }
+CommandArea::CommandArea(const char* name, Setup setup, unsigned roles) { Areas().emplace(name, Area{setup, roles}); }
 
 void CommandArea::SetUpAll(SimServer& sim) {
-    for (const auto& area : Areas()) area.second(sim);
+    const unsigned role = RoleMask(sim.config().role);
+    for (const auto& area : Areas())
+        if (area.second.roles & role) area.second.setup(sim);
 }
 
 std::vector<std::string> CommandArea::Names() {

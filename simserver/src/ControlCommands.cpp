@@ -40,7 +40,7 @@ using Flumen::Sim::SimControl;
 
 }  // namespace
 
-FLUMEN_SIM_COMMAND_AREA(Control) {
+FLUMEN_SIM_COMMAND_AREA_FOR(Control, ::Flumen::Sim::kAllRoles) {
     SimControl& control = sim.control();
     using Fault = SimControl::Fault;
 

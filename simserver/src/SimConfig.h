@@ -12,6 +12,13 @@
 
 namespace Flumen::Sim {
 
+// What the stand-in plays: a test server, or a Rallyhub with its devices.
+// "Sim." controls serve both.
+enum class SimRole { TestServer, Rallyhub };
+
+constexpr unsigned RoleMask(SimRole role) { return 1U << static_cast<unsigned>(role); }
+constexpr unsigned kAllRoles = RoleMask(SimRole::TestServer) | RoleMask(SimRole::Rallyhub);
+
 struct TestInterfaceConfig {
     Corvane::RPC::RemoteId id;
     std::int64_t speedBitsPerSecond = 1000000000;
@@ -41,6 +48,7 @@ struct ServiceConfig {
 };
 
 struct SimConfig {
+    SimRole role = SimRole::TestServer;
     Corvane::RPC::RemoteId serverId;
     std::vector<PhysicalInterfaceConfig> physicalInterfaces;
     ServiceConfig service;

@@ -125,15 +125,15 @@ void PortCapabilities::Build(AbstractObject& port, const Corvane::RPC::AbstractC
     transported_ = std::move(list);
 }
 
-Capability* PortCapabilities::GetByName(const std::string& name) const {
-    for (Capability* capability : capabilities_.Get())
+Capability* FindCapabilityByName(const std::vector<Capability*>& capabilities, const std::string& name) {
+    for (Capability* capability : capabilities)
         if (capability->NameGet() == name) return capability;
     throw PrivateExceptions::UnsupportedConfig("Capability " + name + " is not available!");
 }
 
-bool PortCapabilities::IsSupported(const std::string& name) const {
+bool CapabilityIsSupported(const std::vector<Capability*>& capabilities, const std::string& name) {
     try {
-        const CapabilityValue& value = GetByName(name)->ValueGet();
+        const CapabilityValue& value = FindCapabilityByName(capabilities, name)->ValueGet();
         switch (value.TypeGet()) {
             case CapabilityValue::BOOLEAN:
                 return value.BooleanGet();
@@ -146,6 +146,14 @@ bool PortCapabilities::IsSupported(const std::string& name) const {
     } catch (const PrivateExceptions::UnsupportedConfig&) {
         return false;
     }
+}
+
+Capability* PortCapabilities::GetByName(const std::string& name) const {
+    return FindCapabilityByName(capabilities_.Get(), name);
+}
+
+bool PortCapabilities::IsSupported(const std::string& name) const {
+    return CapabilityIsSupported(capabilities_.Get(), name);
 }
 
 }  // namespace API::Detail

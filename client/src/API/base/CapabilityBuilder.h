@@ -21,6 +21,13 @@ namespace API::Detail {
 // a decimal number: boost::bad_lexical_cast.
 void ParseServerVersion(const std::string& text, std::int64_t& major, std::int64_t& minor, std::int64_t& patch);
 
+// The first capability whose name equals `name` exactly; UnsupportedConfig
+// "Capability <name> is not available!" when there is none.
+Capability* FindCapabilityByName(const std::vector<Capability*>& capabilities, const std::string& name);
+// False for an unknown name; else the boolean, an integer above 0, or a text
+// that is not empty.
+bool CapabilityIsSupported(const std::vector<Capability*>& capabilities, const std::string& name);
+
 class PortCapabilities {
 public:
     // What a build asks of the port, each only when needed.

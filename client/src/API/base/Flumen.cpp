@@ -1,7 +1,9 @@
 #include "Flumen.h"
 
+#include <chrono>
 #include <map>
 #include <stdexcept>
+#include <thread>
 
 #include "ChildObjects.h"
 #include "Client.h"
@@ -10,7 +12,9 @@
 #include "FlumenPort.h"
 #include "FlumenServer.h"
 #include "LivePointers.h"
+#include "Rallyhub.h"
 #include "ResultsRefresh.h"
+#include "WirelessEndpoint.h"
 
 namespace API {
 
@@ -19,7 +23,7 @@ const std::string VERSION = "2.24.0";
 }  // namespace
 
 // The children, in the order in which the root was designed to hold them;
-// Rallyhubs and schedule groups stay empty until their subsystems add them.
+// schedule groups stay empty until their subsystem adds them.
 struct Flumen::Impl {
     ChildObjects<FlumenServer> servers;
     ChildObjects<ScheduleGroup> scheduleGroups;
@@ -121,6 +125,63 @@ void Flumen::PortsStartAll() {
 
 void Flumen::PortsStopAll() {
     for (FlumenServer* server : impl_->servers.Get()) server->PortsStopAll();
+}
+
+Rallyhub* Flumen::RallyhubAdd(const std::string& host, int port, std::int64_t timeout) {
+    // Only the low 16 bits would reach the connection: refuse instead.
+    if (port < 1 || port > 65535) throw PrivateExceptions::InvalidPortNumber(port);
+    using MessageClient = Corvane::RPC::MessageProtocol::MessageClient;
+    try {
+        return impl_->rallyhubs.Add(new Rallyhub(*this, host, port, timeout));
+    } catch (const Corvane::RPC::Client::ConnectionError& error) {
+        throw RallyhubUnreachable(error.message());
+    } catch (const MessageClient::ConnectionError& error) {
+        throw RallyhubUnreachable(error.host() + ":" + std::to_string(error.port()));
+    }
+}
+
+void Flumen::RallyhubRemove(Rallyhub& rallyhub) { impl_->rallyhubs.Remove(rallyhub); }
+
+void Flumen::RallyhubRemoveAll() { impl_->rallyhubs.Clear(); }
+
+std::vector<Rallyhub*> Flumen::RallyhubGet() { return impl_->rallyhubs.Get(); }
+
+namespace {
+
+std::int64_t LocalNow() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+std::int64_t Flumen::WirelessEndpointsStart(const std::vector<WirelessEndpoint*>& endpoints) {
+    Detail::CheckLivePointers(endpoints, "WirelessEndpointsStart");
+    std::map<Rallyhub*, std::vector<WirelessEndpoint*>> groups;
+    for (WirelessEndpoint* endpoint : endpoints) groups[endpoint->RallyhubGet()].push_back(endpoint);
+    if (groups.size() > 1)
+        throw PrivateExceptions::NotImplemented("Unable to start Wireless Endpoints across multiple Rallyhubs");
+    if (groups.empty()) return LocalNow();
+    Rallyhub& rallyhub = *groups.begin()->first;
+    const std::int64_t startTime = rallyhub.DevicesStart(groups.begin()->second);
+    const std::int64_t rallyhubNow = rallyhub.TimestampGet();
+    return startTime - rallyhubNow + LocalNow();
+}
+
+void Flumen::WirelessEndpointsStartAndWait(const std::vector<WirelessEndpoint*>& endpoints) {
+    const std::int64_t startTime = WirelessEndpointsStart(endpoints);
+    const std::int64_t wait = startTime - LocalNow();
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
+}
+
+void Flumen::WirelessEndpointsPrepare(const std::vector<WirelessEndpoint*>& endpoints) {
+    Detail::CheckLivePointers(endpoints, "WirelessEndpointsPrepare");
+    for (WirelessEndpoint* endpoint : endpoints) endpoint->Prepare();
+}
+
+void Flumen::WirelessEndpointsPrepareAsync(const std::vector<WirelessEndpoint*>& endpoints) {
+    Detail::CheckLivePointers(endpoints, "WirelessEndpointsPrepareAsync");
+    for (WirelessEndpoint* endpoint : endpoints) endpoint->PrepareAsync();
 }
 
 void Flumen::ResultsRefresh(const std::vector<AbstractRefreshableResult*>& results) {

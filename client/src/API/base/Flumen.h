@@ -1,6 +1,6 @@
 // The root of the API object tree: one per process, created on first use. It
-// owns the connections to test servers (and, in time, to Rallyhubs and the
-// schedule groups) and runs the operations that span several servers.
+// owns the connections to test servers and Rallyhubs (and, in time, the
+// schedule groups) and runs the operations that span several of them.
 //
 //   API::Flumen* fm = API::Flumen::InstanceGet();
 //   API::FlumenServer* server = fm->ServerAdd("10.0.0.5");          // port 9002, 10 s
@@ -25,12 +25,14 @@ class FlumenPort;
 class FlumenServer;
 class Rallyhub;
 class ScheduleGroup;
+class WirelessEndpoint;
 
 class Flumen : public AbstractObject, public proxy::Proxiable<Flumen> {
 public:
     // Nanoseconds (10 s): the time-out of a connection that is not given one.
     static constexpr std::int64_t DefaultTimeout = 10000000000LL;
     static constexpr int DefaultServerPort = 9002;
+    static constexpr int DefaultRallyhubPort = 9101;
 
     // The process's root, created on first use. Once DestroyInstance has run
     // it throws std::runtime_error "FM Instance already destroyed." for the
@@ -79,10 +81,32 @@ public:
     // class, all sent before any answer is awaited.
     void ResultsRefresh(const std::vector<AbstractRefreshableResult*>& results);
 
-    // Rallyhub connections (RallyhubAdd, RallyhubRemove, RallyhubGet) and
-    // schedule groups (ScheduleGroupCreate, ScheduleGroupGet, SchedulesStart,
-    // SchedulesStop) arrive with their subsystems; the root already keeps
-    // their lists so that they are finalised in their place.
+    // Connects to a Rallyhub within `timeout` ns (rounded down to whole
+    // seconds; 10 s when under one second). Errors: ConfigError for a port
+    // outside 1..65535; RallyhubUnreachable when the Rallyhub cannot be
+    // reached or set up in time.
+    Rallyhub* RallyhubAdd(const std::string& host, int port = DefaultRallyhubPort,
+                          std::int64_t timeout = DefaultTimeout);
+    // Destroys its endpoints and closes the connection; a Rallyhub that is
+    // not one of the root's is left alone.
+    void RallyhubRemove(Rallyhub& rallyhub);
+    void RallyhubRemoveAll();
+    std::vector<Rallyhub*> RallyhubGet();
+
+    // Starts endpoints of one Rallyhub together; returns when they start, in
+    // nanoseconds since the epoch on the local clock. Endpoints of several
+    // Rallyhubs raise NotImplemented, a null or destroyed one an error,
+    // before anything is sent; an empty list sends nothing.
+    std::int64_t WirelessEndpointsStart(const std::vector<WirelessEndpoint*>& endpoints);
+    // The same, then sleeps until that moment.
+    void WirelessEndpointsStartAndWait(const std::vector<WirelessEndpoint*>& endpoints);
+    // Prepare (PrepareAsync) of each endpoint in order; the first error ends it.
+    void WirelessEndpointsPrepare(const std::vector<WirelessEndpoint*>& endpoints);
+    void WirelessEndpointsPrepareAsync(const std::vector<WirelessEndpoint*>& endpoints);
+
+    // Schedule groups (ScheduleGroupCreate, ScheduleGroupGet, SchedulesStart,
+    // SchedulesStop) arrive with their subsystem; the root already keeps
+    // their list so that they are finalised in their place.
 
 private:
     struct Impl;

@@ -4,6 +4,7 @@
 #include "Corvane/Communication/ServerCommands.h"
 #include "FlumenServer.h"
 #include "Logger.h"
+#include "TypeAndSeriesText.h"
 
 namespace API {
 
@@ -39,21 +40,20 @@ public:
     // at the next character that is not a blank.
     void InitializeTypeAndSeriesCompat() {
         const std::string answer = client().send<CC::Server::GetType>();
-        const auto blank = answer.find(' ');
-        if (blank == std::string::npos) {
+        const std::optional<Detail::TypeAndSeriesText> parts = Detail::SplitTypeAndSeries(answer);
+        if (!parts) {
             FLUMEN_LOG(WARNING) << "Unable to parse Server type and series '" << answer << "'";
             type = answer;
             series = answer;
             return;
         }
-        type = answer.substr(0, blank);
-        const auto seriesStart = answer.find_first_not_of(' ', blank);
-        if (seriesStart == std::string::npos) {
+        type = parts->first;
+        if (!parts->rest) {
             series = "UNKNOWN";
             FLUMEN_LOG(WARNING) << "Server series unavailable in type string '" << answer << "'";
             return;
         }
-        series = answer.substr(seriesStart);
+        series = *parts->rest;
     }
 
     std::string MachineIDGet() const {

@@ -15,7 +15,9 @@
 #include "API/base/InterfaceMonitor.h"
 #include "API/base/PacketDump.h"
 #include "API/base/PhysicalInterface.h"
+#include "API/base/Rallyhub.h"
 #include "API/base/User.h"
+#include "API/base/WirelessEndpoint.h"
 
 #include <string>
 
@@ -66,6 +68,35 @@ constexpr const char* ResultsRefresh =
     "\n\nRefreshes many results at once: one batched request per server and result type, all sent before "
     "any answer is awaited.\n\n:param results: The results to refresh\n"
     ":type results: AbstractRefreshableResultList\n\n.. versionadded:: 2.2\n\n\n";
+constexpr const char* RallyhubAdd =
+    "\n\nConnects to a Rallyhub.\n\n"
+    ":param host: Host name or address of the Rallyhub\n:type host: str\n"
+    ":param port: TCP port of the Rallyhub, 9101 when not given\n:type port: int\n"
+    ":param timeout: Time-out of the connection in nanoseconds (rounded down to whole seconds), "
+    "10000000000 (10 s) when not given\n:type timeout: int\n"
+    ":return: The connected Rallyhub\n:rtype: Rallyhub\n"
+    ":raises RallyhubUnreachable: when the Rallyhub cannot be reached in time\n\n.. versionadded:: 2.6.0\n\n\n";
+constexpr const char* RallyhubGet = FLUMEN_GETTER_DOC(
+    "Returns the connected Rallyhubs in order of addition.\n\n.. versionadded:: 2.6.0", "The Rallyhubs",
+    "RallyhubList");
+constexpr const char* RallyhubRemove =
+    "\n\nDestroys the endpoints of a Rallyhub and closes its connection; the Rallyhub object and every object "
+    "below it can no longer be used.\n\n:param rallyhub: The Rallyhub to remove\n:type rallyhub: Rallyhub\n\n\n";
+constexpr const char* RallyhubRemoveAll = FLUMEN_ACTION_DOC("Removes every Rallyhub, the last added first.");
+constexpr const char* WirelessEndpointsStart =
+    "\n\nStarts wireless endpoints of one Rallyhub together.\n\n:param endpoints: The endpoints\n"
+    ":type endpoints: WirelessEndpointList\n:return: When they start, in nanoseconds since the epoch on the "
+    "local clock\n:rtype: int\n:raises TechnicalError: when the endpoints belong to several Rallyhubs\n\n\n";
+constexpr const char* WirelessEndpointsStartAndWait =
+    "\n\nStarts wireless endpoints of one Rallyhub together and waits until they start.\n\n"
+    ":param endpoints: The endpoints\n:type endpoints: WirelessEndpointList\n"
+    ":raises TechnicalError: when the endpoints belong to several Rallyhubs\n\n\n";
+constexpr const char* WirelessEndpointsPrepare =
+    "\n\nPrepares wireless endpoints one after the other, waiting for each.\n\n"
+    ":param endpoints: The endpoints\n:type endpoints: WirelessEndpointList\n\n\n";
+constexpr const char* WirelessEndpointsPrepareAsync =
+    "\n\nSends the preparation to wireless endpoints without waiting.\n\n"
+    ":param endpoints: The endpoints\n:type endpoints: WirelessEndpointList\n\n\n";
 
 // FlumenServer
 constexpr const char* PhysicalInterfacesGet = FLUMEN_GETTER_DOC(
@@ -201,6 +232,8 @@ using API::FlumenServer;
 
 // How the list parameters are spelled in argument errors.
 using PortListText = Texts<"", "std::vector< API::FlumenPort *,std::allocator< API::FlumenPort * > > const &">;
+using EndpointListText = Texts<"", "std::vector< API::WirelessEndpoint *,std::allocator< API::WirelessEndpoint * > > "
+                                   "const &">;
 using ResultListText = Texts<"", "std::vector< API::AbstractRefreshableResult *,std::allocator< "
                                  "API::AbstractRefreshableResult * > > const &">;
 
@@ -217,10 +250,25 @@ const BindingFile servers(TableOrder::Servers, [](Module& module) {
         .method<"Flumen_ServerRemove", &Flumen::ServerRemove>(doc::ServerRemove)
         .method<"Flumen_ServerRemoveAll", &Flumen::ServerRemoveAll>(doc::ServerRemoveAll)
         .method<"Flumen_ServerCount", &Flumen::ServerCount>(doc::ServerCount)
+        .overloaded<"Flumen_RallyhubAdd", Form<&Flumen::RallyhubAdd, "API::Flumen::RallyhubAdd">,
+                    Form<&Flumen::RallyhubAdd, "API::Flumen::RallyhubAdd", Defaults<Flumen::DefaultTimeout>>,
+                    Form<&Flumen::RallyhubAdd, "API::Flumen::RallyhubAdd",
+                         Defaults<Flumen::DefaultRallyhubPort, Flumen::DefaultTimeout>>>(doc::RallyhubAdd)
+        .method<"Flumen_RallyhubGet", &Flumen::RallyhubGet>(doc::RallyhubGet)
+        .method<"Flumen_RallyhubRemove", &Flumen::RallyhubRemove>(doc::RallyhubRemove)
+        .method<"Flumen_RallyhubRemoveAll", &Flumen::RallyhubRemoveAll>(doc::RallyhubRemoveAll)
         .method<"Flumen_PortsStart", &Flumen::PortsStart, PortListText>(doc::PortsStart)
         .method<"Flumen_PortsStop", &Flumen::PortsStop, PortListText>(doc::PortsStop)
         .method<"Flumen_PortsStartAll", &Flumen::PortsStartAll>(doc::PortsStartAll)
         .method<"Flumen_PortsStopAll", &Flumen::PortsStopAll>(doc::PortsStopAll)
+        .method<"Flumen_WirelessEndpointsStart", &Flumen::WirelessEndpointsStart, EndpointListText>(
+            doc::WirelessEndpointsStart)
+        .method<"Flumen_WirelessEndpointsStartAndWait", &Flumen::WirelessEndpointsStartAndWait, EndpointListText>(
+            doc::WirelessEndpointsStartAndWait)
+        .method<"Flumen_WirelessEndpointsPrepare", &Flumen::WirelessEndpointsPrepare, EndpointListText>(
+            doc::WirelessEndpointsPrepare)
+        .method<"Flumen_WirelessEndpointsPrepareAsync", &Flumen::WirelessEndpointsPrepareAsync, EndpointListText>(
+            doc::WirelessEndpointsPrepareAsync)
         .method<"Flumen_ResultsRefresh", &Flumen::ResultsRefresh, ResultListText>(doc::ResultsRefresh);
 
     using PortByName = API::FlumenPort* (FlumenServer::*)(const std::string&);

@@ -1,5 +1,6 @@
 // Where each binding file's entries stand in the module's method table: files
-// are assembled in ascending rank. The free functions keep the order in which
+// are assembled in ascending rank, a subsystem's files at a hundred times its
+// number. The free functions keep the order in which
 // users find them documented: Demangle and the link converters, the interface
 // type converters, the time unit converters, then FM.
 #pragma once
@@ -17,8 +18,10 @@ inline constexpr int Root = 560;
 inline constexpr int Ports = 600;
 inline constexpr int PortResults = 610;
 inline constexpr int Layers = 700;
-inline constexpr int Streams = 800;
+inline constexpr int Streams = 900;
+inline constexpr int Rallyhub = 1800;
+inline constexpr int DeviceInfo = 1900;
 // Test-only modules put their own entries after every real one.
-inline constexpr int TestOnly = 1000;
+inline constexpr int TestOnly = 100000;
 
 }  // namespace PythonBinding::TableOrder

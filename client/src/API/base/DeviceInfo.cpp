@@ -1,0 +1,93 @@
+#include "DeviceInfo.h"
+
+#include "ChildObject.h"
+#include "Corvane/Communication/MobileDeviceCommands.h"
+#include "InvalidEnumException.h"
+#include "NetworkInfo.h"
+#include "WirelessEndpoint.h"
+
+namespace API {
+
+namespace MD = Corvane::Communication::MobileDevice;
+
+std::ostream& operator<<(std::ostream& out, DeviceOsType type) {
+    switch (type) {
+        case DeviceOsType::Android:
+            return out << "Android";
+        case DeviceOsType::iOS:
+            return out << "iOS";
+        case DeviceOsType::OSx:
+            return out << "OSx";
+        case DeviceOsType::Linux:
+            return out << "Linux";
+        case DeviceOsType::Windows:
+            return out << "Windows";
+        case DeviceOsType::Unknown:
+            return out << "Unknown";
+    }
+    return out << "(Invalid: " << static_cast<std::int32_t>(type) << ")";
+}
+
+namespace {
+
+DeviceOsType ConvertOsType(MD::OsType code) {
+    switch (code) {
+        case MD::OsType::iOS:
+            return DeviceOsType::iOS;
+        case MD::OsType::Android:
+            return DeviceOsType::Android;
+        case MD::OsType::OSx:
+            return DeviceOsType::OSx;
+        case MD::OsType::Linux:
+            return DeviceOsType::Linux;
+        case MD::OsType::Windows:
+            return DeviceOsType::Windows;
+        case MD::OsType::Unknown:
+            return DeviceOsType::Unknown;
+    }
+    throw InvalidEnumerator(code);
+}
+
+}  // namespace
+
+class DeviceInfo::Impl {
+public:
+    Impl(WirelessEndpoint& endpoint, DeviceInfo& self) : endpoint(endpoint), networkInfo(new NetworkInfo(endpoint, self)) {}
+
+    WirelessEndpoint& endpoint;
+    ChildObject<NetworkInfo> networkInfo;
+};
+
+DeviceInfo::DeviceInfo(WirelessEndpoint& endpoint) : AbstractObject(endpoint, "DeviceInfo") {
+    impl_ = std::make_unique<Impl>(endpoint, *this);
+}
+
+DeviceInfo::~DeviceInfo() = default;
+
+bool DeviceInfo::Initialize() {
+    RegisterAttribute("DeviceBatteryLevel", &DeviceInfo::BatteryLevelGet);
+    RegisterAttribute("DeviceOsType", &DeviceInfo::OsTypeGet);
+    RegisterAttribute("DeviceOsVersion", &DeviceInfo::OsVersionGet);
+    RegisterAttribute("DeviceType", &DeviceInfo::TypeGet);
+    RegisterAttribute("DeviceGivenName", &DeviceInfo::GivenNameGet);
+    return AbstractObject::Initialize();
+}
+
+bool DeviceInfo::Finalize() {
+    impl_.reset();
+    return AbstractObject::Finalize();
+}
+
+std::int64_t DeviceInfo::BatteryLevelGet() const { return impl_->endpoint.send<MD::DeviceBatteryLevelGet>(); }
+
+DeviceOsType DeviceInfo::OsTypeGet() const { return ConvertOsType(impl_->endpoint.send<MD::DeviceOsTypeGet>()); }
+
+std::string DeviceInfo::OsVersionGet() const { return impl_->endpoint.send<MD::DeviceOsVersionGet>(); }
+
+std::string DeviceInfo::TypeGet() const { return impl_->endpoint.send<MD::DeviceTypeGet>(); }
+
+std::string DeviceInfo::GivenNameGet() const { return impl_->endpoint.send<MD::DeviceGivenNameGet>(); }
+
+NetworkInfo* DeviceInfo::NetworkInfoGet() const { return impl_->networkInfo.Get(); }
+
+}  // namespace API

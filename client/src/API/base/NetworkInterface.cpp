@@ -1,0 +1,132 @@
+#include "NetworkInterface.h"
+
+#include <map>
+
+#include "ChildObjects.h"
+#include "Corvane/Communication/NetworkInfoTypes.h"
+
+namespace API {
+
+namespace MD = Corvane::Communication::MobileDevice;
+
+namespace Detail {
+
+namespace {
+
+template <class Key, class Value>
+Value ValueOr(const std::map<Key, Value>& map, Key key, Value absent) {
+    const auto found = map.find(key);
+    return found == map.end() ? absent : found->second;
+}
+
+}  // namespace
+
+NetworkInterfaceValues ReadInterfaceRecord(const MD::InterfaceExt& record) {
+    using Int = MD::InterfaceExt::IntTypes;
+    using Text = MD::InterfaceExt::StringTypes;
+    NetworkInterfaceValues values;
+    values.type = ConvertInterfaceTypeCode(static_cast<std::int32_t>(record.type));
+    values.name = record.name;
+    values.displayName = record.displayName;
+    values.mac = record.mac;
+    values.ipv4 = record.ipv4;
+    values.ipv6LinkLocal = record.ipv6LinkLocal;
+    values.ipv6Global = record.ipv6Global;
+    values.ssid = ValueOr(record.stringProperties, Text::WifiSsid, values.ssid);
+    values.bssid = ValueOr(record.stringProperties, Text::WifiBssid, values.bssid);
+    values.rssi = ValueOr(record.intProperties, Int::WifiRssi, values.rssi);
+    values.txRate = ValueOr(record.intProperties, Int::WifiTxRate, values.txRate);
+    values.rxRate = ValueOr(record.intProperties, Int::WifiRxRate, values.rxRate);
+    values.channel = ValueOr(record.intProperties, Int::WifiChannel, values.channel);
+    values.links.reserve(record.links.size());
+    for (const MD::WifiLink& link : record.links) values.links.push_back(ReadWifiLinkRecord(link));
+    return values;
+}
+
+}  // namespace Detail
+
+class NetworkInterface::Impl {
+public:
+    explicit Impl(const Detail::NetworkInterfaceValues& values) : values(values) { this->values.links.clear(); }
+
+    // Plain values; the links live as children below.
+    Detail::NetworkInterfaceValues values;
+    ChildObjects<WiFiLink> links;
+};
+
+NetworkInterface::NetworkInterface(AbstractObject& parent, std::string name, std::string displayName,
+                                   std::string mac, std::vector<std::string> ipv4,
+                                   std::vector<std::string> ipv6LinkLocal, std::vector<std::string> ipv6Global)
+    : NetworkInterface(parent, Detail::NetworkInterfaceValues{}) {
+    Update(std::move(name), std::move(displayName), std::move(mac), std::move(ipv4), std::move(ipv6LinkLocal),
+           std::move(ipv6Global));
+}
+
+NetworkInterface::NetworkInterface(AbstractObject& parent, const MD::InterfaceExt& record)
+    : NetworkInterface(parent, Detail::ReadInterfaceRecord(record)) {}
+
+NetworkInterface::NetworkInterface(AbstractObject& parent, const Detail::NetworkInterfaceValues& values)
+    : AbstractObject(parent, "NetworkInterface"), impl_(std::make_unique<Impl>(values)) {
+    for (const Detail::WiFiLinkValues& link : values.links) impl_->links.Add(new WiFiLink(*this, link));
+}
+
+NetworkInterface::~NetworkInterface() = default;
+
+bool NetworkInterface::Initialize() {
+    RegisterAttribute("Type", &NetworkInterface::TypeGet);
+    RegisterAttribute("Name", &NetworkInterface::NameGet);
+    RegisterAttribute("Displayname", &NetworkInterface::DisplayNameGet);
+    RegisterAttribute("Mac", &NetworkInterface::MacGet);
+    RegisterAttribute("IPv4", &NetworkInterface::IPv4Get);
+    RegisterAttribute("IPv6 LinkLocal", &NetworkInterface::IPv6LinkLocalGet);
+    RegisterAttribute("IPv6 Global", &NetworkInterface::IPv6GlobalGet);
+    RegisterAttribute("WiFi SSID", &NetworkInterface::WiFiSsidGet);
+    RegisterAttribute("WiFi BSSID", &NetworkInterface::WiFiBssidGet);
+    RegisterAttribute("WiFi Rssi", &NetworkInterface::WiFiRssiGet);
+    RegisterAttribute("WiFi Transmit speed", &NetworkInterface::WiFiTxRateGet);
+    RegisterAttribute("WiFi Receive speed", &NetworkInterface::WiFiRxRateGet);
+    RegisterAttribute("WiFi Channel", &NetworkInterface::WiFiChannelGet);
+    RegisterAttribute("Speed", &NetworkInterface::SpeedGet);
+    return AbstractObject::Initialize();
+}
+
+bool NetworkInterface::Finalize() { return AbstractObject::Finalize(); }
+
+void NetworkInterface::Update(std::string name, std::string displayName, std::string mac,
+                              std::vector<std::string> ipv4, std::vector<std::string> ipv6LinkLocal,
+                              std::vector<std::string> ipv6Global) {
+    Detail::NetworkInterfaceValues& values = impl_->values;
+    values.name = std::move(name);
+    values.displayName = std::move(displayName);
+    values.mac = std::move(mac);
+    values.ipv4 = std::move(ipv4);
+    values.ipv6LinkLocal = std::move(ipv6LinkLocal);
+    values.ipv6Global = std::move(ipv6Global);
+}
+
+void NetworkInterface::Update(const MD::InterfaceExt& record) { Update(Detail::ReadInterfaceRecord(record)); }
+
+void NetworkInterface::Update(const Detail::NetworkInterfaceValues& values) {
+    impl_->values = values;
+    impl_->values.links.clear();
+    impl_->links.Clear();
+    for (const Detail::WiFiLinkValues& link : values.links) impl_->links.Add(new WiFiLink(*this, link));
+}
+
+NetworkInterfaceType NetworkInterface::TypeGet() const { return impl_->values.type; }
+std::string NetworkInterface::NameGet() const { return impl_->values.name; }
+std::string NetworkInterface::DisplayNameGet() const { return impl_->values.displayName; }
+std::string NetworkInterface::MacGet() const { return impl_->values.mac; }
+std::vector<std::string> NetworkInterface::IPv4Get() const { return impl_->values.ipv4; }
+std::vector<std::string> NetworkInterface::IPv6LinkLocalGet() const { return impl_->values.ipv6LinkLocal; }
+std::vector<std::string> NetworkInterface::IPv6GlobalGet() const { return impl_->values.ipv6Global; }
+std::string NetworkInterface::WiFiSsidGet() const { return impl_->values.ssid; }
+std::string NetworkInterface::WiFiBssidGet() const { return impl_->values.bssid; }
+std::int64_t NetworkInterface::WiFiRssiGet() const { return impl_->values.rssi; }
+std::int64_t NetworkInterface::WiFiTxRateGet() const { return impl_->values.txRate; }
+std::int64_t NetworkInterface::WiFiRxRateGet() const { return impl_->values.rxRate; }
+std::int64_t NetworkInterface::WiFiChannelGet() const { return impl_->values.channel; }
+std::int64_t NetworkInterface::SpeedGet() const { return impl_->values.txRate; }
+std::vector<WiFiLink*> NetworkInterface::WiFiLinkGet() const { return impl_->links.Get(); }
+
+}  // namespace API

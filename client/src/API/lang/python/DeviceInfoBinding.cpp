@@ -1,0 +1,181 @@
+// A wireless endpoint's device information: the device facts, the network
+// information, its interfaces and their Wi-Fi links, with the lists of
+// interfaces and links. Python receives these objects borrowed: an interface
+// lives as long as its endpoint, a link until its interface's next update.
+#include "DocStrings.h"
+#include "TableOrder.h"
+#include "containers/Containers.h"
+#include "runtime/Binding.h"
+
+#include "API/base/DeviceInfo.h"
+#include "API/base/NetworkInfo.h"
+#include "API/base/NetworkInterface.h"
+#include "API/base/WiFiLink.h"
+
+namespace {
+
+using namespace PythonBinding;
+using namespace PythonBinding::Containers;
+
+namespace doc {
+
+#define FLUMEN_DEPRECATED_2_16 "\n\n.. deprecated:: 2.16.0\n\nUse the getters of the interfaces of InterfaceGet."
+
+// DeviceInfo
+constexpr const char* BatteryLevelGet = FLUMEN_GETTER_DOC("Returns the battery level of the device.",
+                                                          "The level as the endpoint reports it", "int");
+constexpr const char* GivenNameGet = FLUMEN_GETTER_DOC("Returns the name the device's user gave it.", "The name",
+                                                       "str");
+constexpr const char* DeviceTypeGet = FLUMEN_GETTER_DOC("Returns the device model.", "The model", "str");
+constexpr const char* OsTypeGet = FLUMEN_GETTER_DOC("Returns the operating system of the device.",
+                                                    "One of the DeviceOsType_ constants", "int");
+constexpr const char* NetworkInfoGet = FLUMEN_GETTER_DOC("Returns the network information of the device.",
+                                                         "The network information", "NetworkInfo");
+constexpr const char* OsVersionGet = FLUMEN_GETTER_DOC("Returns the version of the operating system.",
+                                                       "The version", "str");
+
+// NetworkInfo
+constexpr const char* InterfaceGet = FLUMEN_GETTER_DOC(
+    "Returns the network interfaces of the device, in the order they were first reported.", "The interfaces",
+    "NetworkInterfaceList");
+constexpr const char* IPv4Get = FLUMEN_GETTER_DOC("Returns the IPv4 address of the device, asked anew."
+                                                  FLUMEN_DEPRECATED_2_16, "The address", "str");
+constexpr const char* IPv6GlobalGet = FLUMEN_GETTER_DOC("Returns the global IPv6 addresses of every interface."
+                                                        FLUMEN_DEPRECATED_2_16, "The addresses", "StringList");
+constexpr const char* IPv6LinkLocalGet = FLUMEN_GETTER_DOC(
+    "Returns the link-local IPv6 addresses of every interface." FLUMEN_DEPRECATED_2_16, "The addresses",
+    "StringList");
+constexpr const char* SSIDGet = FLUMEN_GETTER_DOC("Returns the SSID of the Wi-Fi connection." FLUMEN_DEPRECATED_2_16,
+                                                  "The SSID", "str");
+constexpr const char* BSSIDGet = FLUMEN_GETTER_DOC(
+    "Returns the BSSID of the Wi-Fi connection." FLUMEN_DEPRECATED_2_16, "The BSSID", "str");
+
+// WiFiLink
+#define FLUMEN_ADDED_2_23 "\n\n.. versionadded:: 2.23.0"
+constexpr const char* LinkIdGet = FLUMEN_GETTER_DOC(
+    "Returns the multi-link operation id of the link; 0 when the endpoint uses no multi-link operation."
+    FLUMEN_ADDED_2_23, "The link id", "int");
+constexpr const char* ApMacGet = FLUMEN_GETTER_DOC(
+    "Returns the MAC address of the access point; 00:00:00:00:00:00 when not available." FLUMEN_ADDED_2_23,
+    "The address", "str");
+constexpr const char* StaMacGet = FLUMEN_GETTER_DOC(
+    "Returns the MAC address of the station side; 00:00:00:00:00:00 when not available." FLUMEN_ADDED_2_23,
+    "The address", "str");
+constexpr const char* RssiGet = FLUMEN_GETTER_DOC(
+    "Returns the received signal strength; -127 when not available." FLUMEN_ADDED_2_23, "dBm", "int");
+constexpr const char* ChannelGet = FLUMEN_GETTER_DOC("Returns the Wi-Fi channel of the link." FLUMEN_ADDED_2_23,
+                                                     "The channel", "int");
+constexpr const char* FrequencyGet = FLUMEN_GETTER_DOC("Returns the frequency of the link." FLUMEN_ADDED_2_23,
+                                                       "Hertz", "int");
+constexpr const char* FrequencyBandGet = FLUMEN_GETTER_DOC("Returns the band of the link." FLUMEN_ADDED_2_23,
+                                                           "One of the WiFiBand_ constants", "int");
+constexpr const char* RxLinkSpeedGet = FLUMEN_GETTER_DOC(
+    "Returns the negotiated receive link speed." FLUMEN_ADDED_2_23, "Bits per second", "int");
+constexpr const char* TxLinkSpeedGet = FLUMEN_GETTER_DOC(
+    "Returns the negotiated transmit link speed." FLUMEN_ADDED_2_23, "Bits per second", "int");
+constexpr const char* LinkStateGet = FLUMEN_GETTER_DOC(
+    "Returns the state of the link; meaningful only when the link id is not 0." FLUMEN_ADDED_2_23,
+    "One of the WiFiLinkState_ constants", "int");
+
+// NetworkInterface
+constexpr const char* TypeGet = FLUMEN_GETTER_DOC("Returns the kind of the interface.",
+                                                  "One of the NetworkInterfaceType_ constants", "int");
+constexpr const char* NameGet = FLUMEN_GETTER_DOC("Returns the name of the interface.", "The name", "str");
+constexpr const char* DisplayNameGet = FLUMEN_GETTER_DOC("Returns the display name of the interface.",
+                                                         "The display name", "str");
+constexpr const char* MacGet = FLUMEN_GETTER_DOC(
+    "Returns the MAC address of the interface; 00:00:00:00:00:00 where the endpoint cannot read it.",
+    "The address", "str");
+constexpr const char* InterfaceIPv4Get = FLUMEN_GETTER_DOC("Returns the IPv4 addresses of the interface.",
+                                                           "The addresses", "StringList");
+constexpr const char* InterfaceIPv6GlobalGet = FLUMEN_GETTER_DOC(
+    "Returns the global IPv6 addresses of the interface.", "The addresses", "StringList");
+constexpr const char* InterfaceIPv6LinkLocalGet = FLUMEN_GETTER_DOC(
+    "Returns the link-local IPv6 addresses of the interface.", "The addresses", "StringList");
+constexpr const char* WiFiSsidGet = FLUMEN_GETTER_DOC(
+    "Returns the SSID of the Wi-Fi connection; empty when not a connected Wi-Fi interface.", "The SSID", "str");
+constexpr const char* WiFiBssidGet = FLUMEN_GETTER_DOC(
+    "Returns the BSSID of the Wi-Fi connection; 00:00:00:00:00:00 when not a connected Wi-Fi interface.",
+    "The BSSID", "str");
+constexpr const char* WiFiRssiGet = FLUMEN_GETTER_DOC(
+    "Returns the RSSI of the Wi-Fi connection; -127 when not a connected Wi-Fi interface.", "dBm", "int");
+constexpr const char* WiFiTxRateGet = FLUMEN_GETTER_DOC(
+    "Returns the announced maximum transmit speed; -1 when not a connected Wi-Fi interface.", "Bits per second",
+    "int");
+constexpr const char* WiFiRxRateGet = FLUMEN_GETTER_DOC(
+    "Returns the announced maximum receive speed; -1 when not a connected Wi-Fi interface.", "Bits per second",
+    "int");
+constexpr const char* WiFiChannelGet = FLUMEN_GETTER_DOC(
+    "Returns the channel of the Wi-Fi connection; -1 when not a connected Wi-Fi interface.", "The channel", "int");
+constexpr const char* SpeedGet = FLUMEN_GETTER_DOC(
+    "Returns the announced maximum speed of the interface (the transmit speed); -1 when unknown.",
+    "Bits per second", "int");
+constexpr const char* WiFiLinkGet = FLUMEN_GETTER_DOC(
+    "Returns the Wi-Fi links of the interface; they are replaced when the interface is refreshed.", "The links",
+    "WiFiLinkList");
+
+#undef FLUMEN_DEPRECATED_2_16
+#undef FLUMEN_ADDED_2_23
+
+}  // namespace doc
+
+using API::DeviceInfo;
+using API::NetworkInfo;
+using API::NetworkInterface;
+using API::WiFiLink;
+
+const BindingFile deviceInfo(TableOrder::DeviceInfo, [](Module& module) {
+    module.cls<DeviceInfo, API::AbstractObject>("DeviceInfo")
+        .method<"DeviceInfo_BatteryLevelGet", &DeviceInfo::BatteryLevelGet>(doc::BatteryLevelGet)
+        .method<"DeviceInfo_GivenNameGet", &DeviceInfo::GivenNameGet>(doc::GivenNameGet)
+        .method<"DeviceInfo_TypeGet", &DeviceInfo::TypeGet>(doc::DeviceTypeGet)
+        .method<"DeviceInfo_OsTypeGet", &DeviceInfo::OsTypeGet>(doc::OsTypeGet)
+        .method<"DeviceInfo_NetworkInfoGet", &DeviceInfo::NetworkInfoGet>(doc::NetworkInfoGet)
+        .method<"DeviceInfo_OsVersionGet", &DeviceInfo::OsVersionGet>(doc::OsVersionGet);
+
+    module.cls<NetworkInfo, API::AbstractObject>("NetworkInfo")
+        .method<"NetworkInfo_InterfaceGet", &NetworkInfo::InterfaceGet>(doc::InterfaceGet)
+        .method<"NetworkInfo_IPv4Get", &NetworkInfo::IPv4Get>(doc::IPv4Get)
+        .method<"NetworkInfo_IPv6GlobalGet", &NetworkInfo::IPv6GlobalGet>(doc::IPv6GlobalGet)
+        .method<"NetworkInfo_IPv6LinkLocalGet", &NetworkInfo::IPv6LinkLocalGet>(doc::IPv6LinkLocalGet)
+        .method<"NetworkInfo_SSIDGet", &NetworkInfo::SSIDGet>(doc::SSIDGet)
+        .method<"NetworkInfo_BSSIDGet", &NetworkInfo::BSSIDGet>(doc::BSSIDGet);
+
+    module.cls<WiFiLink, API::AbstractObject>("WiFiLink")
+        .method<"WiFiLink_LinkIdGet", &WiFiLink::LinkIdGet>(doc::LinkIdGet)
+        .method<"WiFiLink_ApMacGet", &WiFiLink::ApMacGet>(doc::ApMacGet)
+        .method<"WiFiLink_StaMacGet", &WiFiLink::StaMacGet>(doc::StaMacGet)
+        .method<"WiFiLink_RssiGet", &WiFiLink::RssiGet>(doc::RssiGet)
+        .method<"WiFiLink_ChannelGet", &WiFiLink::ChannelGet>(doc::ChannelGet)
+        .method<"WiFiLink_FrequencyGet", &WiFiLink::FrequencyGet>(doc::FrequencyGet)
+        .method<"WiFiLink_FrequencyBandGet", &WiFiLink::FrequencyBandGet>(doc::FrequencyBandGet)
+        .method<"WiFiLink_RxLinkSpeedGet", &WiFiLink::RxLinkSpeedGet>(doc::RxLinkSpeedGet)
+        .method<"WiFiLink_TxLinkSpeedGet", &WiFiLink::TxLinkSpeedGet>(doc::TxLinkSpeedGet)
+        .method<"WiFiLink_StateGet", &WiFiLink::StateGet>(doc::LinkStateGet)
+        .destructor<"delete_WiFiLink">();
+
+    module.cls<NetworkInterface, API::AbstractObject>("NetworkInterface")
+        .method<"NetworkInterface_TypeGet", &NetworkInterface::TypeGet>(doc::TypeGet)
+        .method<"NetworkInterface_NameGet", &NetworkInterface::NameGet>(doc::NameGet)
+        .method<"NetworkInterface_DisplayNameGet", &NetworkInterface::DisplayNameGet>(doc::DisplayNameGet)
+        .method<"NetworkInterface_MacGet", &NetworkInterface::MacGet>(doc::MacGet)
+        .method<"NetworkInterface_IPv4Get", &NetworkInterface::IPv4Get>(doc::InterfaceIPv4Get)
+        .method<"NetworkInterface_IPv6GlobalGet", &NetworkInterface::IPv6GlobalGet>(doc::InterfaceIPv6GlobalGet)
+        .method<"NetworkInterface_IPv6LinkLocalGet", &NetworkInterface::IPv6LinkLocalGet>(
+            doc::InterfaceIPv6LinkLocalGet)
+        .method<"NetworkInterface_WiFiSsidGet", &NetworkInterface::WiFiSsidGet>(doc::WiFiSsidGet)
+        .method<"NetworkInterface_WiFiBssidGet", &NetworkInterface::WiFiBssidGet>(doc::WiFiBssidGet)
+        .method<"NetworkInterface_WiFiRssiGet", &NetworkInterface::WiFiRssiGet>(doc::WiFiRssiGet)
+        .method<"NetworkInterface_WiFiTxRateGet", &NetworkInterface::WiFiTxRateGet>(doc::WiFiTxRateGet)
+        .method<"NetworkInterface_WiFiRxRateGet", &NetworkInterface::WiFiRxRateGet>(doc::WiFiRxRateGet)
+        .method<"NetworkInterface_WiFiChannelGet", &NetworkInterface::WiFiChannelGet>(doc::WiFiChannelGet)
+        .method<"NetworkInterface_SpeedGet", &NetworkInterface::SpeedGet>(doc::SpeedGet)
+        .method<"NetworkInterface_WiFiLinkGet", &NetworkInterface::WiFiLinkGet>(doc::WiFiLinkGet);
+
+    module.function<"NetworkInterfaceTypeToString", &API::NetworkInterfaceTypeToString>();
+
+    objectList<"WiFiLinkList", WiFiLink>(module);
+    objectList<"NetworkInterfaceList", NetworkInterface>(module);
+});
+
+}  // namespace

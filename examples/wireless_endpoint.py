@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Wireless endpoint: lock a device of a Rallyhub, describe it, prepare and start its scenario.
+
+    python3 examples/wireless_endpoint.py [HOST [PORT]]      (default 127.0.0.1 9101)
+
+The program connects to the Rallyhub, lists its devices, takes the first one,
+locks it, prints its device and network information, prepares the scenario
+(sending the request first and collecting the answer afterwards, as one does
+for many endpoints), starts it through the root at a common start time,
+follows its state until it runs, releases the lock and disconnects. It exits
+with 0 on success and 1 when the Rallyhub or the device cannot be used.
+"""
+import argparse
+import sys
+import time
+
+from flumenll import flumen
+
+STATES = {getattr(flumen, name): name.split("_", 1)[1] for name in dir(flumen) if name.startswith("DeviceStatus_")}
+OS_TYPES = {getattr(flumen, name): name.split("_", 1)[1] for name in dir(flumen) if name.startswith("DeviceOsType_")}
+
+
+def describe(endpoint):
+    info = endpoint.DeviceInfoGet()
+    print(f"Device {endpoint.DeviceIdentifierGet()}: {info.GivenNameGet()} ({info.TypeGet()}, "
+          f"{OS_TYPES[info.OsTypeGet()]} {info.OsVersionGet()}), battery {info.BatteryLevelGet()} %, "
+          f"agent {endpoint.AppVersionGet()}")
+    network = info.NetworkInfoGet()
+    for interface in network.InterfaceGet():
+        kind = flumen.NetworkInterfaceTypeToString(interface.TypeGet())
+        addresses = ", ".join(list(interface.IPv4Get()) + list(interface.IPv6GlobalGet()))
+        print(f"  {interface.NameGet():<8} {kind:<9} {addresses}")
+        if interface.TypeGet() == flumen.NetworkInterfaceType_WiFi:
+            print(f"           SSID {interface.WiFiSsidGet()!r} BSSID {interface.WiFiBssidGet()} "
+                  f"RSSI {interface.WiFiRssiGet()} dBm channel {interface.WiFiChannelGet()}")
+            for link in interface.WiFiLinkGet():
+                print(f"           link {link.LinkIdGet()}: {link.FrequencyGet() / 1e9:.3f} GHz, RSSI {link.RssiGet()} dBm")
+    supported = [c.NameGet() for c in endpoint.CapabilityListGet() if endpoint.CapabilityIsSupported(c.NameGet())]
+    print(f"  capabilities: {', '.join(supported)}")
+
+
+def run(host, tcp_port):
+    fm = flumen.FM()
+    rallyhub = fm.RallyhubAdd(host, tcp_port)
+    print(f"Connected to Rallyhub {host}:{tcp_port} ({rallyhub.ServiceInfoGet().VersionGet()}), "
+          f"{rallyhub.DeviceListLengthGet()} device(s)")
+    endpoints = rallyhub.DeviceListGet()
+    if not endpoints:
+        print("The Rallyhub has no devices.", file=sys.stderr)
+        return 1
+    endpoint = endpoints[0]
+    endpoint.Lock(True)
+    print(f"Locked by {endpoint.LockOwnerGet()}")
+    describe(endpoint)
+
+    chosen = flumen.WirelessEndpointList([endpoint])
+    fm.WirelessEndpointsPrepareAsync(chosen)  # sends only
+    fm.WirelessEndpointsPrepare(chosen)       # collects the answer
+    print("Scenario prepared")
+    start = fm.WirelessEndpointsStart(chosen)
+    print(f"Scenario starts in {(start - time.time_ns()) / 1e9:.1f} s")
+    deadline = time.monotonic() + 30
+    while endpoint.StatusGet() != flumen.DeviceStatus_Running and time.monotonic() < deadline:
+        time.sleep(0.2)
+    print(f"State: {STATES[endpoint.StatusGet()]}")
+
+    endpoint.Lock(False)
+    # Destroys the endpoint objects on the Rallyhub and closes the connection.
+    fm.RallyhubRemove(rallyhub)
+    return 0
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("host", nargs="?", default="127.0.0.1", help="Rallyhub (default 127.0.0.1)")
+    parser.add_argument("port", nargs="?", type=int, default=9101, help="TCP port (default 9101)")
+    args = parser.parse_args(argv)
+    try:
+        return run(args.host, args.port)
+    except flumen.RallyhubUnreachable as error:
+        print(f"Cannot use the Rallyhub at {args.host}:{args.port}: {error}", file=sys.stderr)
+        return 1
+    except flumen.FlumenAPIException as error:
+        print(f"The Rallyhub refused a request: {error}", file=sys.stderr)
+        return 1
+    finally:
+        flumen.Flumen.DestroyInstance()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,39 @@
+"""The wireless-endpoint example runs against the stand-in Rallyhub and does
+what its description says."""
+import os
+import pathlib
+import subprocess
+import sys
+
+from rallyhub_standin import PHONE, RallyhubStandIn, rallyhub  # noqa: F401  (fixture)
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+EXAMPLE = ROOT / "examples" / "wireless_endpoint.py"
+
+
+def _run(build_dir, *arguments):
+    environment = dict(os.environ, PYTHONPATH=str(pathlib.Path(build_dir) / "python"))
+    return subprocess.run([sys.executable, str(EXAMPLE), *arguments], env=environment, capture_output=True,
+                          text=True, timeout=120)
+
+
+def test_example_locks_describes_prepares_and_starts(build_dir, rallyhub):
+    rallyhub.set_start_lead(300000000)
+    result = _run(build_dir, "127.0.0.1", str(rallyhub.port))
+    assert result.returncode == 0, result.stdout + result.stderr
+    for expected in ["2 device(s)", f"Device {PHONE}", "Pixel 8", "Android 14", "wlan0", "SSID 'flumen-lab'",
+                     "link 2:", "capabilities: IPv4, IPv6", "Scenario prepared", "State: Running"]:
+        assert expected in result.stdout, expected
+    assert "Leaks detected" not in result.stderr
+    names = rallyhub.log_names()
+    assert names.count("MobileDevice.Prepare") == 1
+    assert names.count("RHDaemon.StartMobileDevices") == 1
+    assert "MobileDevice.Destroy" in names
+
+
+def test_example_reports_an_unreachable_rallyhub(build_dir):
+    with RallyhubStandIn(build_dir) as gone:
+        port = gone.port
+    result = _run(build_dir, "127.0.0.1", str(port))
+    assert result.returncode == 1
+    assert "Cannot use the Rallyhub at 127.0.0.1" in result.stderr
