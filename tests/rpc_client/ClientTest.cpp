@@ -27,9 +27,9 @@ namespace {
 using namespace Corvane::RPC;
 using namespace Corvane::Communication;
 using Corvane::RPC::Client;
-using FlumenTest::PeerConnection;
-using FlumenTest::Request;
-using FlumenTest::ScriptedPeer;
+using Corvane::Testing::PeerConnection;
+using Corvane::Testing::Request;
+using Corvane::Testing::ScriptedPeer;
 using MessageProtocol::MessageClient;
 using Strings = RecursiveAttribute::StringList;
 

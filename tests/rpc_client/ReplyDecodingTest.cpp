@@ -11,7 +11,7 @@
 namespace {
 
 using namespace Corvane::RPC;
-using FlumenTest::ReplyBody;
+using Corvane::Testing::ReplyBody;
 
 using Strings = RecursiveAttribute::StringList;
 RecursiveAttribute List(RecursiveAttribute::Children v) { return RecursiveAttribute(std::move(v)); }
