@@ -91,6 +91,17 @@ def test_a_version_that_is_no_number_fails_every_capability_call(fm, shared_sims
             port.CapabilityListGet()
 
 
+def test_an_unsupported_config_while_building_the_list_means_not_supported(flumen, fm, shared_simserver):
+    port = connect(fm, shared_simserver).PortCreate("trunk-1-1")
+    shared_simserver.fail_next("Port.CapabilitiesGet", ["DomainError", "ConfigError", "UnsupportedConfig"], "later")
+    assert port.CapabilityIsSupported("IPv4") is False
+    # Other errors of the build still reach the caller, and a later call builds anew.
+    shared_simserver.fail_next("Port.CapabilitiesGet", ["DomainError", "ConfigError", "InvalidConfig"], "no")
+    with pytest.raises(flumen.ConfigError):
+        port.CapabilityIsSupported("IPv4")
+    assert port.CapabilityIsSupported("IPv4") is True
+
+
 def test_a_capability_list_is_a_sequence(flumen, fm, shared_simserver):
     port = connect(fm, shared_simserver).PortCreate("trunk-1-3")
     listed = port.CapabilityListGet()
