@@ -110,3 +110,14 @@ def test_a_capability_list_is_a_sequence(flumen, fm, shared_simserver):
     empty = flumen.CapabilityList(2)
     assert len(empty) == 2 and list(empty) == [None, None]
     assert not hasattr(listed, "append")
+
+
+def test_the_stream_operator_of_the_value_type_takes_only_a_stream(flumen):
+    # Nothing in the module hands out a stream object yet.
+    with pytest.raises(ValueError) as error:
+        flumen.__lshift__(None, flumen.CapabilityValue_Type_STRING)
+    assert str(error.value) == "invalid null reference in method '__lshift__', argument 1 of type 'std::ostream &'"
+    for other in (5, "stream", flumen.CapabilityList()):
+        with pytest.raises(TypeError) as error:
+            flumen.__lshift__(other, flumen.CapabilityValue_Type_STRING)
+        assert str(error.value) == "in method '__lshift__', argument 1 of type 'std::ostream &'"
