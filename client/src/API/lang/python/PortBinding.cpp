@@ -21,8 +21,8 @@ using namespace PythonBinding::Containers;
 namespace doc {
 
 
-constexpr const char* ServerGet = FLUMEN_GETTER_DOC("Returns the server of the port.", "The server",
-                                                    "FlumenServer");
+constexpr const char* ServerGet = FLUMEN_GETTER_DOC(
+    "Returns the server that owns the port's interface.\n\n:meta private:", "The server", "FlumenServer");
 constexpr const char* InterfaceNameGet = FLUMEN_GETTER_DOC(
     "Returns the name of the test interface the port is on.", "The name, such as 'trunk-1-4'", "str");
 constexpr const char* InterfaceSpeedGet = FLUMEN_GETTER_DOC(
@@ -42,10 +42,13 @@ constexpr const char* MDLSet =
 constexpr const char* Start = FLUMEN_ACTION_DOC("Starts the streams and schedules of the port.");
 constexpr const char* Stop = FLUMEN_ACTION_DOC("Stops the streams and schedules of the port.");
 constexpr const char* ResultClear = FLUMEN_ACTION_DOC("Clears the port's results and counters.");
-constexpr const char* RxCaptureBasicAdd = FLUMEN_GETTER_DOC("Adds a capture of received frames to the port.",
-                                                            "The capture", "CaptureRawPacket");
-constexpr const char* RxCaptureBasicGet = FLUMEN_GETTER_DOC("Returns the captures of the port.", "The captures",
-                                                            "CaptureRawPacketList");
+constexpr const char* RxCaptureBasicAdd = FLUMEN_GETTER_DOC(
+    "Adds a capture of received frames to the port. Unlike the analysers, a capture does not run until it is "
+    "started.\n\n.. versionadded:: 2.5.0",
+    "The capture", "CaptureRawPacket");
+constexpr const char* RxCaptureBasicGet = FLUMEN_GETTER_DOC(
+    "Returns the captures of the port, in the order added.\n\n.. versionadded:: 2.5.0", "The captures",
+    "CaptureRawPacketList");
 constexpr const char* RxCaptureBasicRemove =
     "\n\nRemoves a capture from the port.\n\n:param capture: The capture\n:type capture: CaptureRawPacket\n\n\n";
 
