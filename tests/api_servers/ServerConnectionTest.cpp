@@ -2,7 +2,11 @@
 // re-discovery with Update, translation of remote errors, and teardown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "API/base/ExceptionTree.h"
+#include "ScriptedPeer.h"
 #include "ServerFixture.h"
 
 using namespace ApiServersTest;
@@ -14,6 +18,35 @@ std::vector<std::string> PhysicalNames(API::FlumenServer& server) {
     for (API::PhysicalInterface* physical : server.PhysicalInterfacesGet()) names.push_back(physical->NameGet());
     return names;
 }
+
+// A server that answers what a connection and its ports need and only counts
+// the port destroys, answering none: what it counts is what reached it.
+class DestroyCounter {
+public:
+    DestroyCounter() : peer_([this](Corvane::Testing::PeerConnection& c) { serve(c); }) {}
+    std::uint16_t port() const { return peer_.port(); }
+    // The ids destroyed, once the client has closed the connection.
+    std::vector<std::int64_t> destroyed() {
+        peer_.join();
+        EXPECT_EQ(peer_.failure(), "");
+        return destroyed_;
+    }
+
+private:
+    void serve(Corvane::Testing::PeerConnection& c) {
+        c.answerCommands({"Server.GetInterfaces", "Port.Create", "Port.Destroy"});
+        std::int64_t next = 1000;
+        Corvane::Testing::Request r;
+        while (c.read(r)) {
+            if (r.name == "Server.GetInterfaces") c.replyOk(r, Pack(DefaultRecords()));
+            if (r.name == "Port.Create") c.replyOk(r, Pack(RemoteId(next++)));
+            if (r.name == "Port.Destroy") destroyed_.push_back(FirstId(r.arguments));
+        }
+    }
+
+    std::vector<std::int64_t> destroyed_;
+    Corvane::Testing::ScriptedPeer peer_;  // last: its thread serves with the members above
+};
 
 }  // namespace
 
@@ -147,6 +180,31 @@ TEST_F(ServerConnection, RemovalDestroysThePortsAndClosesTheConnection) {
     root->ServerRemove(*connection);
     EXPECT_EQ(root->ServerCount(), 0u);
     EXPECT_TRUE(WaitUntil([&] { return server.sessionCount() == 0; }));
+}
+
+// The ports' destroys are sent without waiting, just before the connection
+// closes: none may be lost on the way, whichever way the server goes.
+TEST_F(ServerConnection, EveryWayOfRemovalDestroysEachPortOnTheServer) {
+    using Root = API::ChildObject<API::Flumen>;
+    const std::pair<const char*, std::function<void(Root&, API::FlumenServer&)>> removals[] = {
+        {"ServerRemove", [](Root& r, API::FlumenServer& s) { r->ServerRemove(s); }},
+        {"ServerRemoveAll", [](Root& r, API::FlumenServer&) { r->ServerRemoveAll(); }},
+        // What DestroyInstance does to the process-wide root.
+        {"end of the root", [](Root& r, API::FlumenServer&) { r = Root(new API::Flumen()); }},
+    };
+    for (const auto& [way, remove] : removals) {
+        for (const int count : {2, 3, 20}) {
+            DestroyCounter counter;
+            API::FlumenServer* connection = root->ServerAdd("127.0.0.1", counter.port(), 5000000000LL);
+            std::vector<std::int64_t> created;
+            for (int i = 0; i < count; ++i)
+                created.push_back(connection->PortCreate(i % 2 ? "trunk-1-1" : "nontrunk-1")->getRemoteId().asInt64());
+            remove(root, *connection);
+            std::vector<std::int64_t> destroyed = counter.destroyed();
+            std::sort(destroyed.begin(), destroyed.end());
+            EXPECT_EQ(destroyed, created) << way << ", " << count << " ports";
+        }
+    }
 }
 
 TEST_F(ServerConnection, DescribesItselfWithTheServersClock) {

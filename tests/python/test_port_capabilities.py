@@ -91,6 +91,17 @@ def test_a_version_that_is_no_number_fails_every_capability_call(fm, shared_sims
             port.CapabilityListGet()
 
 
+def test_an_unsupported_config_while_building_the_list_means_not_supported(flumen, fm, shared_simserver):
+    port = connect(fm, shared_simserver).PortCreate("trunk-1-1")
+    shared_simserver.fail_next("Port.CapabilitiesGet", ["DomainError", "ConfigError", "UnsupportedConfig"], "later")
+    assert port.CapabilityIsSupported("IPv4") is False
+    # Other errors of the build still reach the caller, and a later call builds anew.
+    shared_simserver.fail_next("Port.CapabilitiesGet", ["DomainError", "ConfigError", "InvalidConfig"], "no")
+    with pytest.raises(flumen.ConfigError):
+        port.CapabilityIsSupported("IPv4")
+    assert port.CapabilityIsSupported("IPv4") is True
+
+
 def test_a_capability_list_is_a_sequence(flumen, fm, shared_simserver):
     port = connect(fm, shared_simserver).PortCreate("trunk-1-3")
     listed = port.CapabilityListGet()
@@ -99,3 +110,14 @@ def test_a_capability_list_is_a_sequence(flumen, fm, shared_simserver):
     empty = flumen.CapabilityList(2)
     assert len(empty) == 2 and list(empty) == [None, None]
     assert not hasattr(listed, "append")
+
+
+def test_the_stream_operator_of_the_value_type_takes_only_a_stream(flumen):
+    # Nothing in the module hands out a stream object yet.
+    with pytest.raises(ValueError) as error:
+        flumen.__lshift__(None, flumen.CapabilityValue_Type_STRING)
+    assert str(error.value) == "invalid null reference in method '__lshift__', argument 1 of type 'std::ostream &'"
+    for other in (5, "stream", flumen.CapabilityList()):
+        with pytest.raises(TypeError) as error:
+            flumen.__lshift__(other, flumen.CapabilityValue_Type_STRING)
+        assert str(error.value) == "in method '__lshift__', argument 1 of type 'std::ostream &'"

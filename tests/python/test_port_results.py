@@ -163,6 +163,21 @@ def test_many_results_refresh_in_one_request_per_class(flumen, fm, server, share
     assert [s.RxAllGet().PacketCountGet() for s in snapshots] == [0, 7, 0]
 
 
+def test_a_batch_of_long_histories_arrives_whole(flumen, fm, server, shared_simserver):
+    # 16 histories of 10,000 samples each: a reply of some 25 MB once inflated.
+    histories = [server.PortCreate("trunk-1-1").ResultHistoryGet() for _ in range(16)]
+    for history in histories:
+        history.SamplingIntervalDurationSet(INTERVAL)
+        history.SamplingBufferLengthSet(10000)
+        history.Refresh()
+    advance(shared_simserver, 10000 * INTERVAL)
+    shared_simserver.clear_log()
+    fm.ResultsRefresh(_refreshable(flumen, histories))
+    assert shared_simserver.log_names() == ["Port.GetHistoryCounters/Batch"]
+    # The whole buffer and the sample that runs.
+    assert [(h.CumulativeLengthGet(), h.IntervalLengthGet()) for h in histories] == [(10001, 10001)] * 16
+
+
 def test_without_the_batched_commands_each_result_is_fetched_alone(flumen, fm, shared_simserver):
     shared_simserver.hide_command("Port.GetCounters/Batch")
     server = fm.ServerAdd(HOST, shared_simserver.port)

@@ -185,6 +185,31 @@ def _run_python(build_dir, code):
                           text=True, timeout=120)
 
 
+_SERVER_REMOVALS = {
+    "ServerRemove": "fm.ServerRemove(server)",
+    "ServerRemoveAll": "fm.ServerRemoveAll()",
+    "DestroyInstance": "flumen.Flumen.DestroyInstance()",
+}
+
+
+@pytest.mark.parametrize("count", [2, 3, 20])
+@pytest.mark.parametrize("removal", _SERVER_REMOVALS)
+def test_removing_a_server_destroys_each_of_its_ports_on_the_server(build_dir, shared_simserver, removal, count):
+    # The server would drop the ports with the connection anyway; its log shows what was sent.
+    result = _run_python(build_dir, f"""
+        from flumenll import flumen
+        fm = flumen.FM()
+        server = fm.ServerAdd("{HOST}", {shared_simserver.port})
+        for i in range({count}):
+            server.PortCreate("trunk-1-1" if i % 2 else "nontrunk-1")
+        {_SERVER_REMOVALS[removal]}
+        """)
+    assert result.returncode == 0, result.stderr
+    destroyed = _id_lists(shared_simserver, "Port.Destroy")
+    assert len(destroyed) == count
+    assert len({tuple(ids) for ids in destroyed}) == count
+
+
 @pytest.mark.parametrize("ending", ["", "flumen.Flumen.DestroyInstance()"])
 def test_a_normal_run_leaves_no_leaks(build_dir, shared_simserver, ending):
     result = _run_python(build_dir, f"""

@@ -5,11 +5,15 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 
-#include "BodyBudget.h"
+#include "Client.h"
+
 #include "FrameBytes.h"
 #include "Compression.h"
 #include "Message.h"
+#include "Pack.h"
+#include "ScriptedPeer.h"
 #include "Serialization.h"
 #include "WireTestSupport.h"
 
@@ -115,59 +119,30 @@ TEST(Robustness, RandomAndMutatedFrames) {
     }
 }
 
-namespace {
-
-// A LIST whose children are `count` empty INT32 nodes ("12 02 08 02" each).
-std::string ListOfTinyNodes(std::size_t count) {
-    std::string body = "\x08\x01";
-    body.reserve(2 + 4 * count);
-    for (std::size_t i = 0; i < count; ++i) body += std::string("\x12\x02\x08\x02", 4);
-    return body;
-}
-
-}  // namespace
-
-TEST(EntryBudget, BodiesOfManyTinyEntriesAreRefusedBeforeParsing) {
-    struct Case {
-        const char* name;
-        std::string body;
-        std::size_t budget;
-        bool within;
-    };
-    const std::string unknownFields = [] {
-        std::string b = "\x08\x02";
-        for (int i = 0; i < 100; ++i) b += std::string("\x38\x00", 2);  // field 7, varint 0
-        return b;
+// The small frame that inflates to a reply of two million tiny nodes: the
+// call that receives it ends cleanly (the reply is no number), and what the
+// client allocates for it, the inflated body and its tree included, stays a
+// small multiple of the body.
+TEST(Robustness, AReplyOfMillionsOfTinyNodesEndsTheCallWithinBoundedMemory) {
+    RecursiveAttribute::Children nodes(2 * 1024 * 1024 + 1, RecursiveAttribute());
+    const std::string body = Serialize(Pack(std::make_tuple(100, RecursiveAttribute(std::move(nodes)))));
+    const std::string frame = [&] {
+        const std::string compressed = Compress(body);
+        return Corvane::Testing::FrameHeader(1, 1, 0, 0, static_cast<std::uint32_t>(12 + compressed.size())) +
+               compressed;
     }();
-    const std::string strings = [] {
-        std::string b = "\x08\x05";
-        for (int i = 0; i < 100; ++i) b += std::string("\x32\x00", 2);
-        return b;
-    }();
-    const std::string packed = [] {
-        std::string b = "\x08\x03\x22\xc8\x01";  // 200 one-byte int64 values, one packed field
-        b += std::string(200, '\x01');
-        return b;
-    }();
-    const Case cases[] = {
-        {"nested nodes at the budget", ListOfTinyNodes(50), 51, true},
-        {"nested nodes over the budget", ListOfTinyNodes(50), 40, false},
-        {"unknown fields count", unknownFields, 50, false},
-        {"string elements count", strings, 50, false},
-        {"packed arrays are one field", packed, 2, true},
-        {"malformed bytes are left to the parser", std::string(400, '\xff'), 1, true},
-    };
-    for (const auto& c : cases) EXPECT_EQ(WithinEntryBudget(c.body, c.budget), c.within) << c.name;
-}
-
-TEST(EntryBudget, DeserializeRefusesAHugeBodyOfTinyNodes) {
-    const std::string body = ListOfTinyNodes(kMaxBodyEntries + 1);
-    try {
-        Deserialize(body);
-        FAIL() << "accepted";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Failed to deserialize message.");
-    }
-    // The same shape within the budget parses.
-    EXPECT_EQ(Deserialize(ListOfTinyNodes(1000)).size(), 1000u);
+    ASSERT_LT(frame.size(), body.size() / 100);
+    Corvane::Testing::ScriptedPeer peer([&](Corvane::Testing::PeerConnection& c) {
+        c.answerCommands({"Server.GetTime"});
+        std::string reply = frame;
+        const std::uint32_t id = c.read().id;
+        for (int i = 0; i < 4; ++i) reply[4 + i] = static_cast<char>(id >> (24 - 8 * i));
+        c.sendRaw(reply);
+        c.waitForClose();
+    });
+    Client client("127.0.0.1", peer.port(), 5);
+    ResetPeakAllocation();
+    EXPECT_THROW(client.deserialize_maybe_result<std::int64_t>(client.sendImpl("Server.GetTime", Pack()).get()),
+                 std::bad_cast);
+    EXPECT_LE(PeakAllocation(), 20 * body.size());
 }

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -171,21 +172,60 @@ std::string ZeroStream(std::size_t mebibytes, std::size_t extraBytes) {
 
 namespace {
 std::atomic<std::size_t> largestAllocation{0};
+std::atomic<std::size_t> heldBytes{0};
+std::atomic<std::size_t> peakHeldBytes{0};
+std::atomic<std::size_t> heldAtReset{0};
+
+// Each block carries its size in front, so that a release without a size
+// still knows what it gives back.
+constexpr std::size_t kPrefix = alignof(std::max_align_t);
+
+void Raise(std::atomic<std::size_t>& mark, std::size_t value) {
+    std::size_t seen = mark.load(std::memory_order_relaxed);
+    while (value > seen && !mark.compare_exchange_weak(seen, value, std::memory_order_relaxed)) {
+    }
 }
+
+}  // namespace
 
 void ResetLargestAllocation() { largestAllocation = 0; }
 std::size_t LargestAllocation() { return largestAllocation; }
 
-}  // namespace WireTest
+void ResetPeakAllocation() {
+    heldAtReset = heldBytes.load();
+    peakHeldBytes = heldAtReset.load();
+}
+std::size_t PeakAllocation() { return peakHeldBytes - heldAtReset; }
 
-// Counts the largest request, so that a test can show that hostile input is
-// refused without allocating what it asks for.
-void* operator new(std::size_t size) {
-    std::size_t seen = WireTest::largestAllocation.load(std::memory_order_relaxed);
-    while (size > seen && !WireTest::largestAllocation.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
+namespace {
+
+void* Allocate(std::size_t size) {
+    Raise(largestAllocation, size);
+    Raise(peakHeldBytes, heldBytes.fetch_add(size, std::memory_order_relaxed) + size);
+    if (auto* block = static_cast<char*>(std::malloc(kPrefix + size))) {
+        *reinterpret_cast<std::size_t*>(block) = size;
+        return block + kPrefix;
     }
-    if (void* p = std::malloc(size != 0 ? size : 1)) return p;
+    heldBytes.fetch_sub(size, std::memory_order_relaxed);
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+void Release(void* p) noexcept {
+    if (p == nullptr) return;
+    char* block = static_cast<char*>(p) - kPrefix;
+    heldBytes.fetch_sub(*reinterpret_cast<std::size_t*>(block), std::memory_order_relaxed);
+    std::free(block);
+}
+
+}  // namespace
+
+}  // namespace WireTest
+
+// Counts what operator new hands out, so that tests can show what hostile
+// input makes the code allocate.
+void* operator new(std::size_t size) { return WireTest::Allocate(size); }
+void* operator new[](std::size_t size) { return WireTest::Allocate(size); }
+void operator delete(void* p) noexcept { WireTest::Release(p); }
+void operator delete[](void* p) noexcept { WireTest::Release(p); }
+void operator delete(void* p, std::size_t) noexcept { WireTest::Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { WireTest::Release(p); }

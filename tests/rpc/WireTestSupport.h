@@ -62,4 +62,9 @@ std::string ZeroStream(std::size_t mebibytes, std::size_t extraBytes = 0);
 void ResetLargestAllocation();
 std::size_t LargestAllocation();
 
+// The most bytes held through operator new at any moment since the last
+// reset, beyond what was held at the reset.
+void ResetPeakAllocation();
+std::size_t PeakAllocation();
+
 }  // namespace WireTest

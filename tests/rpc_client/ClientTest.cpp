@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -28,9 +29,9 @@ namespace {
 using namespace Corvane::RPC;
 using namespace Corvane::Communication;
 using Corvane::RPC::Client;
-using FlumenTest::PeerConnection;
-using FlumenTest::Request;
-using FlumenTest::ScriptedPeer;
+using Corvane::Testing::PeerConnection;
+using Corvane::Testing::Request;
+using Corvane::Testing::ScriptedPeer;
 using MessageProtocol::MessageClient;
 using Strings = RecursiveAttribute::StringList;
 
@@ -263,6 +264,52 @@ TEST(Client, PersistentCompletionReceivesEveryFrameUntilRemoved) {
     EXPECT_EQ(log.startingWith("Client received response with unknown message id: "),
               std::vector<std::string>{"Client received response with unknown message id: " + std::to_string(id)});
     EXPECT_EQ(peer.failure(), "");
+}
+
+// Tear-down writes every request already queued before it closes the socket,
+// to a peer that only counts them as to one that answers each.
+TEST(Client, TearDownWritesEveryQueuedRequestFirst) {
+    for (const bool answering : {false, true}) {
+        for (const int count : {2, 3, 20}) {
+            std::atomic<int> destroys{0};
+            ScriptedPeer peer([&](PeerConnection& c) {
+                c.answerCommands(kCommands);
+                Request r;
+                while (c.read(r)) {
+                    if (r.name == "Port.Destroy") ++destroys;
+                    if (answering) c.replyOk(r, Pack());
+                }
+            });
+            {
+                auto client = Connect(peer);
+                for (int i = 0; i < count; ++i) client->send_no_return<Port::Destroy>(RemoteId(i));
+            }
+            peer.join();
+            EXPECT_EQ(destroys, count) << (answering ? "answering peer, " : "counting peer, ") << count;
+            EXPECT_EQ(peer.failure(), "");
+        }
+    }
+}
+
+// A peer that takes nothing in cannot hold the tear-down beyond its bound.
+TEST(Client, TearDownEndsWhenThePeerDoesNotRead) {
+    std::atomic<bool> release{false};
+    ScriptedPeer peer([&](PeerConnection& c) {
+        c.answerCommands(kCommands);
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    auto client = Connect(peer);
+    // Far more than the socket buffers hold, and incompressible.
+    std::string noise(1 << 20, '\0');
+    std::uint32_t state = 12345;
+    for (char& c : noise) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+    for (int i = 0; i < 64; ++i) client->send_no_return<Port::Destroy>(RemoteId(noise));
+    auto teardown = std::async(std::launch::async, [&] { client.reset(); });
+    // A bound, so that a hanging tear-down fails the test instead of blocking it.
+    EXPECT_EQ(teardown.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    release = true;
+    teardown.wait();
+    peer.join();
 }
 
 // Calls made while the connection goes away must all end, one way or another.

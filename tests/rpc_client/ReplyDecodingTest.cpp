@@ -12,7 +12,7 @@
 namespace {
 
 using namespace Corvane::RPC;
-using FlumenTest::ReplyBody;
+using Corvane::Testing::ReplyBody;
 
 using Strings = RecursiveAttribute::StringList;
 using FlumenTest::List;

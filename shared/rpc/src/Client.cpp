@@ -4,6 +4,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -106,8 +107,14 @@ public:
     std::chrono::steady_clock::time_point deadline() const { return deadline_; }
     std::set<std::string> commands;
 
+    // Closes at once, dropping what is still queued: for a peer given up on.
+    void abandon() noexcept { stop(false); }
+
 private:
-    void try_stop() noexcept;
+    // Closes the connection on the I/O thread (after writing what is queued
+    // and taking the replies still due, when `finish`), waits at most
+    // kCloseWait for that, and stops the I/O context.
+    void stop(bool finish) noexcept;
     // Runs on the I/O thread when the socket closed: later calls fail at once.
     void mark_closed();
 
@@ -120,6 +127,7 @@ private:
     std::shared_ptr<MessageClient> messageClient_;
     // Guards `open_` and `work_`: a request is posted only while open.
     std::mutex mutex_;
+    std::condition_variable closed_;
     bool open_ = false;
     std::thread thread_;
 };
@@ -160,7 +168,7 @@ Client::Impl::Impl(std::shared_ptr<Detail::ExceptionMapperSlot> mapperSlot, cons
 }
 
 Client::Impl::~Impl() {
-    try_stop();
+    stop(true);
     if (thread_.joinable()) thread_.join();
     // The context is destroyed after the message client's handle: handlers
     // still queued are discarded, and calls they carry fail.
@@ -168,35 +176,30 @@ Client::Impl::~Impl() {
 }
 
 void Client::Impl::mark_closed() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    open_ = false;
-    work_.reset();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        open_ = false;
+        work_.reset();
+    }
+    closed_.notify_all();
 }
 
-void Client::Impl::try_stop() noexcept {
+void Client::Impl::stop(bool finish) noexcept {
     try {
-        auto closed = std::make_shared<std::promise<void>>();
-        auto signal = closed->get_future();
-        bool posted = false;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (open_) {
-                asio::post(io_, [client = messageClient_, closed] {
-                    try {
-                        client->close();
-                        closed->set_value();
-                    } catch (...) {
-                        closed->set_exception(std::current_exception());
-                    }
-                });
-                posted = true;
-            }
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (open_) {
+            asio::post(io_, [client = messageClient_, finish] {
+                if (finish)
+                    client->close_when_done();
+                else
+                    client->close();
+            });
+            // A peer that reads nothing, or never answers, holds the close no longer than this.
+            closed_.wait_for(lock, kCloseWait, [this] { return !open_; });
         }
-        if (posted) signal.wait_for(kCloseWait);
-        io_.stop();
     } catch (...) {
-        io_.stop();
     }
+    io_.stop();
 }
 
 std::future<std::string> Client::Impl::send(const std::string& name, RecursiveAttribute arguments) {
@@ -261,7 +264,10 @@ Client::Client(const std::string& host, std::uint16_t port, std::int32_t timeout
     // The time-out bounds the whole set-up: a server that accepts but never
     // lists its commands must not hold the caller for ever.
     auto reply = impl_->send(Detail::GetTypeName(Identity<Detail::GetCommands>{}), Pack());
-    if (reply.wait_until(impl_->deadline()) != std::future_status::ready) throw ConnectionTimeout(host, port);
+    if (reply.wait_until(impl_->deadline()) != std::future_status::ready) {
+        impl_->abandon();
+        throw ConnectionTimeout(host, port);
+    }
     const auto names = deserialize_maybe_result<std::vector<std::string>>(reply.get());
     impl_->commands.insert(names.begin(), names.end());
 }

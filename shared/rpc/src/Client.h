@@ -140,8 +140,9 @@ public:
     // does not list its commands in time, ConnectionError when the name does
     // not resolve, and the errors of a failed command-list call.
     Client(const std::string& host, std::uint16_t port, std::int32_t timeoutSeconds);
-    // Closes the connection on the I/O thread (waiting at most 4 s for that),
-    // stops the thread; calls still waiting fail with a connection error.
+    // Closes the connection on the I/O thread, once every request already made
+    // is written and answered (or the server closed), waiting at most 4 s for
+    // that; stops the thread; calls still waiting fail with a connection error.
     ~Client();
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;

@@ -90,6 +90,10 @@ struct MessageClient::State {
     tcp::socket socket;
     std::function<void()> onClosed;
     bool closeReported = false;
+    // Set by close_when_done: nothing new is queued, and the socket closes when
+    // the queue is written and every call is answered.
+    bool closing = false;
+    bool sendShut = false;
 };
 
 std::shared_ptr<MessageClient> MessageClient::create(asio::io_context& io, std::function<void()> onClosed) {
@@ -151,7 +155,7 @@ void MessageClient::connect(const std::string& host, std::uint16_t port, std::ch
 
 std::uint32_t MessageClient::send(std::string body, Completion completion, bool persistent) {
     State& s = *state_;
-    if (!s.socket.is_open()) {
+    if (!s.socket.is_open() || s.closing) {
         FLUMEN_LOG(ERROR) << "RPC::MessageProtocol::MessageClient: send failed because socket is not open.";
         throw ConnectionError(s.host, s.port);
     }
@@ -174,7 +178,10 @@ void MessageClient::do_write() {
                           if (ec) return self->handle_error();
                           State& st = *self->state_;
                           st.writeQueue.pop_front();
-                          if (!st.writeQueue.empty()) self->do_write();
+                          if (!st.writeQueue.empty())
+                              self->do_write();
+                          else if (st.closing)
+                              self->finish_when_idle();
                       });
 }
 
@@ -222,6 +229,7 @@ void MessageClient::deliver(std::uint32_t id) {
         Completion completion = std::move(it->second);
         s.pending.erase(it);
         CallCompletion([&] { completion(Expected<std::string>(std::string(s.readFrame.body()))); }, kPrefix);
+        if (s.closing) finish_when_idle();
     } else if (auto p = s.persistent.find(id); p != s.persistent.end()) {
         // A copy: the completion may remove its own entry while it runs.
         Completion completion = p->second;
@@ -242,6 +250,28 @@ void MessageClient::handle_error() {
             [&] { entry.second(Expected<std::string>::fromException(ConnectionError(s.host, s.port))); },
             "MessageClient::handle_error: caught exception from the client callback. Reason: ");
     }
+}
+
+void MessageClient::close_when_done() noexcept {
+    State& s = *state_;
+    if (!s.socket.is_open()) return close();
+    s.closing = true;
+    if (s.writeQueue.empty()) finish_when_idle();
+}
+
+// Once the queue is written, the peer learns that no more requests come; the
+// socket stays open for the replies still due. Closing it while replies
+// arrive would reset the connection, and a peer may lose requests it has not
+// read yet.
+void MessageClient::finish_when_idle() noexcept {
+    State& s = *state_;
+    if (!s.writeQueue.empty() || !s.socket.is_open()) return;
+    if (!s.sendShut) {
+        s.sendShut = true;
+        error_code ignored;
+        s.socket.shutdown(tcp::socket::shutdown_send, ignored);
+    }
+    if (s.pending.empty()) close();
 }
 
 void MessageClient::close() noexcept {

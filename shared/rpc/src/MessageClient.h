@@ -63,13 +63,19 @@ public:
     void connect(const std::string& host, std::uint16_t port, std::chrono::microseconds timeout);
 
     // Frames the body, registers the completion under the new message id and
-    // queues the frame; returns the id. ConnectionError when the socket is closed.
+    // queues the frame; returns the id. ConnectionError when the socket is
+    // closed or closing.
     std::uint32_t send(std::string body, Completion completion, bool persistent);
 
     void remove_persistent(std::uint32_t id);
 
-    // Shuts the socket down and closes it; never throws.
+    // Shuts the socket down and closes it at once; never throws.
     void close() noexcept;
+    // Ends the connection without losing what was asked of it: the frames
+    // already queued are written, the sending side is shut down, and the socket
+    // closes once every call has its reply or the peer has closed. No frame is
+    // accepted from then on. Never throws.
+    void close_when_done() noexcept;
 
     bool is_open() const;
     const std::string& host() const;
@@ -84,6 +90,7 @@ private:
     void handle_read_body();
     void do_write();
     void handle_error();
+    void finish_when_idle() noexcept;
     void deliver(std::uint32_t id);
 
     std::unique_ptr<State> state_;

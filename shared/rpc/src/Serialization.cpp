@@ -1,7 +1,6 @@
 #include "Serialization.h"
 
 #include <google/protobuf/arena.h>
-#include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/stubs/common.h>
 
 #include <algorithm>
@@ -10,7 +9,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "BodyBudget.h"
+#include "BodyDecoder.h"
 #include "PbMessage.pb.h"
 
 namespace Corvane::RPC {
@@ -58,32 +57,11 @@ struct Composer {
     }
 };
 
-template <class T, class Field>
-RecursiveAttribute CopyArray(const Field& field) {
-    return RecursiveAttribute(std::vector<T>(field.begin(), field.end()));
-}
-
-RecursiveAttribute DecomposePbMessage(const PbMessage& message) {
-    switch (message.type()) {
-        case PbMessage::LIST: {
-            RecursiveAttribute::Children children;
-            children.reserve(static_cast<std::size_t>(message.list_size()));
-            for (const auto& nested : message.list()) children.push_back(DecomposePbMessage(nested));
-            return RecursiveAttribute(std::move(children));
-        }
-        case PbMessage::INT32: return CopyArray<std::int32_t>(message.int32value());
-        case PbMessage::INT64: return CopyArray<std::int64_t>(message.int64value());
-        case PbMessage::DOUBLE: return CopyArray<double>(message.doublevalue());
-        case PbMessage::STRING: return CopyArray<std::string>(message.stringvalue());
-    }
-    throw std::logic_error("Invalid PbMessage type.");
-}
-
-// The arena of one message being built or parsed. Its first block is kept for
-// the next message (one block for the process, taken by whichever thread
-// comes first; another thread at the same time makes one of its own), so that
-// a typical body is built and parsed without taking fresh memory from the
-// system and faulting it in each time. A larger message spills into blocks of
+// The arena of one message being built. Its first block is kept for the next
+// message (one block for the process, taken by whichever thread comes first;
+// another thread at the same time makes one of its own), so that a typical
+// body is built without taking fresh memory from the system and faulting it
+// in each time. A larger message spills into blocks of
 // its own and makes the kept block grow, up to kMaxKeptBlock. The kept block
 // is never freed: messages made while the process exits still find it valid.
 class MessageArena {
@@ -166,20 +144,8 @@ std::string Serialize(const RecursiveAttribute& tree) {
 }
 
 void Deserialize(std::string_view bytes, RecursiveAttribute& target) {
-    if (bytes.size() > static_cast<std::size_t>(kMaxBodyBytes) || !WithinEntryBudget(bytes))
+    if (bytes.size() > static_cast<std::size_t>(kMaxBodyBytes) || !DecodeBody(bytes, kMaxNesting, target))
         throw std::runtime_error("Failed to deserialize message.");
-    MessageArena arena;
-    PbMessage* message = arena.newMessage();
-    google::protobuf::io::CodedInputStream input(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                 static_cast<int>(bytes.size()));
-    input.SetTotalBytesLimit(kMaxBodyBytes);
-    input.SetRecursionLimit(kMaxNesting);
-    // The partial parse plus the explicit check keeps protobuf from logging the
-    // missing required field itself.
-    if (!message->ParsePartialFromCodedStream(&input) || !input.ConsumedEntireMessage() ||
-        !message->IsInitialized())
-        throw std::runtime_error("Failed to deserialize message.");
-    target = DecomposePbMessage(*message);
 }
 
 RecursiveAttribute Deserialize(std::string_view bytes) {

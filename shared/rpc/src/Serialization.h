@@ -17,8 +17,8 @@ std::string Serialize(const RecursiveAttribute& tree);
 
 // Throws std::runtime_error("Failed to deserialize message.") for bytes that do
 // not parse (malformed, truncated, a node without a valid type, nesting deeper
-// than 100 levels, more than 104857600 bytes, more entries than a genuine reply
-// holds: see BodyBudget.h); the target is then unchanged.
+// than 100 levels, more than 104857600 bytes); the target is then unchanged.
+// What it allocates is the tree itself (see BodyDecoder.h).
 void Deserialize(std::string_view bytes, RecursiveAttribute& target);
 RecursiveAttribute Deserialize(std::string_view bytes);
 

@@ -186,7 +186,12 @@ Capability* FlumenPort::CapabilityGetByName(const std::string& name) const {
 }
 
 bool FlumenPort::CapabilityIsSupported(const std::string& name) const {
-    return impl_->BuiltCapabilities().IsSupported(name);
+    // An UnsupportedConfig anywhere in the look-up, the build included, means no.
+    try {
+        return impl_->BuiltCapabilities().IsSupported(name);
+    } catch (const PrivateExceptions::UnsupportedConfig&) {
+        return false;
+    }
 }
 
 EthernetConfiguration* FlumenPort::Layer2EthIISet() {

@@ -85,7 +85,8 @@ public:
     std::vector<Capability*> CapabilityListGet() const;
     // ConfigError (UnsupportedConfig) when no capability has exactly this name.
     Capability* CapabilityGetByName(const std::string& name) const;
-    // False for an unknown name.
+    // False for an unknown name, and whenever the look-up meets an
+    // UnsupportedConfig (building the list included); other errors pass.
     bool CapabilityIsSupported(const std::string& name) const;
 
     // ---- layers ------------------------------------------------------------------

@@ -25,8 +25,8 @@ using namespace PythonBinding::Containers;
 namespace doc {
 
 
-constexpr const char* ServerGet = FLUMEN_GETTER_DOC("Returns the server of the port.", "The server",
-                                                    "FlumenServer");
+constexpr const char* ServerGet = FLUMEN_GETTER_DOC(
+    "Returns the server that owns the port's interface.\n\n:meta private:", "The server", "FlumenServer");
 constexpr const char* InterfaceNameGet = FLUMEN_GETTER_DOC(
     "Returns the name of the test interface the port is on.", "The name, such as 'trunk-1-4'", "str");
 constexpr const char* InterfaceSpeedGet = FLUMEN_GETTER_DOC(
@@ -54,10 +54,13 @@ constexpr const char* TxStreamGet = FLUMEN_GETTER_DOC("Returns the transmit stre
 constexpr const char* TxStreamRemove =
     "\n\nRemoves a transmit stream from the port and destroys it.\n\n:param stream: The stream\n"
     ":type stream: Stream\n\n\n";
-constexpr const char* RxCaptureBasicAdd = FLUMEN_GETTER_DOC("Adds a capture of received frames to the port.",
-                                                            "The capture", "CaptureRawPacket");
-constexpr const char* RxCaptureBasicGet = FLUMEN_GETTER_DOC("Returns the captures of the port.", "The captures",
-                                                            "CaptureRawPacketList");
+constexpr const char* RxCaptureBasicAdd = FLUMEN_GETTER_DOC(
+    "Adds a capture of received frames to the port. Unlike the analysers, a capture does not run until it is "
+    "started.\n\n.. versionadded:: 2.5.0",
+    "The capture", "CaptureRawPacket");
+constexpr const char* RxCaptureBasicGet = FLUMEN_GETTER_DOC(
+    "Returns the captures of the port, in the order added.\n\n.. versionadded:: 2.5.0", "The captures",
+    "CaptureRawPacketList");
 constexpr const char* RxCaptureBasicRemove =
     "\n\nRemoves a capture from the port.\n\n:param capture: The capture\n:type capture: CaptureRawPacket\n\n\n";
 

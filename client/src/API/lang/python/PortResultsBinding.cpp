@@ -129,6 +129,11 @@ constexpr const char* VersionAddedGet = FLUMEN_GETTER_DOC(
     "Returns the server or Rallyhub version that added the capability.", "The version", "str");
 constexpr const char* ValueGet = FLUMEN_GETTER_DOC("Returns the value of the capability.", "The value",
                                                    "CapabilityValue");
+constexpr const char* StreamType =
+    "\n\nWrites the text of a capability value type (\"Boolean\", \"Integer\", \"String\") to a "
+    "stream.\n\n:param stream: The output stream\n:type stream: std::ostream\n:param type: One of "
+    "CapabilityValue_Type_BOOLEAN, CapabilityValue_Type_INTEGER and CapabilityValue_Type_STRING\n"
+    ":type type: int\n:return: The same stream\n:rtype: std::ostream\n\n\n";
 
 #undef FLUMEN_ADDED
 #undef FLUMEN_NO_FRAMES
@@ -228,6 +233,11 @@ const BindingFile portResults(TableOrder::PortResults, [](Module& module) {
     module.constant("CapabilityValue_Type_BOOLEAN", CapabilityValue::BOOLEAN)
         .constant("CapabilityValue_Type_INTEGER", CapabilityValue::INTEGER)
         .constant("CapabilityValue_Type_STRING", CapabilityValue::STRING);
+    // The stream operator of the value type. No entry hands out a stream yet;
+    // once a class is declared for std::ostream, its objects serve here as they are.
+    module.typeText<std::ostream>("std::ostream")
+        .function<"__lshift__", static_cast<std::ostream& (*)(std::ostream&, CapabilityValue::Type)>(&API::operator<<)>(
+            doc::StreamType);
 
     // Capabilities reach Python borrowed: deleting one that Python does not own is refused.
     module.cls<Capability, API::AbstractObject>("Capability")

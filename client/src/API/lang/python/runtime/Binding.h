@@ -197,6 +197,16 @@ public:
             fastEntry(Name.value, &OverloadedEntry<Name, ResolvedForm<Name, Forms, void, false>...>::call, doc));
     }
 
+    // How entries name a type that crosses as a wrapped object but that no
+    // class declares (yet), such as std::ostream. Until a class is declared
+    // for it, its objects travel as bare pointer objects; a class declared
+    // later serves the same entries unchanged.
+    template <class T>
+    Module& typeText(const char* text) {
+        typeRecordOf<T>().cppName = text;
+        return *this;
+    }
+
     // The entry `InstanceMethod_New`, with which the proxy module turns entries into methods.
     Module& instanceMethodNew() {
         return addFunction({"InstanceMethod_New", &PythonBinding::instanceMethodNew, METH_O, nullptr});

@@ -1,5 +1,6 @@
-// An in-process peer for client tests: listens on 127.0.0.1 on a free port,
-// accepts one connection and runs a script on it in its own thread.
+// An in-process peer that speaks the protocol by hand, for tests of the
+// client and of the API: listens on 127.0.0.1 on a free port, accepts one
+// connection and runs a script on it in its own thread.
 #pragma once
 
 #include <atomic>
@@ -11,7 +12,7 @@
 
 #include "RecursiveAttribute.h"
 
-namespace FlumenTest {
+namespace Corvane::Testing {
 
 struct Request {
     std::uint32_t id = 0;
@@ -68,4 +69,4 @@ std::string Frame(std::uint32_t id, const std::string& body);
 // A reply body LIST [INT32 code, value].
 std::string ReplyBody(std::int32_t code, const Corvane::RPC::RecursiveAttribute& value);
 
-}  // namespace FlumenTest
+}  // namespace Corvane::Testing

@@ -13,7 +13,7 @@
 #include "Pack.h"
 #include "Serialization.h"
 
-namespace FlumenTest {
+namespace Corvane::Testing {
 
 using namespace Corvane::RPC;
 
@@ -150,4 +150,4 @@ ScriptedPeer::~ScriptedPeer() {
     ::close(listener_);
 }
 
-}  // namespace FlumenTest
+}  // namespace Corvane::Testing
