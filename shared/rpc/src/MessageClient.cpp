@@ -166,6 +166,8 @@ std::uint32_t MessageClient::send(std::string body, Completion completion, bool 
 
 void MessageClient::remove_persistent(std::uint32_t id) { state_->persistent.erase(id); }
 
+void MessageClient::abandon(std::uint32_t id) { state_->pending.erase(id); }
+
 void MessageClient::do_write() {
     State& s = *state_;
     const Message& front = s.writeQueue.front();

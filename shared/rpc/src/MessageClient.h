@@ -68,6 +68,10 @@ public:
 
     void remove_persistent(std::uint32_t id);
 
+    // Forgets the pending call `id` without completing it: its reply, should
+    // it come, is dropped like one for an unknown id.
+    void abandon(std::uint32_t id);
+
     // Shuts the socket down and closes it; never throws.
     void close() noexcept;
 
