@@ -162,4 +162,17 @@ TEST(WaitHook, ABoundedWaitStopsByItsHookOrRunsOutByItsDeadline) {
     EXPECT_THROW((void)stopped.wait_until(std::chrono::steady_clock::now() + std::chrono::seconds(30)), CallInterrupted);
 }
 
+TEST(WaitHook, ASleepRunsToItsEndOrStopsByTheHook) {
+    int asked = 0;
+    {
+        ScopedWaitHook goOn([&] { return ++asked > 0; });
+        const auto end = std::chrono::steady_clock::now() + 3 * kWaitHookInterval;
+        SleepUntil(end);
+        EXPECT_GE(std::chrono::steady_clock::now(), end);
+        EXPECT_GE(asked, 1);
+    }
+    ScopedWaitHook stop([] { return false; });
+    EXPECT_THROW(SleepUntil(std::chrono::steady_clock::now() + std::chrono::hours(1)), CallInterrupted);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace Corvane::RPC {
@@ -73,6 +74,18 @@ bool WaitForReplyUntil(const std::future<std::string>& reply, std::chrono::stead
         if (reply.wait_until(wake) == std::future_status::ready) return true;
         if (std::chrono::steady_clock::now() >= deadline) return false;
         AskHook(*hook, abandon);
+    }
+}
+
+void SleepUntil(std::chrono::steady_clock::time_point deadline) {
+    const auto hook = CurrentHook();
+    if (!hook) {
+        std::this_thread::sleep_until(deadline);
+        return;
+    }
+    for (auto now = std::chrono::steady_clock::now(); now < deadline; now = std::chrono::steady_clock::now()) {
+        std::this_thread::sleep_until(std::min(deadline, now + kWaitHookInterval));
+        if (std::chrono::steady_clock::now() < deadline) AskHook(*hook, nullptr);
     }
 }
 

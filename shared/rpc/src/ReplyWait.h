@@ -53,4 +53,8 @@ void WaitForReply(const std::future<std::string>& reply, const Abandon& abandon)
 bool WaitForReplyUntil(const std::future<std::string>& reply, std::chrono::steady_clock::time_point deadline,
                        const Abandon& abandon);
 
+// Sleeps until `deadline` under the same hook: a stop throws CallInterrupted.
+// For the library's own waits that are no reply (a start at a set moment).
+void SleepUntil(std::chrono::steady_clock::time_point deadline);
+
 }  // namespace Corvane::RPC
