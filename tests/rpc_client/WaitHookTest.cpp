@@ -3,12 +3,18 @@
 // serves the next call. Without a hook a call waits exactly as before.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "Client.h"
 #include "LogCapture.h"
@@ -160,6 +166,55 @@ TEST(WaitHook, ABoundedWaitStopsByItsHookOrRunsOutByItsDeadline) {
     auto stopped = client.do_send_async<Interface::GetSpeed>(std::make_tuple(RemoteId(1)));
     ScopedWaitHook stop([] { return false; });
     EXPECT_THROW((void)stopped.wait_until(std::chrono::steady_clock::now() + std::chrono::seconds(30)), CallInterrupted);
+}
+
+// A listener that never accepts, its queue full: the system drops further
+// connection attempts, so a connect waits for its time-out.
+class FullListener {
+public:
+    FullListener() {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listener_, 0) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("no listener");
+        port_ = ntohs(address.sin_port);
+        for (int i = 0; i < 3; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            (void)::connect(fd, reinterpret_cast<sockaddr*>(&address), length);
+            fillers_.push_back(fd);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ~FullListener() {
+        for (int fd : fillers_) ::close(fd);
+        ::close(listener_);
+    }
+    std::uint16_t port() const { return port_; }
+
+private:
+    int listener_ = -1;
+    std::uint16_t port_ = 0;
+    std::vector<int> fillers_;
+};
+
+// The set-up's waits: the connect itself and the command list.
+TEST(WaitHook, TheSetUpStopsByTheHook) {
+    FullListener silent;
+    ScriptedServer answering;
+    answering.hold("RPC.Server.GetCommands");
+    const std::pair<const char*, std::uint16_t> servers[] = {{"connect", silent.port()},
+                                                             {"command list", answering.port()}};
+    for (const auto& [what, port] : servers) {
+        SCOPED_TRACE(what);
+        int asked = 0;
+        ScopedWaitHook hook([&] { return ++asked < 3; });
+        EXPECT_THROW(Client("127.0.0.1", port, 60), CallInterrupted);
+        EXPECT_EQ(asked, 3);
+    }
 }
 
 TEST(WaitHook, ASleepRunsToItsEndOrStopsByTheHook) {

@@ -155,6 +155,8 @@ Client::Impl::Impl(std::shared_ptr<Detail::ExceptionMapperSlot> mapperSlot, cons
         throw Client::ConnectionTimeout(e.host(), e.port());
     } catch (const MessageClient::ConnectionError& e) {
         throw Client::ConnectionError(e.host(), e.port());
+    } catch (const CallInterrupted&) {
+        throw;
     } catch (...) {
         // A name that does not resolve, exhausted resources.
         throw Client::ConnectionError(host, port);

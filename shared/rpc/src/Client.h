@@ -140,7 +140,8 @@ public:
     // thread and asks the server for its command list, all within the same
     // deadline. Throws ConnectionTimeout when the server cannot be reached or
     // does not list its commands in time, ConnectionError when the name does
-    // not resolve, and the errors of a failed command-list call.
+    // not resolve, and the errors of a failed command-list call. The set-up's
+    // waits ask the wait hook like every call's.
     Client(const std::string& host, std::uint16_t port, std::int32_t timeoutSeconds);
     // Closes the connection on the I/O thread (waiting at most 4 s for that),
     // stops the thread; calls still waiting fail with a connection error.

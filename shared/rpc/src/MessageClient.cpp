@@ -17,6 +17,7 @@
 #include "Demangle.h"
 #include "Logger.h"
 #include "Message.h"
+#include "ReplyWait.h"
 
 namespace Corvane::RPC::MessageProtocol {
 
@@ -138,8 +139,19 @@ void MessageClient::connect(const std::string& host, std::uint16_t port, std::ch
         *status = ec;
     });
 
+    // With a wait hook the caller is asked at its interval whether to go on;
+    // a stop closes the socket and ends the attempt.
+    const bool asking = WaitHookInstalled();
     while (*status == asio::error::would_block) {
-        if (s.io.run_one() == 0) break;  // a stopped context can never finish the attempt
+        if (!asking) {
+            if (s.io.run_one() == 0) break;  // a stopped context can never finish the attempt
+        } else if (s.io.run_one_for(kWaitHookInterval) == 0) {
+            if (s.io.stopped()) break;
+            AskWaitHook([&s] {
+                error_code ignored;
+                s.socket.close(ignored);
+            });
+        }
     }
     if (*status || !s.socket.is_open()) throw ConnectionTimeout(s.host, s.port);
 

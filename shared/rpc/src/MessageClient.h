@@ -59,7 +59,8 @@ public:
 
     // Runs the I/O context on the calling thread until connected (the first
     // header read started) or failed: ConnectionTimeout for a refused,
-    // unreachable or timed-out attempt; resolver errors escape as they are.
+    // unreachable or timed-out attempt; resolver errors escape as they are;
+    // CallInterrupted when the wait hook stops the attempt.
     void connect(const std::string& host, std::uint16_t port, std::chrono::microseconds timeout);
 
     // Frames the body, registers the completion under the new message id and

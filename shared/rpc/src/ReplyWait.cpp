@@ -77,6 +77,12 @@ bool WaitForReplyUntil(const std::future<std::string>& reply, std::chrono::stead
     }
 }
 
+bool WaitHookInstalled() { return CurrentHook() != nullptr; }
+
+void AskWaitHook(const Abandon& abandon) {
+    if (const auto hook = CurrentHook()) AskHook(*hook, abandon);
+}
+
 void SleepUntil(std::chrono::steady_clock::time_point deadline) {
     const auto hook = CurrentHook();
     if (!hook) {

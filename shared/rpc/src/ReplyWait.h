@@ -53,6 +53,11 @@ void WaitForReply(const std::future<std::string>& reply, const Abandon& abandon)
 bool WaitForReplyUntil(const std::future<std::string>& reply, std::chrono::steady_clock::time_point deadline,
                        const Abandon& abandon);
 
+// For a wait that loops on its own: whether a hook is installed, and asking it
+// once (nothing without one); a stop runs `abandon` and throws CallInterrupted.
+bool WaitHookInstalled();
+void AskWaitHook(const Abandon& abandon);
+
 // Sleeps until `deadline` under the same hook: a stop throws CallInterrupted.
 // For the library's own waits that are no reply (a start at a set moment).
 void SleepUntil(std::chrono::steady_clock::time_point deadline);
