@@ -46,7 +46,8 @@ std::future<std::string> Failed(std::exception_ptr error) {
 
 // One call on its way: the promise of its reply body and its timing record.
 // A call that is dropped unanswered (the client is being torn down) fails
-// with the connection error instead of a broken promise.
+// with the connection error instead of a broken promise. Its message id and
+// whether it was abandoned are touched on the I/O thread only.
 class PendingCall {
 public:
     PendingCall(const std::string& name, std::string host, std::int32_t port)
@@ -73,12 +74,24 @@ public:
         promise_.set_exception(std::move(error));
     }
 
+    void sent(std::uint32_t id) { id_ = id; }
+    // The message id under which the reply is expected, if it was sent.
+    std::optional<std::uint32_t> id() const { return id_; }
+    // Nobody waits any more: a call not yet sent is never sent.
+    void abandon() {
+        abandoned_ = true;
+        if (!done_) fail(std::make_exception_ptr(CallInterrupted()));
+    }
+    bool abandoned() const { return abandoned_; }
+
 private:
     std::promise<std::string> promise_;
     Detail::Benchmark benchmark_;
     std::string host_;
     std::int32_t port_;
     bool done_ = false;
+    std::optional<std::uint32_t> id_;
+    bool abandoned_ = false;
 };
 
 std::string RequestBody(const std::string& name, RecursiveAttribute arguments) {
@@ -99,7 +112,7 @@ public:
          std::int32_t timeoutSeconds);
     ~Impl();
 
-    std::future<std::string> send(const std::string& name, RecursiveAttribute arguments);
+    PendingReply send(const std::string& name, RecursiveAttribute arguments);
     std::uint32_t send_with_persistent_callback(const std::string& name, RecursiveAttribute arguments,
                                                 Completion completion);
     void remove_persistent_callback(std::uint32_t id);
@@ -117,6 +130,8 @@ private:
     void stop(bool finish) noexcept;
     // Runs on the I/O thread when the socket closed: later calls fail at once.
     void mark_closed();
+    // Takes the call out of the connection's pending table on the I/O thread.
+    void abandon(const std::shared_ptr<PendingCall>& call);
 
     std::shared_ptr<Detail::ExceptionMapperSlot> mapper_;
     std::chrono::steady_clock::time_point deadline_;
@@ -130,6 +145,8 @@ private:
     std::condition_variable closed_;
     bool open_ = false;
     std::thread thread_;
+    // Destroyed first: an abandon that outlives the client does nothing.
+    std::shared_ptr<Impl*> self_ = std::make_shared<Impl*>(this);
 };
 
 Client::Impl::Impl(std::shared_ptr<Detail::ExceptionMapperSlot> mapperSlot, const std::string& host,
@@ -146,6 +163,8 @@ Client::Impl::Impl(std::shared_ptr<Detail::ExceptionMapperSlot> mapperSlot, cons
         throw Client::ConnectionTimeout(e.host(), e.port());
     } catch (const MessageClient::ConnectionError& e) {
         throw Client::ConnectionError(e.host(), e.port());
+    } catch (const CallInterrupted&) {
+        throw;
     } catch (...) {
         // A name that does not resolve, exhausted resources.
         throw Client::ConnectionError(host, port);
@@ -202,31 +221,48 @@ void Client::Impl::stop(bool finish) noexcept {
     io_.stop();
 }
 
-std::future<std::string> Client::Impl::send(const std::string& name, RecursiveAttribute arguments) {
+PendingReply Client::Impl::send(const std::string& name, RecursiveAttribute arguments) {
     // The mapper in force now is the one this call uses, also on the I/O thread.
     auto mapper = mapper_->current();
     std::string bytes = RequestBody(name, std::move(arguments));
     auto call = std::make_shared<PendingCall>(name, messageClient_->host(), messageClient_->port());
-    auto reply = call->future();
+    PendingReply reply{call->future(), {}};
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (open_) {
             asio::post(io_, [client = messageClient_, bytes = std::move(bytes), call, mapper]() mutable {
+                if (call->abandoned()) return;
                 try {
-                    client->send(
+                    call->sent(client->send(
                         std::move(bytes), [call](Expected<std::string> body) { call->complete(std::move(body)); },
-                        false);
+                        false));
                 } catch (const MessageClient::ConnectionError& e) {
                     call->fail(Mapped(*mapper, Client::ConnectionError(e.host(), e.port())));
                 } catch (...) {
                     call->fail(std::current_exception());
                 }
             });
+            // Weak: the call must die, failing its future, when the connection drops it.
+            reply.abandon = [self = std::weak_ptr<Impl*>(self_), weakCall = std::weak_ptr<PendingCall>(call)] {
+                auto impl = self.lock();
+                auto pending = weakCall.lock();
+                if (impl && pending) (*impl)->abandon(pending);
+            };
             return reply;
         }
     }
     call->fail(Mapped(*mapper, Client::ConnectionError(messageClient_->host(), messageClient_->port())));
     return reply;
+}
+
+void Client::Impl::abandon(const std::shared_ptr<PendingCall>& call) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // A closed connection has failed its calls already.
+    if (!open_) return;
+    asio::post(io_, [client = messageClient_, call] {
+        if (const auto id = call->id()) client->abandon(*id);
+        call->abandon();
+    });
 }
 
 std::uint32_t Client::Impl::send_with_persistent_callback(const std::string& name, RecursiveAttribute arguments,
@@ -264,17 +300,29 @@ Client::Client(const std::string& host, std::uint16_t port, std::int32_t timeout
     // The time-out bounds the whole set-up: a server that accepts but never
     // lists its commands must not hold the caller for ever.
     auto reply = impl_->send(Detail::GetTypeName(Identity<Detail::GetCommands>{}), Pack());
-    if (reply.wait_until(impl_->deadline()) != std::future_status::ready) {
+    // A peer given up on (silent, or the wait broken off) is closed at once.
+    bool answered = false;
+    try {
+        answered = WaitForReplyUntil(reply.body, impl_->deadline(), reply.abandon);
+    } catch (...) {
+        impl_->abandon();
+        throw;
+    }
+    if (!answered) {
         impl_->abandon();
         throw ConnectionTimeout(host, port);
     }
-    const auto names = deserialize_maybe_result<std::vector<std::string>>(reply.get());
+    const auto names = deserialize_maybe_result<std::vector<std::string>>(reply.body.get());
     impl_->commands.insert(names.begin(), names.end());
 }
 
 Client::~Client() = default;
 
 std::future<std::string> Client::sendImpl(const std::string& name, RecursiveAttribute arguments) const {
+    return sendPending(name, std::move(arguments)).body;
+}
+
+PendingReply Client::sendPending(const std::string& name, RecursiveAttribute arguments) const {
     if (impl_->commands.count(name) == 0) {
         try {
             throw UnknownCommand(name);
@@ -282,7 +330,7 @@ std::future<std::string> Client::sendImpl(const std::string& name, RecursiveAttr
             try {
                 rethrow_mapped_exception();
             } catch (...) {
-                return Failed(std::current_exception());
+                return {Failed(std::current_exception()), {}};
             }
         }
     }

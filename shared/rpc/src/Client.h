@@ -9,7 +9,9 @@
 //   later.get();
 //
 // Requests are written and replies read by the client's own I/O thread; every
-// call blocks only the thread that waits on its future.
+// call blocks only the thread that waits on its future. Every wait asks the
+// process's wait hook (ReplyWait.h): a stop abandons the call, its reply is
+// dropped when it comes, and the connection serves the next call.
 #pragma once
 
 #include <cstdint>
@@ -138,7 +140,8 @@ public:
     // thread and asks the server for its command list, all within the same
     // deadline. Throws ConnectionTimeout when the server cannot be reached or
     // does not list its commands in time, ConnectionError when the name does
-    // not resolve, and the errors of a failed command-list call.
+    // not resolve, and the errors of a failed command-list call. The set-up's
+    // waits ask the wait hook like every call's.
     Client(const std::string& host, std::uint16_t port, std::int32_t timeoutSeconds);
     // Closes the connection on the I/O thread, once every request already made
     // is written and answered (or the server closed), waiting at most 4 s for
@@ -150,6 +153,8 @@ public:
     // A future of the reply body. An unknown command and a lost connection are
     // delivered through the future (after the mapper), never thrown here.
     std::future<std::string> sendImpl(const std::string& name, RecursiveAttribute arguments) const;
+    // The same, with the means to abandon the call while waiting for it.
+    PendingReply sendPending(const std::string& name, RecursiveAttribute arguments) const;
     // True when the server listed exactly this name; sends nothing.
     bool hasCommandImpl(const std::string& name) const;
 
@@ -168,7 +173,9 @@ public:
     // Sends C with its whole argument tuple and blocks until the decoded result.
     template <class C, class R = typename C::result_type>
     R do_send(const typename C::argument_type& arguments) const {
-        return deserialize_maybe_result<R>(sendImpl(Communication::WireName<C>(), Pack(arguments)).get());
+        PendingReply reply = sendPending(Communication::WireName<C>(), Pack(arguments));
+        WaitForReply(reply.body, reply.abandon);
+        return deserialize_maybe_result<R>(reply.body.get());
     }
 
     // Sends C with the arguments given one by one (converted to C's argument types).
@@ -179,13 +186,14 @@ public:
 
     template <class C, class R = typename C::result_type>
     Future<R> do_send_async(const typename C::argument_type& arguments) const {
-        return makeFuture<R>(sendImpl(Communication::WireName<C>(), Pack(arguments)));
+        return makeFuture<R>(sendPending(Communication::WireName<C>(), Pack(arguments)));
     }
 
     // Sends a batch as one request "<command>/Batch"; the Future yields one result per entry.
     template <class B>
     Future<typename B::result_type> send_bound_async(const B& batch) const {
-        return makeFuture<typename B::result_type>(sendImpl(Communication::WireName<B>(), Pack(batch.arguments())));
+        return makeFuture<typename B::result_type>(
+            sendPending(Communication::WireName<B>(), Pack(batch.arguments())));
     }
 
     // Fire and forget, under the default mapper: the reply is never read and
@@ -250,7 +258,7 @@ private:
     [[noreturn]] static void ThrowRemoteError(const RecursiveAttribute& value);
 
     template <class R>
-    Future<R> makeFuture(std::future<std::string> reply) const {
+    Future<R> makeFuture(PendingReply reply) const {
         // The decoder shares the mapper, so it stays usable after the client is gone.
         return Future<R>(std::move(reply), [mapper = mapper_](const std::string& body) -> R {
             return DecodeReply<R>(body, *mapper);

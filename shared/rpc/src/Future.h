@@ -1,5 +1,7 @@
-// The result of an asynchronous call: the future of the reply body and the
-// decoder that turns the body into the result. `get` waits and decodes, once.
+// The result of an asynchronous call: the future of the reply body, the
+// decoder that turns the body into the result, and how to abandon the call.
+// `get` waits and decodes, once. Every wait asks the process's wait hook
+// (ReplyWait.h); a stop abandons the call and throws CallInterrupted.
 // Destroying a Future neither waits nor cancels; a reply that arrives later is
 // dropped.
 #pragma once
@@ -9,6 +11,8 @@
 #include <future>
 #include <string>
 #include <utility>
+
+#include "ReplyWait.h"
 
 namespace Corvane::RPC {
 
@@ -20,6 +24,8 @@ public:
 
     Future() = default;
     Future(std::future<std::string> reply, Decoder decode) : future(std::move(reply)), decoder(std::move(decode)) {}
+    Future(PendingReply reply, Decoder decode)
+        : future(std::move(reply.body)), decoder(std::move(decode)), abandon(std::move(reply.abandon)) {}
     Future(Future&&) noexcept = default;
     Future& operator=(Future&&) noexcept = default;
     Future(const Future&) = delete;
@@ -30,12 +36,16 @@ public:
 
     // Waits for the reply, leaving it in place.
     std::future_status wait_until(std::chrono::steady_clock::time_point deadline) const {
-        return future.wait_until(deadline);
+        return WaitForReplyUntil(future, deadline, abandon) ? std::future_status::ready : std::future_status::timeout;
     }
     template <class Rep, class Period>
     std::future_status wait_for(std::chrono::duration<Rep, Period> timeout) const {
-        return future.wait_for(timeout);
+        return wait_until(std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(timeout));
     }
+
+    // Waits for the reply, leaving it in place; without a deadline.
+    void wait() const { WaitForReply(future, abandon); }
 
     // Empties the Future first, whatever follows; then waits (a transport
     // failure is thrown here) and decodes (remote errors are thrown here).
@@ -44,12 +54,15 @@ public:
         std::future<std::string> reply = std::move(future);
         Decoder decode = std::move(decoder);
         decoder = nullptr;
+        const Abandon giveUp = std::exchange(abandon, nullptr);
+        WaitForReply(reply, giveUp);
         const std::string body = reply.get();
         return decode(body);
     }
 
     std::future<std::string> future;
     Decoder decoder;
+    Abandon abandon;
 };
 
 }  // namespace Corvane::RPC

@@ -17,6 +17,7 @@
 #include "Demangle.h"
 #include "Logger.h"
 #include "Message.h"
+#include "ReplyWait.h"
 
 namespace Corvane::RPC::MessageProtocol {
 
@@ -142,8 +143,19 @@ void MessageClient::connect(const std::string& host, std::uint16_t port, std::ch
         *status = ec;
     });
 
+    // With a wait hook the caller is asked at its interval whether to go on;
+    // a stop closes the socket and ends the attempt.
+    const bool asking = WaitHookInstalled();
     while (*status == asio::error::would_block) {
-        if (s.io.run_one() == 0) break;  // a stopped context can never finish the attempt
+        if (!asking) {
+            if (s.io.run_one() == 0) break;  // a stopped context can never finish the attempt
+        } else if (s.io.run_one_for(kWaitHookInterval) == 0) {
+            if (s.io.stopped()) break;
+            AskWaitHook([&s] {
+                error_code ignored;
+                s.socket.close(ignored);
+            });
+        }
     }
     if (*status || !s.socket.is_open()) throw ConnectionTimeout(s.host, s.port);
 
@@ -169,6 +181,8 @@ std::uint32_t MessageClient::send(std::string body, Completion completion, bool 
 }
 
 void MessageClient::remove_persistent(std::uint32_t id) { state_->persistent.erase(id); }
+
+void MessageClient::abandon(std::uint32_t id) { state_->pending.erase(id); }
 
 void MessageClient::do_write() {
     State& s = *state_;

@@ -59,7 +59,8 @@ public:
 
     // Runs the I/O context on the calling thread until connected (the first
     // header read started) or failed: ConnectionTimeout for a refused,
-    // unreachable or timed-out attempt; resolver errors escape as they are.
+    // unreachable or timed-out attempt; resolver errors escape as they are;
+    // CallInterrupted when the wait hook stops the attempt.
     void connect(const std::string& host, std::uint16_t port, std::chrono::microseconds timeout);
 
     // Frames the body, registers the completion under the new message id and
@@ -68,6 +69,10 @@ public:
     std::uint32_t send(std::string body, Completion completion, bool persistent);
 
     void remove_persistent(std::uint32_t id);
+
+    // Forgets the pending call `id` without completing it: its reply, should
+    // it come, is dropped like one for an unknown id.
+    void abandon(std::uint32_t id);
 
     // Shuts the socket down and closes it at once; never throws.
     void close() noexcept;

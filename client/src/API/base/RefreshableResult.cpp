@@ -53,7 +53,13 @@ std::vector<std::shared_ptr<AbstractAsyncResult>> RefreshResults(const Corvane::
     }
     std::vector<std::shared_ptr<AbstractAsyncResult>> pending;
     pending.reserve(groups.size());
-    for (const Group& group : groups) pending.push_back(group.function(client, group.results));
+    try {
+        for (const Group& group : groups) pending.push_back(group.function(client, group.results));
+    } catch (...) {
+        // A later group failed or was broken off: the batches sent before it are given up.
+        for (const auto& request : pending) request->Abandon();
+        throw;
+    }
     return pending;
 }
 

@@ -42,6 +42,13 @@ public:
     public:
         AsyncResult(Results objects, Corvane::RPC::Future<Reply> reply)
             : objects_(std::move(objects)), reply_(std::move(reply)) {}
+        void WaitForReply() override { reply_.wait(); }
+        void Abandon() noexcept override {
+            try {
+                if (reply_.abandon) reply_.abandon();
+            } catch (...) {
+            }
+        }
         void AcceptResults() override { RefreshableResultImpl::AcceptResults(objects_, reply_); }
 
     private:

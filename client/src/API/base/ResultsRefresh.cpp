@@ -46,11 +46,20 @@ void RefreshResultsByOwner(const std::vector<AbstractRefreshableResult*>& result
     }
 
     std::vector<std::shared_ptr<AbstractAsyncResult>> pending;
-    for (const auto* groups : {&servers, &rallyhubs})
-        for (const auto& [address, group] : *groups) {
-            auto sent = RefreshResults(group.owner->getClient(), group.results);
-            pending.insert(pending.end(), sent.begin(), sent.end());
-        }
+    // Every answer is in before any is applied, so that a wait broken off
+    // (the process's wait hook) changes no result of a batch; the requests
+    // still on their way are abandoned then.
+    try {
+        for (const auto* groups : {&servers, &rallyhubs})
+            for (const auto& [address, group] : *groups) {
+                auto sent = RefreshResults(group.owner->getClient(), group.results);
+                pending.insert(pending.end(), sent.begin(), sent.end());
+            }
+        for (const auto& request : pending) request->WaitForReply();
+    } catch (...) {
+        for (const auto& request : pending) request->Abandon();
+        throw;
+    }
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) (*it)->AcceptResults();
 }
 

@@ -1,6 +1,7 @@
 #include "ExceptionTranslation.h"
 
 #include "PointerObject.h"
+#include "ReplyWait.h"
 
 #include <new>
 #include <string>
@@ -48,6 +49,10 @@ void SetPythonException() noexcept {
     try {
         try {
             throw;
+        } catch (const Corvane::RPC::CallInterrupted&) {
+            // A signal handler raised during a wait: its exception is set
+            // already and passes unchanged.
+            if (!PyErr_Occurred()) PyErr_SetNone(PyExc_KeyboardInterrupt);
         } catch (const std::exception& error) {
             translate(error);
         } catch (...) {

@@ -15,7 +15,8 @@ namespace PythonBinding {
 // becomes an instance of the Python class registered for that class, owning a
 // copy made as that class; any other std::exception becomes RuntimeError
 // "<demangled dynamic type>: <what()>"; anything else RuntimeError
-// "C++ anonymous exception".
+// "C++ anonymous exception". A call that the wait hook broke off leaves the
+// exception of the signal handler that stopped it.
 void SetPythonException() noexcept;
 
 struct ExceptionClause {

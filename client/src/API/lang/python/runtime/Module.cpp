@@ -1,6 +1,7 @@
 #include "Binding.h"
 
 #include "BackReferenceLinks.h"
+#include "InterruptibleWaits.h"
 #include "InstanceMethod.h"
 #include "PointerObject.h"
 
@@ -213,6 +214,7 @@ PyObject* createModule(const char* name) {
             methods = methodTable(*module);
             definition = {PyModuleDef_HEAD_INIT, name, nullptr, -1, methods.data(), nullptr, nullptr, nullptr, nullptr};
             Py_AtExit(stopTouchingPythonObjects);
+            installInterruptibleWaits();
             declared = module.release();
         }
         PyObject* pythonModule = PyModule_Create2(&definition, 1013);
