@@ -24,6 +24,7 @@ class AbstractRefreshableResult;
 class FlumenPort;
 class FlumenServer;
 class Rallyhub;
+class Schedule;
 class ScheduleGroup;
 
 class Flumen : public AbstractObject, public proxy::Proxiable<Flumen> {
@@ -79,10 +80,21 @@ public:
     // class, all sent before any answer is awaited.
     void ResultsRefresh(const std::vector<AbstractRefreshableResult*>& results);
 
-    // Rallyhub connections (RallyhubAdd, RallyhubRemove, RallyhubGet) and
-    // schedule groups (ScheduleGroupCreate, ScheduleGroupGet, SchedulesStart,
-    // SchedulesStop) arrive with their subsystems; the root already keeps
-    // their lists so that they are finalised in their place.
+    // The schedules grouped by the server of their owner, servers in
+    // ascending order of their objects' addresses, each group handed to that
+    // server's SchedulesStart (SchedulesStop); the first failure ends the
+    // operation. A null or destroyed schedule raises an error before
+    // anything is sent.
+    void SchedulesStart(const std::vector<Schedule*>& schedules);
+    void SchedulesStop(const std::vector<Schedule*>& schedules);
+    // A new empty schedule group, kept until the root is finalised.
+    ScheduleGroup* ScheduleGroupCreate();
+    // The schedule groups in order of creation.
+    std::vector<ScheduleGroup*> ScheduleGroupGet();
+
+    // Rallyhub connections (RallyhubAdd, RallyhubRemove, RallyhubGet) arrive
+    // with their subsystem; the root already keeps their list so that they
+    // are finalised in their place.
 
 private:
     struct Impl;

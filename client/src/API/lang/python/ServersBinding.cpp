@@ -15,6 +15,8 @@
 #include "API/base/InterfaceMonitor.h"
 #include "API/base/PacketDump.h"
 #include "API/base/PhysicalInterface.h"
+#include "API/base/Schedule.h"
+#include "API/base/ScheduleGroup.h"
 #include "API/base/User.h"
 
 #include <string>
@@ -66,6 +68,16 @@ constexpr const char* ResultsRefresh =
     "\n\nRefreshes many results at once: one batched request per server and result type, all sent before "
     "any answer is awaited.\n\n:param results: The results to refresh\n"
     ":type results: AbstractRefreshableResultList\n\n.. versionadded:: 2.2\n\n\n";
+constexpr const char* SchedulesStart =
+    "\n\nStarts the schedules server by server, in the order given within each server.\n\n"
+    ":param schedules: The schedules to start\n:type schedules: ScheduleList\n\n\n";
+constexpr const char* SchedulesStop =
+    "\n\nStops the schedules server by server, in the order given within each server.\n\n"
+    ":param schedules: The schedules to stop\n:type schedules: ScheduleList\n\n\n";
+constexpr const char* ScheduleGroupCreate = FLUMEN_GETTER_DOC(
+    "Creates an empty schedule group, kept until the root is destroyed.", "The group", "ScheduleGroup");
+constexpr const char* ScheduleGroupGet = FLUMEN_GETTER_DOC("Returns the schedule groups in the order they were made.",
+                                                           "A copy of the list", "ScheduleGroupList");
 
 // FlumenServer
 constexpr const char* PhysicalInterfacesGet = FLUMEN_GETTER_DOC(
@@ -201,6 +213,8 @@ using API::FlumenServer;
 
 // How the list parameters are spelled in argument errors.
 using PortListText = Texts<"", "std::vector< API::FlumenPort *,std::allocator< API::FlumenPort * > > const &">;
+using ScheduleListText =
+    Texts<"", "std::vector< API::Schedule *,std::allocator< API::Schedule * > > const &">;
 using ResultListText = Texts<"", "std::vector< API::AbstractRefreshableResult *,std::allocator< "
                                  "API::AbstractRefreshableResult * > > const &">;
 
@@ -221,7 +235,11 @@ const BindingFile servers(TableOrder::Servers, [](Module& module) {
         .method<"Flumen_PortsStop", &Flumen::PortsStop, PortListText>(doc::PortsStop)
         .method<"Flumen_PortsStartAll", &Flumen::PortsStartAll>(doc::PortsStartAll)
         .method<"Flumen_PortsStopAll", &Flumen::PortsStopAll>(doc::PortsStopAll)
-        .method<"Flumen_ResultsRefresh", &Flumen::ResultsRefresh, ResultListText>(doc::ResultsRefresh);
+        .method<"Flumen_ResultsRefresh", &Flumen::ResultsRefresh, ResultListText>(doc::ResultsRefresh)
+        .method<"Flumen_SchedulesStart", &Flumen::SchedulesStart, ScheduleListText>(doc::SchedulesStart)
+        .method<"Flumen_SchedulesStop", &Flumen::SchedulesStop, ScheduleListText>(doc::SchedulesStop)
+        .method<"Flumen_ScheduleGroupCreate", &Flumen::ScheduleGroupCreate>(doc::ScheduleGroupCreate)
+        .method<"Flumen_ScheduleGroupGet", &Flumen::ScheduleGroupGet>(doc::ScheduleGroupGet);
 
     using PortByName = API::FlumenPort* (FlumenServer::*)(const std::string&);
     using PortOnInterface = API::FlumenPort* (FlumenServer::*)(FlumenInterface&);
