@@ -217,3 +217,36 @@ def test_a_process_ends_cleanly_with_live_groups_and_members(build_dir, sims):
     assert run.returncode == 0, run.stderr
     assert run.stdout == "left\n"
     assert "Leaks detected" not in run.stderr
+
+
+def test_groups_die_with_the_root(build_dir, sims):
+    script = textwrap.dedent(f"""
+        import sys
+        sys.path.insert(0, {str(build_dir / "python")!r})
+        from flumenll import flumen
+        fm = flumen.FM()
+        port = fm.ServerAdd("{HOST}", {sims[0].port}).PortCreate("trunk-1-1")
+        group = fm.ScheduleGroupCreate()
+        group.MembersAdd(port.TxStreamAdd())
+        groups = fm.ScheduleGroupGet()
+        flumen.Flumen.DestroyInstance()
+        for use in (group.StatusGet, lambda: groups[0].Prepare()):
+            try:
+                use()
+            except ReferenceError as error:
+                assert "ScheduleGroup" in str(error), error
+            else:
+                raise AssertionError("no ReferenceError")
+        print("gone")
+    """)
+    run = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=60)
+    assert run.returncode == 0, run.stderr
+    assert run.stdout == "gone\n"
+
+
+@pytest.mark.parametrize("entry, const", [("Prepare", ""), ("MembersClear", ""), ("StatusGet", "const "),
+                                         ("MembersGet", "const "), ("MembersLengthGet", "const ")])
+def test_none_is_no_group(flumen, entry, const):
+    with pytest.raises(TypeError) as raised:
+        getattr(flumen.ScheduleGroup, entry)(None)
+    assert str(raised.value) == f"in method 'ScheduleGroup_{entry}', argument 1 of type 'API::ScheduleGroup {const}*'"

@@ -141,7 +141,7 @@ void ScheduleGroup::MembersClear() {
     impl_->schedules.clear();
 }
 
-std::vector<AbstractObject*> ScheduleGroup::MembersGet() {
+std::vector<AbstractObject*> ScheduleGroup::MembersGet() const {
     std::vector<AbstractObject*> members;
     members.reserve(impl_->streams.size());
     impl_->streams.forEach([&members](Stream& stream) { members.push_back(&stream); });

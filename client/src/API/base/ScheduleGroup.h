@@ -54,7 +54,7 @@ public:
     // Drops every member; the status stays.
     void MembersClear();
     // The stream members in address order; member schedules are not listed.
-    std::vector<AbstractObject*> MembersGet();
+    std::vector<AbstractObject*> MembersGet() const;
     // The length of MembersGet().
     std::int64_t MembersLengthGet() const;
 
