@@ -108,6 +108,7 @@ void ScheduleGroup::Release() noexcept {
 }
 
 void ScheduleGroup::Link(GroupSchedulableObject& member) {
+    if (!impl_) return;
     if (std::find(impl_->linked.begin(), impl_->linked.end(), &member) == impl_->linked.end())
         impl_->linked.push_back(&member);
 }
