@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <functional>
 #include <set>
 #include <utility>
@@ -292,6 +294,44 @@ TEST(GroupsAtTheEnd, AProcessEndsWithLiveGroupsAndMembersCleanly) {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.find("Leaks detected"), std::string::npos) << text;
     EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
+}
+
+}  // namespace
+
+namespace {
+
+class RootOnTwoServers : public TwoServers {};
+
+TEST_F(RootOnTwoServers, SchedulesGoServerByServerInTheGivenOrder) {
+    API::Schedule& a1 = NewSchedule();
+    API::Schedule& a2 = NewSchedule();
+    API::Schedule& b1 = *SecondOwner().ScheduleAdd();
+    API::Schedule& b2 = *SecondOwner().ScheduleAdd();
+    auto order = std::make_shared<std::vector<std::int64_t>>();
+    auto mutex = std::make_shared<std::mutex>();
+    for (ScriptedServer* target : {&server, &second})
+        for (const char* command : {"Schedule.Start", "Schedule.Stop"})
+            target->on(command, [order, mutex](const RecursiveAttribute& arguments) {
+                std::lock_guard<std::mutex> lock(*mutex);
+                order->push_back(FirstId(arguments));
+                return Pack();
+            });
+    const bool aFirst = Port().ServerGet() < SecondPort().ServerGet();
+    const std::vector<std::int64_t> onA = {5001, 5000, 5001}, onB = {6001, 6000};
+    std::vector<std::int64_t> expected = aFirst ? onA : onB;
+    expected.insert(expected.end(), (aFirst ? onB : onA).begin(), (aFirst ? onB : onA).end());
+
+    root->SchedulesStart({&a2, &b2, &a1, &b1, &a2});
+    EXPECT_EQ(*order, expected);
+    order->clear();
+    root->SchedulesStop({&a2, &b2, &a1, &b1, &a2});
+    EXPECT_EQ(*order, expected);
+
+    // The first failing server ends the operation.
+    order->clear();
+    (aFirst ? server : second).fail("Schedule.Start", {"DomainError", "ConfigError"}, "no");
+    EXPECT_THROW(root->SchedulesStart({&a1, &b1}), API::ConfigError);
+    EXPECT_TRUE(order->empty());
 }
 
 }  // namespace
