@@ -28,9 +28,10 @@ void SimTransmitter::send(const SimStream& stream, std::int64_t nextIndex, std::
     sim_.traffic().send(std::move(run));
 }
 
-void SimTransmitter::start(SimStream& stream) {
+void SimTransmitter::start(SimStream& stream) { start(stream, sim_.clock().now()); }
+
+void SimTransmitter::start(SimStream& stream, std::int64_t now) {
     if (active(stream)) return;
-    const std::int64_t now = sim_.clock().now();
     sim_.traffic().halt(stream.getRemoteId(), now);
     stream.startTime = now;
     send(stream, 0, now + stream.initialTimeToWait);

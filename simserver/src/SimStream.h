@@ -77,6 +77,8 @@ public:
 
     // Begins anew from the first frame; a stream that is sending goes on.
     void start(SimStream& stream);
+    // The same as of `now`: streams started together share one instant.
+    void start(SimStream& stream, std::int64_t now);
     void stop(SimStream& stream);
     // Applies the stream's current settings and frames from now on.
     void reschedule(SimStream& stream);

@@ -15,6 +15,9 @@
 #include "Rallyhub.h"
 #include "ResultsRefresh.h"
 #include "WirelessEndpoint.h"
+#include "SchedulableObject.h"
+#include "Schedule.h"
+#include "ScheduleGroup.h"
 
 namespace API {
 
@@ -23,7 +26,6 @@ const std::string VERSION = "2.24.0";
 }  // namespace
 
 // The children, in the order in which the root was designed to hold them;
-// schedule groups stay empty until their subsystem adds them.
 struct Flumen::Impl {
     ChildObjects<FlumenServer> servers;
     ChildObjects<ScheduleGroup> scheduleGroups;
@@ -100,12 +102,16 @@ std::size_t Flumen::ServerCount() const { return impl_->servers.size(); }
 
 namespace {
 
-// The ports grouped by their server, servers in ascending address order.
-std::map<FlumenServer*, std::vector<FlumenPort*>> GroupByServer(const std::vector<FlumenPort*>& ports,
-                                                                const char* operation) {
-    Detail::CheckLivePointers(ports, operation);
-    std::map<FlumenServer*, std::vector<FlumenPort*>> groups;
-    for (FlumenPort* port : ports) groups[port->ServerGet()].push_back(port);
+FlumenServer* ServerOf(FlumenPort& port) { return port.ServerGet(); }
+FlumenServer* ServerOf(Schedule& schedule) { return schedule.GetSchedulableObject()->ServerGet(); }
+
+// The objects grouped by their server, servers in ascending address order;
+// inside a group the given order, duplicates kept.
+template <class T>
+std::map<FlumenServer*, std::vector<T*>> GroupByServer(const std::vector<T*>& objects, const char* operation) {
+    Detail::CheckLivePointers(objects, operation);
+    std::map<FlumenServer*, std::vector<T*>> groups;
+    for (T* object : objects) groups[ServerOf(*object)].push_back(object);
     return groups;
 }
 
@@ -183,6 +189,18 @@ void Flumen::WirelessEndpointsPrepareAsync(const std::vector<WirelessEndpoint*>&
     Detail::CheckLivePointers(endpoints, "WirelessEndpointsPrepareAsync");
     for (WirelessEndpoint* endpoint : endpoints) endpoint->PrepareAsync();
 }
+
+void Flumen::SchedulesStart(const std::vector<Schedule*>& schedules) {
+    for (auto& [server, group] : GroupByServer(schedules, "SchedulesStart")) server->SchedulesStart(group);
+}
+
+void Flumen::SchedulesStop(const std::vector<Schedule*>& schedules) {
+    for (auto& [server, group] : GroupByServer(schedules, "SchedulesStop")) server->SchedulesStop(group);
+}
+
+ScheduleGroup* Flumen::ScheduleGroupCreate() { return impl_->scheduleGroups.Add(new ScheduleGroup(*this)); }
+
+std::vector<ScheduleGroup*> Flumen::ScheduleGroupGet() { return impl_->scheduleGroups.Get(); }
 
 void Flumen::ResultsRefresh(const std::vector<AbstractRefreshableResult*>& results) {
     Detail::RefreshResultsByOwner(results);

@@ -24,6 +24,7 @@ class AbstractRefreshableResult;
 class FlumenPort;
 class FlumenServer;
 class Rallyhub;
+class Schedule;
 class ScheduleGroup;
 class WirelessEndpoint;
 
@@ -104,9 +105,18 @@ public:
     void WirelessEndpointsPrepare(const std::vector<WirelessEndpoint*>& endpoints);
     void WirelessEndpointsPrepareAsync(const std::vector<WirelessEndpoint*>& endpoints);
 
-    // Schedule groups (ScheduleGroupCreate, ScheduleGroupGet, SchedulesStart,
-    // SchedulesStop) arrive with their subsystem; the root already keeps
-    // their list so that they are finalised in their place.
+
+    // The schedules grouped by the server of their owner, servers in
+    // ascending order of their objects' addresses, each group handed to that
+    // server's SchedulesStart (SchedulesStop); the first failure ends the
+    // operation. A null or destroyed schedule raises an error before
+    // anything is sent.
+    void SchedulesStart(const std::vector<Schedule*>& schedules);
+    void SchedulesStop(const std::vector<Schedule*>& schedules);
+    // A new empty schedule group, kept until the root is finalised.
+    ScheduleGroup* ScheduleGroupCreate();
+    // The schedule groups in order of creation.
+    std::vector<ScheduleGroup*> ScheduleGroupGet();
 
 private:
     struct Impl;

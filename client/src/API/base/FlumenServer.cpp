@@ -22,6 +22,7 @@
 #include "PacketDump.h"
 #include "PhysicalInterface.h"
 #include "RemoteErrorTranslator.h"
+#include "Schedule.h"
 #include "User.h"
 
 namespace API {
@@ -279,6 +280,16 @@ void FlumenServer::PortsStop(const std::vector<FlumenPort*>& ports) {
 void FlumenServer::PortsStartAll() { PortsStart(PortGet()); }
 
 void FlumenServer::PortsStopAll() { PortsStop(PortGet()); }
+
+void FlumenServer::SchedulesStart(const std::vector<Schedule*>& schedules) {
+    Detail::CheckLivePointers(schedules, "SchedulesStart");
+    for (Schedule* schedule : schedules) schedule->Start();
+}
+
+void FlumenServer::SchedulesStop(const std::vector<Schedule*>& schedules) {
+    Detail::CheckLivePointers(schedules, "SchedulesStop");
+    for (Schedule* schedule : schedules) schedule->Stop();
+}
 
 void FlumenServer::ResultsRefreshAll() { impl_->root.ResultsRefresh(GetChildrenByType<AbstractRefreshableResult>()); }
 

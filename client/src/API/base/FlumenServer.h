@@ -32,6 +32,7 @@ class FlumenServerServiceInfo;
 class InterfaceMonitor;
 class PacketDump;
 class PhysicalInterface;
+class Schedule;
 class User;
 
 class FlumenServer : public AbstractObject, public Detail::ClientOwner, public proxy::Proxiable<FlumenServer> {
@@ -118,7 +119,11 @@ public:
     // one user per pair of test interface and connection name the server reports.
     std::vector<User*> UsersGet();
 
-    // SchedulesStart / SchedulesStop arrive with the schedules.
+    // Start (Stop) of each schedule in the given order, each on its own
+    // connection; the first failure ends the walk. A null or destroyed
+    // schedule raises an error before anything is sent.
+    void SchedulesStart(const std::vector<Schedule*>& schedules);
+    void SchedulesStop(const std::vector<Schedule*>& schedules);
 
 private:
     class Impl;

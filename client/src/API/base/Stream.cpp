@@ -54,6 +54,7 @@ bool Stream::Initialize() {
 }
 
 bool Stream::Finalize() {
+    LeaveScheduleGroups();
     // Detached first: a child that reaches back into the stream while it is
     // released finds no children left instead of a half-destroyed list.
     std::unique_ptr<Impl> impl = std::move(impl_);

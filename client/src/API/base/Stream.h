@@ -41,8 +41,9 @@ public:
 
     // Registers "NumberOfFrames", "InterPacketGap" and "InitialTimeToWait".
     bool Initialize() override;
-    // Releases the status, the snapshot and the frames (newest first), then
-    // sends "Stream.Destroy" without waiting; never fails.
+    // Leaves its schedule groups, releases the status, the snapshot and the
+    // frames (newest first), then sends "Stream.Destroy" without waiting;
+    // never fails.
     bool Finalize() override;
 
     // No check here: the server judges every value, negative ones included.

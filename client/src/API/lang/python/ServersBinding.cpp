@@ -16,6 +16,8 @@
 #include "API/base/PacketDump.h"
 #include "API/base/PhysicalInterface.h"
 #include "API/base/Rallyhub.h"
+#include "API/base/Schedule.h"
+#include "API/base/ScheduleGroup.h"
 #include "API/base/User.h"
 #include "API/base/WirelessEndpoint.h"
 
@@ -97,6 +99,16 @@ constexpr const char* WirelessEndpointsPrepare =
 constexpr const char* WirelessEndpointsPrepareAsync =
     "\n\nSends the preparation to wireless endpoints without waiting.\n\n"
     ":param endpoints: The endpoints\n:type endpoints: WirelessEndpointList\n\n\n";
+constexpr const char* SchedulesStart =
+    "\n\nStarts the schedules server by server, in the order given within each server.\n\n"
+    ":param schedules: The schedules to start\n:type schedules: ScheduleList\n\n\n";
+constexpr const char* SchedulesStop =
+    "\n\nStops the schedules server by server, in the order given within each server.\n\n"
+    ":param schedules: The schedules to stop\n:type schedules: ScheduleList\n\n\n";
+constexpr const char* ScheduleGroupCreate = FLUMEN_GETTER_DOC(
+    "Creates an empty schedule group, kept until the root is destroyed.", "The group", "ScheduleGroup");
+constexpr const char* ScheduleGroupGet = FLUMEN_GETTER_DOC("Returns the schedule groups in the order they were made.",
+                                                           "A copy of the list", "ScheduleGroupList");
 
 // FlumenServer
 constexpr const char* PhysicalInterfacesGet = FLUMEN_GETTER_DOC(
@@ -234,6 +246,8 @@ using API::FlumenServer;
 using PortListText = Texts<"", "std::vector< API::FlumenPort *,std::allocator< API::FlumenPort * > > const &">;
 using EndpointListText = Texts<"", "std::vector< API::WirelessEndpoint *,std::allocator< API::WirelessEndpoint * > > "
                                    "const &">;
+using ScheduleListText =
+    Texts<"", "std::vector< API::Schedule *,std::allocator< API::Schedule * > > const &">;
 using ResultListText = Texts<"", "std::vector< API::AbstractRefreshableResult *,std::allocator< "
                                  "API::AbstractRefreshableResult * > > const &">;
 
@@ -269,7 +283,11 @@ const BindingFile servers(TableOrder::Servers, [](Module& module) {
             doc::WirelessEndpointsPrepare)
         .method<"Flumen_WirelessEndpointsPrepareAsync", &Flumen::WirelessEndpointsPrepareAsync, EndpointListText>(
             doc::WirelessEndpointsPrepareAsync)
-        .method<"Flumen_ResultsRefresh", &Flumen::ResultsRefresh, ResultListText>(doc::ResultsRefresh);
+        .method<"Flumen_ResultsRefresh", &Flumen::ResultsRefresh, ResultListText>(doc::ResultsRefresh)
+        .method<"Flumen_SchedulesStart", &Flumen::SchedulesStart, ScheduleListText>(doc::SchedulesStart)
+        .method<"Flumen_SchedulesStop", &Flumen::SchedulesStop, ScheduleListText>(doc::SchedulesStop)
+        .method<"Flumen_ScheduleGroupCreate", &Flumen::ScheduleGroupCreate>(doc::ScheduleGroupCreate)
+        .method<"Flumen_ScheduleGroupGet", &Flumen::ScheduleGroupGet>(doc::ScheduleGroupGet);
 
     using PortByName = API::FlumenPort* (FlumenServer::*)(const std::string&);
     using PortOnInterface = API::FlumenPort* (FlumenServer::*)(FlumenInterface&);

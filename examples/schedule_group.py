@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Schedule group: start traffic on two test servers together.
+
+    python3 examples/schedule_group.py HOST:PORT HOST:PORT
+
+On each server the program makes two ports and a stream of 50 frames from the
+first to the second, gathers both streams into one schedule group, prepares
+and starts the group (one request per server), waits until both streams are
+done, stops the group and prints what each stream sent and each receiving
+port counted. It exits with 0 on success and 1 when a server cannot be used.
+"""
+import argparse
+import sys
+import time
+
+from flumenll import flumen
+
+FRAMES = 50
+GAP_NS = 1000000
+FRAME = "02 00 00 00 00 02  02 00 00 00 00 01  88 b5"
+SEND_TIMEOUT = 30
+
+
+def endpoint(text):
+    host, _, port = text.rpartition(":")
+    if not host or not port.isdigit():
+        raise argparse.ArgumentTypeError(f"{text!r} is not HOST:PORT")
+    return host, int(port)
+
+
+def stream_between(server):
+    """A stream on a port of the first test interface towards a port of the second."""
+    names = server.InterfaceNamesGet()
+    sender, receiver = server.PortCreate(names[0]), server.PortCreate(names[1])
+    stream = sender.TxStreamAdd()
+    stream.FrameAdd().BytesSet(FRAME)
+    stream.NumberOfFramesSet(FRAMES)
+    stream.InterFrameGapSet(GAP_NS)
+    return stream, receiver
+
+
+def wait_until_sent(streams):
+    deadline = time.monotonic() + SEND_TIMEOUT
+    for stream in streams:
+        status = stream.StatusGet()
+        status.Refresh()
+        while status.StatusGet() != flumen.StreamRuntimeStatus_transmit_status_INACTIVE:
+            if time.monotonic() > deadline:
+                raise TimeoutError("the streams did not finish in time")
+            time.sleep(0.05)
+            status.Refresh()
+
+
+def run(endpoints):
+    fm = flumen.FM()
+    pairs = [stream_between(fm.ServerAdd(host, port)) for host, port in endpoints]
+    group = fm.ScheduleGroupCreate()
+    for stream, _ in pairs:
+        group.MembersAdd(stream)
+    print(f"Group of {group.MembersLengthGet()} streams on {len(endpoints)} servers")
+    group.Prepare()
+    group.Start()
+    print(f"Group {flumen.ConvertScheduleGroupStatusToString(group.StatusGet())}")
+    wait_until_sent([stream for stream, _ in pairs])
+    group.Stop()
+    print(f"Group {flumen.ConvertScheduleGroupStatusToString(group.StatusGet())}")
+    for (host, port), (stream, receiver) in zip(endpoints, pairs):
+        sent = stream.ResultGet()
+        sent.Refresh()
+        counted = receiver.ResultGet()
+        counted.Refresh()
+        print(f"  {host}:{port}: stream sent {sent.PacketCountGet()} frames, {sent.ByteCountGet()} bytes; "
+              f"port on {receiver.InterfaceNameGet()} received {counted.RxAllGet().PacketCountGet()} frames")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("servers", nargs=2, type=endpoint, metavar="HOST:PORT")
+    arguments = parser.parse_args()
+    try:
+        run(arguments.servers)
+    except (flumen.FlumenAPIException, TimeoutError) as error:
+        print(f"Cannot run the group: {error}", file=sys.stderr)
+        return 1
+    finally:
+        flumen.FM().ServerRemoveAll()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
