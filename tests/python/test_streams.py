@@ -284,6 +284,7 @@ def test_removed_frames_streams_and_results_raise_reference_error(fm, sim, ports
     with pytest.raises(ReferenceError, match="Frame"):
         frames[0].BytesGet()
     listed = port.TxStreamGet()
+    port.MDLGet()  # the unanswered destroy above is served before the log is cleared
     sim.clear_log()
     port.TxStreamRemove(stream)
     port.MDLGet()  # the destroys go unanswered: one call on the same connection follows them

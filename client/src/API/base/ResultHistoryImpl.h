@@ -45,7 +45,8 @@ namespace API {
 
 // The four commands of a history's sampling settings, each addressed to the
 // history's owner. With `Cached`, each getter asks the server once and each
-// setter remembers what it set.
+// setter remembers what it set; -1 stands for a setting not known yet, so an
+// answer or a setting of -1 makes the next getter ask again.
 template <class GetDuration, class SetDuration, class GetLength, class SetLength, bool Cached>
 struct SamplingCommands {
     using GetIntervalDuration = GetDuration;
@@ -98,7 +99,7 @@ public:
     // When the server took it, the held samples are dropped: they were sampled otherwise.
     void SamplingIntervalDurationSet(std::int64_t nanoseconds) override {
         target_.template send<typename Sampling::SetIntervalDuration>(nanoseconds);
-        if constexpr (Sampling::kCached) intervalDuration_ = nanoseconds;
+        if constexpr (Sampling::kCached) Remember(intervalDuration_, nanoseconds);
         Clear();
     }
     std::int64_t SamplingBufferLengthGet() const override {
@@ -106,7 +107,7 @@ public:
     }
     void SamplingBufferLengthSet(std::int64_t length) override {
         target_.template send<typename Sampling::SetBufferLength>(length);
-        if constexpr (Sampling::kCached) bufferLength_ = length;
+        if constexpr (Sampling::kCached) Remember(bufferLength_, length);
     }
 
     std::vector<S*> CumulativeGet() const override { return cumulative_.Get(); }
@@ -159,11 +160,19 @@ private:
     template <class Get>
     std::int64_t CachedGet(std::optional<std::int64_t>& cache) const {
         if constexpr (Sampling::kCached) {
-            if (!cache) cache = target_.template send<Get>();
-            return *cache;
+            if (cache) return *cache;
+            const std::int64_t value = target_.template send<Get>();
+            Remember(cache, value);
+            return value;
         } else {
             return target_.template send<Get>();
         }
+    }
+
+    static constexpr std::int64_t kUnknown = -1;
+    static void Remember(std::optional<std::int64_t>& cache, std::int64_t value) {
+        if (value == kUnknown) cache.reset();
+        else cache = value;
     }
 
     // The time of every sample of one list of the answer.

@@ -22,6 +22,7 @@ namespace API {
 
 class FlumenPort;
 class Frame;
+class StreamResultHistory;
 class StreamResultSnapshot;
 class StreamRuntimeStatus;
 
@@ -56,12 +57,13 @@ public:
     void Start();
     void Stop();
 
-    // Zeroes the counters on the server, then empties the local snapshot
-    // (when there is one); makes no result object.
+    // Zeroes the counters on the server, then empties the local snapshot and
+    // history (those that exist); makes no result object.
     void ResultClear() override;
     // Made on first use (one fetch) and kept; a failed first fetch keeps
     // none, and the next call tries again.
     StreamResultSnapshot* ResultGet() override;
+    StreamResultHistory* ResultHistoryGet();
     StreamRuntimeStatus* StatusGet();
 
     // A new frame, last in the list.
