@@ -42,7 +42,7 @@ public:
 
     // Registers "NumberOfFrames", "InterPacketGap" and "InitialTimeToWait".
     bool Initialize() override;
-    // Releases the status, the snapshot and the frames (newest first), then
+    // Releases the status, the snapshot, the history and the frames (newest first), then
     // sends "Stream.Destroy" without waiting; never fails.
     bool Finalize() override;
 
