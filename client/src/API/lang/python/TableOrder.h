@@ -19,6 +19,7 @@ inline constexpr int PortResults = 610;
 inline constexpr int Layers = 700;
 inline constexpr int Streams = 800;
 inline constexpr int StreamResults = 810;
+inline constexpr int FrameResults = 820;
 // Test-only modules put their own entries after every real one.
 inline constexpr int TestOnly = 1000;
 
