@@ -37,15 +37,10 @@ public:
     // - a sample newer than the newest is appended;
     // - any other sample would land between or before held ones: it is dropped
     //   with a warning.
-    // Cannot fail once `Reserve` made room.
-    void Place(std::int64_t time, ChildObject<S> sample) noexcept {
-        std::size_t cursor = entries_.size();
-        Place(time, std::move(sample), cursor);
-    }
-
-    // The same, searching from `cursor` (the position after the previous
-    // placement) and moving it on: placing an answer in ascending order costs
-    // one step per sample, whatever the list holds.
+    // Cannot fail once `Reserve` made room. The search starts at `cursor` (0,
+    // or the position after the previous placement) and moves it on, so that
+    // placing an answer in ascending order costs one step per sample,
+    // whatever the list holds.
     void Place(std::int64_t time, ChildObject<S> sample, std::size_t& cursor) noexcept {
         const std::size_t i = LowerBound(time, cursor);
         if (i < entries_.size() && entries_[i].time == time) {
