@@ -79,12 +79,14 @@ FLUMEN_SIM_COMMAND_AREA(PortResults) {
     });
 
     sim.command<CC::Port::GetIntervalDuration>(
-        [counters](const RemoteId& id) { return counters(id).intervalDuration(); });
-    sim.command<CC::Port::SetIntervalDuration>(
-        [counters](const RemoteId& id, std::int64_t nanoseconds) { counters(id).setIntervalDuration(nanoseconds); });
-    sim.command<CC::Port::GetIntervalCount>([counters](const RemoteId& id) { return counters(id).bufferLength(); });
+        [counters](const RemoteId& id) { return counters(id).sampler().intervalDuration(); });
+    sim.command<CC::Port::SetIntervalDuration>([counters](const RemoteId& id, std::int64_t nanoseconds) {
+        counters(id).sampler().setIntervalDuration(nanoseconds);
+    });
+    sim.command<CC::Port::GetIntervalCount>(
+        [counters](const RemoteId& id) { return counters(id).sampler().bufferLength(); });
     sim.command<CC::Port::SetIntervalCount>(
-        [counters](const RemoteId& id, std::int64_t length) { counters(id).setBufferLength(length); });
+        [counters](const RemoteId& id, std::int64_t length) { counters(id).sampler().setBufferLength(length); });
 
     sim.command<CC::Port::CapabilitiesGet>([&sim](const RemoteId& id) {
         const SimPort& port = sim.objects().get<SimPort>(id);

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
-#include <string>
-
-#include "Corvane/Communication/ServerErrors.h"
+#include <utility>
 
 namespace Flumen::Sim {
 namespace {
@@ -46,14 +44,14 @@ void SimPortCounters::receive(ArrivalSource source, std::int64_t since) {
 }
 
 void SimPortCounters::reset(std::int64_t now) {
-    start_.reset();
+    sampler_.restart();
     baseline_ = {};
     changes_.clear();
     arrivalsAfter_ = now;
 }
 
 void SimPortCounters::set(std::int64_t now, const Totals& totals) {
-    start(now);
+    sampler_.start(now);
     // A change never goes back in time: it lands at the newest time known.
     if (!changes_.empty()) now = std::max(now, changes_.back().time);
     changes_.push_back({now, totals});
@@ -61,11 +59,6 @@ void SimPortCounters::set(std::int64_t now, const Totals& totals) {
         baseline_ = changes_.front().totals;
         changes_.pop_front();
     }
-}
-
-std::int64_t SimPortCounters::start(std::int64_t now) {
-    if (!start_) start_ = now;
-    return *start_;
 }
 
 FrameCounts SimPortCounters::arrivalsAt(std::int64_t time) const {
@@ -98,7 +91,7 @@ Port::Snapshot SimPortCounters::sample(std::int64_t stamp, std::int64_t duration
 }
 
 Port::Result SimPortCounters::result(std::int64_t now) {
-    start(now);
+    sampler_.start(now);
     const Totals totals = totalsAt(now);
     std::optional<std::int64_t> first, last;
     if (!changes_.empty() && changes_.front().time <= now) {
@@ -116,46 +109,22 @@ Port::Result SimPortCounters::result(std::int64_t now) {
     const FrameCounts& sized = onlyArrivals ? arrived : none;
     const auto& minimum = sized.minimumSize;
     const auto& maximum = sized.maximumSize;
-    return Port::Result(
-        now, Port::Snapshot{Counters(now, intervalDuration_, totals.unicastPackets, totals.unicastBytes, times.first,
-                                     times.last, minimum, maximum),
-                            Counters(now, intervalDuration_, totals.broadcastPackets, totals.broadcastBytes,
-                                     times.first, times.last, minimum, maximum)});
+    const std::int64_t duration = sampler_.intervalDuration();
+    return Port::Result(now, Port::Snapshot{Counters(now, duration, totals.unicastPackets, totals.unicastBytes,
+                                                     times.first, times.last, minimum, maximum),
+                                            Counters(now, duration, totals.broadcastPackets, totals.broadcastBytes,
+                                                     times.first, times.last, minimum, maximum)});
 }
 
 Port::History SimPortCounters::history(std::int64_t now) {
-    const std::int64_t begin = start(now);
-    if (now < begin) now = begin;
-    const std::int64_t running = (now - begin) / intervalDuration_;
-    const std::int64_t oldest = std::max<std::int64_t>(0, running - bufferLength_ + 1);
-    Port::History history;
-    history.timestamp = now;
-    for (std::int64_t k = oldest; k <= running; ++k) {
-        const std::int64_t stamp = begin + k * intervalDuration_;
-        // A closed sample ends where the next begins; the running one now.
-        const std::int64_t end = k == running ? now : stamp + intervalDuration_ - 1;
-        const Totals cumulative = totalsAt(end);
-        const Totals before = k == 0 ? Totals{} : totalsAt(stamp - 1);
-        history.cumulative.push_back(sample(stamp, intervalDuration_, cumulative, std::nullopt, std::nullopt));
-        history.interval.push_back(
-            sample(stamp, intervalDuration_, Difference(cumulative, before), std::nullopt, std::nullopt));
-    }
-    return history;
-}
-
-void SimPortCounters::setIntervalDuration(std::int64_t nanoseconds) {
-    if (nanoseconds <= 0)
-        throw Corvane::Communication::InvalidConfig("interval duration " + std::to_string(nanoseconds) +
-                                                    " ns is not above 0");
-    intervalDuration_ = nanoseconds;
-    start_.reset();
-}
-
-void SimPortCounters::setBufferLength(std::int64_t length) {
-    if (length < 1 || length > kMaximumBufferLength)
-        throw Corvane::Communication::InvalidConfig("buffer length " + std::to_string(length) + " outside 1.." +
-                                                    std::to_string(kMaximumBufferLength));
-    bufferLength_ = length;
+    const std::int64_t duration = sampler_.intervalDuration();
+    return sampler_.history<Port::Snapshot>(now, [&](const SimSampler::Window& window) {
+        const Totals cumulative = totalsAt(window.end);
+        const Totals before = window.first ? Totals{} : totalsAt(window.stamp - 1);
+        return std::make_pair(sample(window.stamp, duration, cumulative, std::nullopt, std::nullopt),
+                              sample(window.stamp, duration, Difference(cumulative, before), std::nullopt,
+                                     std::nullopt));
+    });
 }
 
 }  // namespace Flumen::Sim

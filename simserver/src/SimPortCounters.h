@@ -1,12 +1,8 @@
-// The stand-in server's receive counters of one port and their history.
-//
-// Sampling runs from the first time the counters are read (again after a
-// reset or a new interval duration): sample k covers [start + k * interval,
-// start + (k + 1) * interval) and is stamped with its start; the last one is
-// still running. The buffer holds the newest `bufferLength` samples. The
-// totals are what arrived from the traffic model (`receive`) since the last
-// reset, plus what the "Sim.SetPortCounters" control set (`set`); a sample
-// shows the totals at its end.
+// The stand-in server's receive counters of one port and their history,
+// sampled by the one sampler (SimSampler.h). The totals are what arrived from
+// the traffic model (`receive`) since the last reset, plus what the
+// "Sim.SetPortCounters" control set (`set`); a sample shows the totals at its
+// end.
 //
 // Times are nanoseconds since the epoch, given by the caller (the area's
 // clock). Used on the server's I/O thread only.
@@ -19,15 +15,13 @@
 #include <optional>
 
 #include "Corvane/Communication/PortResultTypes.h"
+#include "SimSampler.h"
 #include "SimTraffic.h"
 
 namespace Flumen::Sim {
 
 class SimPortCounters {
 public:
-    static constexpr std::int64_t kDefaultIntervalDuration = 1000000000;
-    static constexpr std::int64_t kDefaultBufferLength = 10;
-    static constexpr std::int64_t kMaximumBufferLength = 10000;
     // Changes kept for the history; older ones are folded into the baseline.
     static constexpr std::size_t kMaximumChanges = 4096;
 
@@ -51,12 +45,8 @@ public:
     Corvane::Communication::Port::Result result(std::int64_t now);
     Corvane::Communication::Port::History history(std::int64_t now);
 
-    std::int64_t intervalDuration() const { return intervalDuration_; }
-    // Above 0, else InvalidConfig; restarts sampling.
-    void setIntervalDuration(std::int64_t nanoseconds);
-    std::int64_t bufferLength() const { return bufferLength_; }
-    // 1 to kMaximumBufferLength, else InvalidConfig.
-    void setBufferLength(std::int64_t length);
+    // The interval duration and buffer length of the history.
+    SimSampler& sampler() { return sampler_; }
 
 private:
     struct Change {
@@ -64,7 +54,6 @@ private:
         Totals totals;
     };
 
-    std::int64_t start(std::int64_t now);
     // The totals of the last change at or before `time`.
     Totals setTotalsAt(std::int64_t time) const;
     FrameCounts arrivalsAt(std::int64_t time) const;
@@ -75,9 +64,7 @@ private:
                                                   std::optional<std::int64_t> firstTime,
                                                   std::optional<std::int64_t> lastTime) const;
 
-    std::optional<std::int64_t> start_;
-    std::int64_t intervalDuration_ = kDefaultIntervalDuration;
-    std::int64_t bufferLength_ = kDefaultBufferLength;
+    SimSampler sampler_;
     Totals baseline_;
     ArrivalSource arrivals_;
     std::int64_t arrivalsAfter_ = std::numeric_limits<std::int64_t>::max();

@@ -24,7 +24,10 @@ void SimTransmitter::send(const SimStream& stream, std::int64_t nextIndex, std::
     run.firstIndex = nextIndex;
     run.endIndex = stream.numberOfFrames;
     for (const RemoteId& id : stream.frames)
-        if (const SimFrame* frame = sim_.objects().find<SimFrame>(id)) run.frames.push_back(frame->shape());
+        if (const SimFrame* frame = sim_.objects().find<SimFrame>(id)) {
+            run.frames.push_back(frame->shape());
+            run.frameIds.push_back(id);
+        }
     sim_.traffic().send(std::move(run));
 }
 

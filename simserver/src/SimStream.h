@@ -16,6 +16,7 @@
 #include "Corvane/Communication/StreamTypes.h"
 #include "ObjectRegistry.h"
 #include "RemoteId.h"
+#include "SimSampler.h"
 #include "SimTraffic.h"
 
 namespace Flumen::Sim {
@@ -28,8 +29,6 @@ public:
     static constexpr std::int64_t kDefaultNumberOfFrames = 100;
     static constexpr std::int64_t kDefaultInterFrameGap = 10000000;
     static constexpr std::int64_t kDefaultInitialTimeToWait = 0;
-    // The duration of one result interval the counters report.
-    static constexpr std::int64_t kIntervalDuration = 1000000000;
 
     SimStream(Corvane::RPC::Server& server, Corvane::RPC::RemoteId id, Corvane::RPC::RemoteId port)
         : SimObject(server, std::move(id)), port(std::move(port)) {}
@@ -50,6 +49,8 @@ public:
         Corvane::Communication::Stream::TransmitErrorStatus::None;
     Corvane::Communication::Stream::TransmitErrorSource errorSource =
         Corvane::Communication::Stream::TransmitErrorSource::None;
+    // The history of its counters (TransmitResultsCommands.cpp).
+    SimSampler sampler;
 };
 
 class SimFrame : public SimObject {
@@ -65,6 +66,9 @@ public:
     bool l3AutoLength = true;
     bool l4AutoChecksum = true;
     bool l4AutoLength = true;
+    // Its counters count what went out after this time; their history.
+    std::int64_t countedAfter = std::numeric_limits<std::int64_t>::min();
+    SimSampler sampler;
 
     // Short contents go out padded to the minimum size.
     FrameShape shape() const;

@@ -91,8 +91,7 @@ std::optional<SimTraffic::Position> SimTraffic::openPosition(const Corvane::RPC:
     return position;
 }
 
-FrameCounts SimTraffic::count(const StoredRun& stored, std::int64_t after, std::int64_t upTo) {
-    const Run& run = stored.run;
+std::pair<std::int64_t, std::int64_t> SimTraffic::window(const Run& run, std::int64_t after, std::int64_t upTo) {
     const std::int64_t total = run.endIndex - run.firstIndex;
     // The number of the run's frames sent at or before `t`.
     auto sentBy = [&](std::int64_t t) -> std::int64_t {
@@ -101,8 +100,12 @@ FrameCounts SimTraffic::count(const StoredRun& stored, std::int64_t after, std::
         const Wide steps = (static_cast<Wide>(t) - run.firstTime) / run.gap + 1;
         return static_cast<std::int64_t>(std::min<Wide>(steps, total));
     };
-    const std::int64_t from = sentBy(after);
-    const std::int64_t to = sentBy(std::min(upTo, run.until));
+    return {sentBy(after), sentBy(std::min(upTo, run.until))};
+}
+
+FrameCounts SimTraffic::count(const StoredRun& stored, std::int64_t after, std::int64_t upTo) {
+    const Run& run = stored.run;
+    const auto [from, to] = window(run, after, upTo);
     FrameCounts counts;
     if (to <= from) return counts;
 
@@ -141,6 +144,43 @@ FrameCounts SimTraffic::arrived(const Corvane::RPC::RemoteId& port, std::int64_t
     FrameCounts counts;
     for (const StoredRun& stored : runs_)
         if (!(stored.run.port == port)) counts.add(count(stored, after, upTo));
+    return counts;
+}
+
+FrameCounts SimTraffic::countOfPosition(const Run& run, std::size_t position, std::int64_t after,
+                                        std::int64_t upTo) {
+    const auto [from, to] = window(run, after, upTo);
+    FrameCounts counts;
+    if (to <= from) return counts;
+    const std::int64_t n = static_cast<std::int64_t>(run.frames.size());
+    const std::int64_t p = static_cast<std::int64_t>(position);
+    const std::int64_t k1 = run.firstIndex + from, k2 = run.firstIndex + to;
+    // The first and last frame index in [k1, k2) at round position p.
+    const std::int64_t first = k1 + ((p - k1 % n) % n + n) % n;
+    if (first >= k2) return counts;
+    const std::int64_t last = (k2 - 1) - (((k2 - 1) % n - p) % n + n) % n;
+    const FrameShape& shape = run.frames[position];
+    counts.packets = (last - first) / n + 1;
+    counts.bytes = Saturated(static_cast<Wide>(counts.packets) * shape.size);
+    if (shape.broadcast) {
+        counts.broadcastPackets = counts.packets;
+        counts.broadcastBytes = counts.bytes;
+    }
+    counts.first = Saturated(run.firstTime + static_cast<Wide>(first - run.firstIndex) * run.gap);
+    counts.last = Saturated(run.firstTime + static_cast<Wide>(last - run.firstIndex) * run.gap);
+    counts.minimumSize = counts.maximumSize = shape.size;
+    return counts;
+}
+
+FrameCounts SimTraffic::sentOfFrame(const Corvane::RPC::RemoteId& stream, const Corvane::RPC::RemoteId& frame,
+                                    std::int64_t after, std::int64_t upTo) const {
+    FrameCounts counts;
+    for (const StoredRun& stored : runs_) {
+        if (!(stored.run.stream == stream)) continue;
+        const auto& ids = stored.run.frameIds;
+        for (std::size_t position = 0; position < ids.size(); ++position)
+            if (ids[position] == frame) counts.add(countOfPosition(stored.run, position, after, upTo));
+    }
     return counts;
 }
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "RemoteId.h"
@@ -58,6 +59,8 @@ public:
         std::int64_t firstIndex = 0;
         std::int64_t endIndex = 0;
         std::vector<FrameShape> frames;
+        // The frame behind each shape, for the frames' own counts.
+        std::vector<Corvane::RPC::RemoteId> frameIds;
         std::int64_t until = kOpen;
     };
 
@@ -80,6 +83,9 @@ public:
     std::optional<Position> openPosition(const Corvane::RPC::RemoteId& stream, std::int64_t now) const;
 
     FrameCounts sent(const Corvane::RPC::RemoteId& stream, std::int64_t after, std::int64_t upTo) const;
+    // What the stream sent of one of its frames: its share of the round robin.
+    FrameCounts sentOfFrame(const Corvane::RPC::RemoteId& stream, const Corvane::RPC::RemoteId& frame,
+                            std::int64_t after, std::int64_t upTo) const;
     // What the other ports sent, as this port received it.
     FrameCounts arrived(const Corvane::RPC::RemoteId& port, std::int64_t after, std::int64_t upTo) const;
 
@@ -92,6 +98,10 @@ private:
     };
 
     static FrameCounts count(const StoredRun& stored, std::int64_t after, std::int64_t upTo);
+    // The run's frames [from, to) (counted from its first) sent in (after, upTo].
+    static std::pair<std::int64_t, std::int64_t> window(const Run& run, std::int64_t after, std::int64_t upTo);
+    // The frames at round position `position` among them.
+    static FrameCounts countOfPosition(const Run& run, std::size_t position, std::int64_t after, std::int64_t upTo);
     StoredRun* open(const Corvane::RPC::RemoteId& stream);
     const StoredRun* open(const Corvane::RPC::RemoteId& stream) const;
 

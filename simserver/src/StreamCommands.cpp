@@ -5,14 +5,14 @@
 //   "Stream.SetNumberOfFrames"    [id, INT64]        InvalidConfig below 0
 //   "Stream.SetInterFrameGap"     [id, INT64 ns]     InvalidConfig below 0
 //   "Stream.SetInitialTimeToWait" [id, INT64 ns]     InvalidConfig below 0
-//   "Stream.Start", "Stream.Stop", "Stream.ClearCounters" [id]
+//   "Stream.Start", "Stream.Stop", "Stream.ClearCounters" [id]   the clear also restarts sampling
 //   "Stream.GetCounters"          [id]  -> Stream::StreamResult (and "/Batch": [[ids]] -> [StreamResult...])
 //   "Stream.GetRuntimeStatus"     [id]  -> Stream::RuntimeStatusResult (and "/Batch")
 //   "Frame.Create"                [stream id]        -> frame id, 60 zero bytes, automatic fields on
 //   "Frame.Destroy"               [id]
 //   "Frame.SetBytes"              [id, STRING bytes] FrameSizeExceedsMDL above the port's MDL
 //   "Frame.Get/SetL3AutoChecksumEnabled", "...L3AutoLength...", "...L4AutoChecksum...", "...L4AutoLength..."
-//   "Frame.ClearCounters"         [id]
+//   "Frame.ClearCounters"         [id]               zeroes the frame's own counters
 //
 // and the control
 //
@@ -31,6 +31,7 @@
 #include "SimPort.h"
 #include "SimServer.h"
 #include "SimStream.h"
+#include "SimTransmitCounters.h"
 
 namespace {
 
@@ -52,19 +53,8 @@ void RefuseNegative(const char* what, std::int64_t value) {
 
 CS::StreamResult Counters(SimServer& sim, const SimStream& stream) {
     const std::int64_t now = sim.clock().now();
-    const FrameCounts sent = SimTransmitter(sim).sent(stream);
-    std::map<CS::CounterId, std::int64_t> counters{{CS::CounterId::PacketCount, sent.packets},
-                                                   {CS::CounterId::ByteCount, sent.bytes},
-                                                   {CS::CounterId::Timestamp, now},
-                                                   {CS::CounterId::IntervalDuration, SimStream::kIntervalDuration}};
-    // Times and sizes exist only when frames went out.
-    if (sent.packets > 0) {
-        counters[CS::CounterId::TimestampFirst] = *sent.first;
-        counters[CS::CounterId::TimestampLast] = *sent.last;
-        counters[CS::CounterId::FramesizeMinimum] = *sent.minimumSize;
-        counters[CS::CounterId::FramesizeMaximum] = *sent.maximumSize;
-    }
-    return CS::StreamResult(now, CS::CounterMap(counters));
+    return CS::StreamResult(now, Flumen::Sim::TransmitCounterMap<CS::CounterMap>(
+                                     SimTransmitter(sim).sent(stream), now, stream.sampler.intervalDuration()));
 }
 
 CS::RuntimeStatusResult Status(SimServer& sim, const SimStream& stream) {
@@ -126,7 +116,10 @@ FLUMEN_SIM_COMMAND_AREA(Stream) {
 
     sim.command<CS::Start>([&sim, stream](const RemoteId& id) { SimTransmitter(sim).start(stream(id)); });
     sim.command<CS::Stop>([&sim, stream](const RemoteId& id) { SimTransmitter(sim).stop(stream(id)); });
-    sim.command<CS::ClearCounters>([&sim, stream](const RemoteId& id) { stream(id).countedAfter = sim.clock().now(); });
+    sim.command<CS::ClearCounters>([&sim, stream](const RemoteId& id) {
+        stream(id).countedAfter = sim.clock().now();
+        stream(id).sampler.restart();
+    });
 
     sim.command<CS::GetCounters>([&sim, stream](const RemoteId& id) { return Counters(sim, stream(id)); });
     sim.command("Stream.GetCounters/Batch", Batch(sim, &Counters));
@@ -175,5 +168,8 @@ FLUMEN_SIM_COMMAND_AREA(Stream) {
     sim.command<CF::SetL3AutoLengthEnabled>([frame](const RemoteId& id, bool on) { frame(id).l3AutoLength = on; });
     sim.command<CF::SetL4AutoChecksumEnabled>([frame](const RemoteId& id, bool on) { frame(id).l4AutoChecksum = on; });
     sim.command<CF::SetL4AutoLengthEnabled>([frame](const RemoteId& id, bool on) { frame(id).l4AutoLength = on; });
-    sim.command<CF::ClearCounters>([frame](const RemoteId& id) { frame(id); });
+    sim.command<CF::ClearCounters>([&sim, frame](const RemoteId& id) {
+        frame(id).countedAfter = sim.clock().now();
+        frame(id).sampler.restart();
+    });
 }

@@ -23,6 +23,9 @@ namespace {
 
 CS::CounterMap Map(std::map<CS::CounterId, std::int64_t> entries) { return CS::CounterMap(entries); }
 
+// Records carry their interval duration unless a test leaves it out.
+constexpr std::int64_t kInterval = 1000000000;
+
 // Answers the stream result commands per stream id, singly and batched.
 class StreamResults : public StreamServer {
 protected:
@@ -53,7 +56,9 @@ protected:
         auto it = counterRecords.find(id);
         return it != counterRecords.end()
                    ? it->second
-                   : CS::StreamResult(id * 10, Map({{CS::CounterId::PacketCount, id}, {CS::CounterId::ByteCount, 60 * id}}));
+                   : CS::StreamResult(id * 10, Map({{CS::CounterId::PacketCount, id},
+                                                    {CS::CounterId::ByteCount, 60 * id},
+                                                    {CS::CounterId::IntervalDuration, kInterval}}));
     }
     CS::RuntimeStatusResult status(std::int64_t id) {
         std::lock_guard lock(mutex);
@@ -200,7 +205,8 @@ TEST_F(StreamResults, ABatchFetchesEveryStreamOnceAndWithoutItEachAlone) {
     for (API::Stream* stream : streams) results.push_back(stream->ResultGet());
     for (API::Stream* stream : streams) results.push_back(stream->StatusGet());
     for (std::int64_t id : {2000, 2001, 2002})
-        setCounters(id, CS::StreamResult(5, Map({{CS::CounterId::PacketCount, id + 1}})));
+        setCounters(id, CS::StreamResult(5, Map({{CS::CounterId::PacketCount, id + 1},
+                                                 {CS::CounterId::IntervalDuration, kInterval}})));
     server.clearCalls();
     root->ResultsRefresh(results);
     EXPECT_EQ(Requests(server),

@@ -43,6 +43,8 @@ public:
     void UpdateCounters(const Map& counters) noexcept { counters_ = counters; }
 
     const Map& CountersGet() const { return counters_; }
+    // Whether a re-sent sample brings exactly these counters.
+    bool HoldsCounters(const Map& counters) const { return counters_ == counters; }
 
 protected:
     CounterResultData(AbstractObject& owner, const std::string& metaDataName, Map counters, ResultDataType type)

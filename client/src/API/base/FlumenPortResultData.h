@@ -35,6 +35,8 @@ public:
     // counter sets keep their identity and the type stays.
     void UpdateCounters(const FlumenPortResultData& newer) noexcept;
     void UpdateCounters(const Sample& sample);
+    // Whether a re-sent sample brings exactly these counters.
+    bool HoldsCounters(const Sample& sample) const { return sample_ == sample; }
 
     // The unicast set's Timestamp and IntervalDuration counters.
     std::int64_t TimestampGet() const;

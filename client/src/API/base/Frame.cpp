@@ -1,10 +1,14 @@
 #include "Frame.h"
 
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
+#include "ChildObject.h"
 #include "Corvane/Communication/FrameCommands.h"
 #include "ExceptionTree.h"
+#include "FrameResultHistory.h"
+#include "FrameResultSnapshot.h"
 #include "Stream.h"
 #include "Utils.h"
 
@@ -49,6 +53,14 @@ struct Frame::Impl {
     Stream& stream;
     bool switches[kSwitches] = {};
     std::vector<std::uint8_t> content = std::vector<std::uint8_t>(kInitialSize, 0);
+    // Released snapshot first: its record may have come from the history.
+    std::optional<ChildObject<FrameResultHistory>> resultHistory;
+    std::optional<ChildObject<FrameResultSnapshot>> resultSnapshot;
+
+    void ReleaseResults() noexcept {
+        resultSnapshot.reset();
+        resultHistory.reset();
+    }
 };
 
 Frame::Frame(Stream& stream)
@@ -84,6 +96,7 @@ bool Frame::Initialize() {
 }
 
 bool Frame::Finalize() {
+    if (impl_) impl_->ReleaseResults();
     getClient().send_no_return<CF::Destroy>(getRemoteId());
     return AbstractObject::Finalize();
 }
@@ -105,7 +118,21 @@ bool Frame::L4AutoChecksumGet() const { return impl_->switches[L4Checksum]; }
 void Frame::L4AutoLengthEnable(bool enable) { impl_->Set<CF::SetL4AutoLengthEnabled>(*this, L4Length, enable); }
 bool Frame::L4AutoLengthGet() const { return impl_->switches[L4Length]; }
 
-void Frame::ResultClear() { send<CF::ClearCounters>(); }
+void Frame::ResultClear() {
+    send<CF::ClearCounters>();
+    if (impl_->resultHistory) (*impl_->resultHistory)->Clear();
+    if (impl_->resultSnapshot) (*impl_->resultSnapshot)->Clear();
+}
+
+FrameResultSnapshot* Frame::ResultGet() {
+    if (!impl_->resultSnapshot) impl_->resultSnapshot.emplace(new FrameResultSnapshot(*this));
+    return impl_->resultSnapshot->Get();
+}
+
+FrameResultHistory* Frame::ResultHistoryGet() {
+    if (!impl_->resultHistory) impl_->resultHistory.emplace(new FrameResultHistory(*this));
+    return impl_->resultHistory->Get();
+}
 
 Stream* Frame::StreamGet() { return &impl_->stream; }
 const Stream* Frame::StreamGet() const { return &impl_->stream; }

@@ -17,6 +17,8 @@
 
 namespace API {
 
+class FrameResultHistory;
+class FrameResultSnapshot;
 class Stream;
 
 class Frame : public AbstractObject, public Corvane::RPC::ClientObject<Frame>, public proxy::Proxiable<Frame> {
@@ -29,7 +31,8 @@ public:
 
     // Registers "Contents" and the four "Enable..." attributes.
     bool Initialize() override;
-    // Sends "Frame.Destroy" without waiting; never fails.
+    // Releases the result objects, then sends "Frame.Destroy" without
+    // waiting; never fails.
     bool Finalize() override;
 
     // Hex text (blanks, tabs and "0x" ignored, digits of either case) to the
@@ -57,8 +60,13 @@ public:
     bool L4AutoLengthGet() const;
     bool IsL4AutoLengthEnabled() const { return L4AutoLengthGet(); }
 
-    // Zeroes the frame's transmit counters on the server.
+    // Zeroes the frame's transmit counters on the server, then empties the
+    // local history and snapshot (those that exist); makes no result object.
     void ResultClear();
+    // Made on first use (one fetch) and kept; a failed first fetch keeps
+    // none, and the next call tries again.
+    FrameResultSnapshot* ResultGet();
+    FrameResultHistory* ResultHistoryGet();
 
     Stream* StreamGet();
     const Stream* StreamGet() const;

@@ -18,6 +18,7 @@
 //   S(Derived& history, const SampleRecord& record, ResultDataType type);   // may ask the server
 //   static std::optional<std::int64_t> SampleTime(const SampleRecord& record);
 //   void UpdateCounters(const S& newer) noexcept;
+//   bool HoldsCounters(const SampleRecord& record) const;   // optional: a re-sent sample is the same
 //
 // A merge is all-or-nothing: a sample without its time stamp makes the whole
 // answer a malformed reply, and the new samples are all made before any list
@@ -45,7 +46,8 @@ namespace API {
 
 // The four commands of a history's sampling settings, each addressed to the
 // history's owner. With `Cached`, each getter asks the server once and each
-// setter remembers what it set.
+// setter remembers what it set; -1 stands for a setting not known yet, so an
+// answer or a setting of -1 makes the next getter ask again.
 template <class GetDuration, class SetDuration, class GetLength, class SetLength, bool Cached>
 struct SamplingCommands {
     using GetIntervalDuration = GetDuration;
@@ -68,7 +70,8 @@ public:
     using Batch = typename Refresher::Batch;
 
     // A merge in two steps: every new sample is made before anything held
-    // changes, so a malformed answer changes nothing.
+    // changes, so a malformed answer changes nothing. A re-sent sample that a
+    // held one matches exactly needs no new object and is left out.
     struct PendingMerge {
         std::vector<std::int64_t> intervalTimes, cumulativeTimes;
         std::vector<ChildObject<S>> interval, cumulative;
@@ -98,7 +101,7 @@ public:
     // When the server took it, the held samples are dropped: they were sampled otherwise.
     void SamplingIntervalDurationSet(std::int64_t nanoseconds) override {
         target_.template send<typename Sampling::SetIntervalDuration>(nanoseconds);
-        if constexpr (Sampling::kCached) intervalDuration_ = nanoseconds;
+        if constexpr (Sampling::kCached) Remember(intervalDuration_, nanoseconds);
         Clear();
     }
     std::int64_t SamplingBufferLengthGet() const override {
@@ -106,7 +109,7 @@ public:
     }
     void SamplingBufferLengthSet(std::int64_t length) override {
         target_.template send<typename Sampling::SetBufferLength>(length);
-        if constexpr (Sampling::kCached) bufferLength_ = length;
+        if constexpr (Sampling::kCached) Remember(bufferLength_, length);
     }
 
     std::vector<S*> CumulativeGet() const override { return cumulative_.Get(); }
@@ -159,11 +162,19 @@ private:
     template <class Get>
     std::int64_t CachedGet(std::optional<std::int64_t>& cache) const {
         if constexpr (Sampling::kCached) {
-            if (!cache) cache = target_.template send<Get>();
-            return *cache;
+            if (cache) return *cache;
+            const std::int64_t value = target_.template send<Get>();
+            Remember(cache, value);
+            return value;
         } else {
             return target_.template send<Get>();
         }
+    }
+
+    static constexpr std::int64_t kUnknown = -1;
+    static void Remember(std::optional<std::int64_t>& cache, std::int64_t value) {
+        if (value == kUnknown) cache.reset();
+        else cache = value;
     }
 
     // The time of every sample of one list of the answer.
@@ -180,19 +191,32 @@ private:
         return times;
     }
 
-    // The new sample objects of one list; nothing held changes.
-    std::vector<ChildObject<S>> Make(const std::vector<SampleRecord>& records, ResultDataType type) {
+    // The new sample objects of one list (their times in `times`, which keeps
+    // only theirs); nothing held changes.
+    std::vector<ChildObject<S>> Make(const List& list, const std::vector<SampleRecord>& records,
+                                     std::vector<std::int64_t>& times, ResultDataType type) {
         std::vector<ChildObject<S>> samples;
+        std::vector<std::int64_t> kept;
         samples.reserve(records.size());
-        for (const SampleRecord& record : records)
-            samples.emplace_back(new S(static_cast<Derived&>(*this), record, type));
+        kept.reserve(records.size());
+        std::size_t cursor = 0;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if constexpr (requires(const S& held) { held.HoldsCounters(records[i]); }) {
+                const S* held = list.Find(times[i], cursor);
+                if (held && held->HoldsCounters(records[i])) continue;
+            }
+            samples.emplace_back(new S(static_cast<Derived&>(*this), records[i], type));
+            kept.push_back(times[i]);
+        }
+        times = std::move(kept);
         return samples;
     }
 
     PendingMerge PrepareMerge(const Record& record) {
-        PendingMerge pending{Times(record.interval, "interval"), Times(record.cumulative, "cumulative"),
-                             Make(record.interval, ResultDataType::Interval),
-                             Make(record.cumulative, ResultDataType::Cumulative), record.timestamp};
+        PendingMerge pending{Times(record.interval, "interval"), Times(record.cumulative, "cumulative"), {}, {},
+                             record.timestamp};
+        pending.interval = Make(interval_, record.interval, pending.intervalTimes, ResultDataType::Interval);
+        pending.cumulative = Make(cumulative_, record.cumulative, pending.cumulativeTimes, ResultDataType::Cumulative);
         interval_.Reserve(pending.interval.size());
         cumulative_.Reserve(pending.cumulative.size());
         return pending;
@@ -200,10 +224,13 @@ private:
 
     void CommitMerge(PendingMerge&& pending) {
         refreshTimestamp_ = pending.timestamp;
+        // An answer is the server's buffer, oldest first: each list is walked once.
+        std::size_t cursor = 0;
         for (std::size_t i = 0; i < pending.interval.size(); ++i)
-            interval_.Place(pending.intervalTimes[i], std::move(pending.interval[i]));
+            interval_.Place(pending.intervalTimes[i], std::move(pending.interval[i]), cursor);
+        cursor = 0;
         for (std::size_t i = 0; i < pending.cumulative.size(); ++i)
-            cumulative_.Place(pending.cumulativeTimes[i], std::move(pending.cumulative[i]));
+            cumulative_.Place(pending.cumulativeTimes[i], std::move(pending.cumulative[i]), cursor);
     }
 
     void Merge(const Record& record) { CommitMerge(PrepareMerge(record)); }

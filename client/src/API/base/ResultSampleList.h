@@ -5,6 +5,7 @@
 // which takes over the counters of another sample of the same time.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,21 +37,34 @@ public:
     // - a sample newer than the newest is appended;
     // - any other sample would land between or before held ones: it is dropped
     //   with a warning.
-    // Cannot fail once `Reserve` made room.
-    void Place(std::int64_t time, ChildObject<S> sample) noexcept {
-        std::size_t i = entries_.size();
-        while (i > 0 && entries_[i - 1].time > time) --i;
-        if (i > 0 && entries_[i - 1].time == time) {
-            entries_[i - 1].sample->UpdateCounters(*sample);
+    // Cannot fail once `Reserve` made room. The search starts at `cursor` (0,
+    // or the position after the previous placement) and moves it on, so that
+    // placing an answer in ascending order costs one step per sample,
+    // whatever the list holds.
+    void Place(std::int64_t time, ChildObject<S> sample, std::size_t& cursor) noexcept {
+        const std::size_t i = LowerBound(time, cursor);
+        if (i < entries_.size() && entries_[i].time == time) {
+            entries_[i].sample->UpdateCounters(*sample);
+            cursor = i + 1;
             return;
         }
         if (i == entries_.size()) {
             entries_.push_back(Entry{time, std::move(sample)});
+            cursor = entries_.size();
             return;
         }
+        cursor = i;
         // entries_[i] is the oldest held sample newer than `time`.
         FLUMEN_LOG(WARNING) << logName_ << ": Cannot insert received snapshot @ " << time << "[ns] before "
                             << (i == 0 ? "first " : "") << "stored snapshot @ " << entries_[i].time << "[ns]";
+    }
+
+    // The held sample of exactly `time`, or null, searching from `cursor` as
+    // Place does and moving it on.
+    const S* Find(std::int64_t time, std::size_t& cursor) const {
+        const std::size_t i = LowerBound(time, cursor);
+        cursor = i;
+        return i < entries_.size() && entries_[i].time == time ? entries_[i].sample.Get() : nullptr;
     }
 
     // The samples, oldest first; the list keeps owning them.
@@ -100,6 +114,15 @@ public:
     }
 
 private:
+    // The position of the first held sample at or after `time`, found by
+    // walking from `hint`.
+    std::size_t LowerBound(std::int64_t time, std::size_t hint) const {
+        std::size_t i = std::min(hint, entries_.size());
+        while (i > 0 && entries_[i - 1].time >= time) --i;
+        while (i < entries_.size() && entries_[i].time < time) ++i;
+        return i;
+    }
+
     struct Entry {
         std::int64_t time;
         ChildObject<S> sample;

@@ -8,6 +8,7 @@
 #include "Duration.h"
 #include "FlumenPort.h"
 #include "Frame.h"
+#include "StreamResultHistory.h"
 #include "StreamResultSnapshot.h"
 #include "StreamRuntimeStatus.h"
 
@@ -23,8 +24,9 @@ struct Stream::Impl {
     std::int64_t interFrameGap = kDefaultInterFrameGap;
     std::int64_t initialTimeToWait = kDefaultInitialTimeToWait;
     // Members go in reverse order of release: the status first, then the
-    // snapshot, then the frames.
+    // snapshot, then the history, then the frames.
     ChildObjects<Frame> frames;
+    std::optional<ChildObject<StreamResultHistory>> resultHistory;
     std::optional<ChildObject<StreamResultSnapshot>> resultSnapshot;
     std::optional<ChildObject<StreamRuntimeStatus>> runtimeStatus;
 };
@@ -91,11 +93,17 @@ void Stream::Stop() { send<CS::Stop>(); }
 void Stream::ResultClear() {
     send<CS::ClearCounters>();
     if (impl_->resultSnapshot) (*impl_->resultSnapshot)->Clear();
+    if (impl_->resultHistory) (*impl_->resultHistory)->Clear();
 }
 
 StreamResultSnapshot* Stream::ResultGet() {
     if (!impl_->resultSnapshot) impl_->resultSnapshot.emplace(new StreamResultSnapshot(*this));
     return impl_->resultSnapshot->Get();
+}
+
+StreamResultHistory* Stream::ResultHistoryGet() {
+    if (!impl_->resultHistory) impl_->resultHistory.emplace(new StreamResultHistory(*this));
+    return impl_->resultHistory->Get();
 }
 
 StreamRuntimeStatus* Stream::StatusGet() {

@@ -22,6 +22,7 @@ namespace API {
 
 class FlumenPort;
 class Frame;
+class StreamResultHistory;
 class StreamResultSnapshot;
 class StreamRuntimeStatus;
 
@@ -41,9 +42,9 @@ public:
 
     // Registers "NumberOfFrames", "InterPacketGap" and "InitialTimeToWait".
     bool Initialize() override;
-    // Leaves its schedule groups, releases the status, the snapshot and the
-    // frames (newest first), then sends "Stream.Destroy" without waiting;
-    // never fails.
+    // Leaves its schedule groups, releases the status, the snapshot, the
+    // history and the frames (newest first), then sends "Stream.Destroy"
+    // without waiting; never fails.
     bool Finalize() override;
 
     // No check here: the server judges every value, negative ones included.
@@ -57,12 +58,13 @@ public:
     void Start();
     void Stop();
 
-    // Zeroes the counters on the server, then empties the local snapshot
-    // (when there is one); makes no result object.
+    // Zeroes the counters on the server, then empties the local snapshot and
+    // history (those that exist); makes no result object.
     void ResultClear() override;
     // Made on first use (one fetch) and kept; a failed first fetch keeps
     // none, and the next call tries again.
     StreamResultSnapshot* ResultGet() override;
+    StreamResultHistory* ResultHistoryGet();
     StreamRuntimeStatus* StatusGet();
 
     // A new frame, last in the list.

@@ -1,12 +1,18 @@
 #include "StreamResultSnapshot.h"
 
 #include "Stream.h"
+#include "StreamResultHistory.h"
 
 namespace API {
 
 StreamResultSnapshot::StreamResultSnapshot(Stream& stream)
-    : TransmitResultSnapshot(stream, "StreamResultSnapshot", stream.getClient(), stream.getRemoteId()) {
+    : TransmitResultSnapshot(stream, "StreamResultSnapshot", stream.getClient(), stream.getRemoteId()),
+      stream_(stream) {
     RefreshImpl();
+}
+
+void StreamResultSnapshot::CompleteCounters(CounterMap& counters) {
+    CompleteIntervalDuration(counters, [this]() -> StreamResultHistory& { return *stream_.ResultHistoryGet(); });
 }
 
 StreamResultSnapshot::~StreamResultSnapshot() = default;

@@ -20,6 +20,13 @@ public:
     // (its errors pass on). Only the stream makes it.
     explicit StreamResultSnapshot(Stream& stream);
     ~StreamResultSnapshot() override;
+
+    // A record without an interval duration takes the sampling interval of
+    // the stream's history, which is made for it when there is none yet.
+    void CompleteCounters(CounterMap& counters);
+
+private:
+    Stream& stream_;
 };
 
 }  // namespace API

@@ -83,6 +83,17 @@ public:
 protected:
     using Base::Base;
 
+    // For CompleteCounters: a missing interval duration is taken from the
+    // sampling interval of `history()`, the owner's result history (made and
+    // asked on demand; its errors pass on, as does the error of a map that has
+    // no room left).
+    template <class HistorySource>
+    static void CompleteIntervalDuration(CounterMap& counters, HistorySource history) {
+        if (counters.contains(CounterId::IntervalDuration)) return;
+        const std::int64_t duration = history().SamplingIntervalDurationGet();
+        counters[CounterId::IntervalDuration] = duration;
+    }
+
 private:
     std::int64_t Counter(CounterId id) const { return Detail::CounterValue(counters_, id); }
 

@@ -1,6 +1,7 @@
 // The port's results (counter sets, snapshot, history samples and history)
 // and the capabilities of ports and endpoints, with their lists.
 #include "DocStrings.h"
+#include "ResultHistoryEntries.h"
 #include "TableOrder.h"
 #include "containers/Containers.h"
 #include "runtime/Binding.h"
@@ -68,50 +69,6 @@ constexpr const char* SnapshotRefreshTimestampGet = FLUMEN_GETTER_DOC(
     "Returns the server time at which the snapshot was requested. It differs from TimestampGet; when the "
     "snapshot is part of a history it equals the history's refresh time stamp.",
     "Nanoseconds since the epoch", "int");
-
-// History
-constexpr const char* HistoryClear = FLUMEN_ACTION_DOC(
-    "Removes the samples held here; samples obtained before can no longer be used.");
-constexpr const char* SamplingIntervalDurationGet = FLUMEN_GETTER_DOC("Returns the duration of one sample.",
-                                                                      "Nanoseconds", "int");
-constexpr const char* SamplingIntervalDurationSet =
-    "\n\nSets the duration of one sample. It affects every user of the same interface and invalidates the "
-    "collected history." FLUMEN_ADDED("2.3.0") "\n\n:param duration: Nanoseconds\n:type duration: int\n\n\n";
-constexpr const char* SamplingBufferLengthGet = FLUMEN_GETTER_DOC(
-    "Returns the number of samples the server keeps before they are fetched. The last sample is the running "
-    "one; when a sample is closed, the oldest is dropped.",
-    "The number of samples", "int");
-constexpr const char* SamplingBufferLengthSet =
-    "\n\nSets the number of samples the server keeps." FLUMEN_ADDED("2.3.0")
-    "\n\n:param length: The number of samples\n:type length: int\n\n\n";
-constexpr const char* CumulativeGet = FLUMEN_GETTER_DOC("Returns the cumulative samples, oldest first.",
-                                                        "The samples", "tuple");
-constexpr const char* IntervalGet = FLUMEN_GETTER_DOC("Returns the interval samples, oldest first.", "The samples",
-                                                      "tuple");
-constexpr const char* CumulativeGetByIndex = FLUMEN_RAISING_GETTER_DOC(
-    "Returns a cumulative sample by its position, 0 being the oldest.", "The sample", "FlumenPortResultData",
-    "ConfigError: for a position past the end");
-constexpr const char* IntervalGetByIndex = FLUMEN_RAISING_GETTER_DOC(
-    "Returns an interval sample by its position, 0 being the oldest.", "The sample", "FlumenPortResultData",
-    "ConfigError: for a position past the end");
-constexpr const char* CumulativeGetByTime = FLUMEN_RAISING_GETTER_DOC(
-    "Returns the cumulative sample of exactly this time (nanoseconds since the epoch)." FLUMEN_ADDED("2.2"),
-    "The sample", "FlumenPortResultData", "ConfigError: when no sample has this time");
-constexpr const char* IntervalGetByTime = FLUMEN_RAISING_GETTER_DOC(
-    "Returns the interval sample of exactly this time (nanoseconds since the epoch)." FLUMEN_ADDED("2.2"),
-    "The sample", "FlumenPortResultData", "ConfigError: when no sample has this time");
-constexpr const char* CumulativeLatestGet = FLUMEN_RAISING_GETTER_DOC(
-    "Returns the newest cumulative sample." FLUMEN_ADDED("2.2"), "The sample", "FlumenPortResultData",
-    "ConfigError: when there is none");
-constexpr const char* IntervalLatestGet = FLUMEN_RAISING_GETTER_DOC(
-    "Returns the last closed interval sample." FLUMEN_ADDED("2.2"), "The sample", "FlumenPortResultData",
-    "ConfigError: when there is none");
-constexpr const char* CumulativeLengthGet = FLUMEN_GETTER_DOC("Returns the number of cumulative samples.",
-                                                              "The number of samples", "int");
-constexpr const char* IntervalLengthGet = FLUMEN_GETTER_DOC("Returns the number of interval samples.",
-                                                            "The number of samples", "int");
-constexpr const char* HistoryRefreshTimestampGet = FLUMEN_GETTER_DOC(
-    "Returns the server time at which the current history was requested.", "Nanoseconds since the epoch", "int");
 
 // Capabilities
 constexpr const char* StringGet = FLUMEN_GETTER_DOC("Returns the value as a text.", "The text", "str");
@@ -192,38 +149,8 @@ const BindingFile portResults(TableOrder::PortResults, [](Module& module) {
         .method<"FlumenPortResultSnapshot_RefreshTimestampGet", &FlumenPortResultSnapshot::RefreshTimestampGet>(
             doc::SnapshotRefreshTimestampGet);
 
-    module.cls<FlumenPortResultHistory, API::AbstractRefreshableResult>("FlumenPortResultHistory")
-        .method<"FlumenPortResultHistory_Clear", &FlumenPortResultHistory::Clear>(doc::HistoryClear)
-        .method<"FlumenPortResultHistory_SamplingIntervalDurationGet",
-                &FlumenPortResultHistory::SamplingIntervalDurationGet>(doc::SamplingIntervalDurationGet)
-        .method<"FlumenPortResultHistory_SamplingIntervalDurationSet",
-                &FlumenPortResultHistory::SamplingIntervalDurationSet>(doc::SamplingIntervalDurationSet)
-        .method<"FlumenPortResultHistory_SamplingBufferLengthGet", &FlumenPortResultHistory::SamplingBufferLengthGet>(
-            doc::SamplingBufferLengthGet)
-        .method<"FlumenPortResultHistory_SamplingBufferLengthSet", &FlumenPortResultHistory::SamplingBufferLengthSet>(
-            doc::SamplingBufferLengthSet)
-        .method<"FlumenPortResultHistory_CumulativeGet", &FlumenPortResultHistory::CumulativeGet, AsTuple>(
-            doc::CumulativeGet)
-        .method<"FlumenPortResultHistory_IntervalGet", &FlumenPortResultHistory::IntervalGet, AsTuple>(
-            doc::IntervalGet)
-        .method<"FlumenPortResultHistory_CumulativeGetByIndex", &FlumenPortResultHistory::CumulativeGetByIndex>(
-            doc::CumulativeGetByIndex)
-        .method<"FlumenPortResultHistory_IntervalGetByIndex", &FlumenPortResultHistory::IntervalGetByIndex>(
-            doc::IntervalGetByIndex)
-        .method<"FlumenPortResultHistory_CumulativeGetByTime", &FlumenPortResultHistory::CumulativeGetByTime>(
-            doc::CumulativeGetByTime)
-        .method<"FlumenPortResultHistory_IntervalGetByTime", &FlumenPortResultHistory::IntervalGetByTime>(
-            doc::IntervalGetByTime)
-        .method<"FlumenPortResultHistory_CumulativeLatestGet", &FlumenPortResultHistory::CumulativeLatestGet>(
-            doc::CumulativeLatestGet)
-        .method<"FlumenPortResultHistory_IntervalLatestGet", &FlumenPortResultHistory::IntervalLatestGet>(
-            doc::IntervalLatestGet)
-        .method<"FlumenPortResultHistory_CumulativeLengthGet", &FlumenPortResultHistory::CumulativeLengthGet>(
-            doc::CumulativeLengthGet)
-        .method<"FlumenPortResultHistory_IntervalLengthGet", &FlumenPortResultHistory::IntervalLengthGet>(
-            doc::IntervalLengthGet)
-        .method<"FlumenPortResultHistory_RefreshTimestampGet", &FlumenPortResultHistory::RefreshTimestampGet>(
-            doc::HistoryRefreshTimestampGet);
+    historyEntries<"FlumenPortResultHistory", "FlumenPortResultData">(
+        module.cls<FlumenPortResultHistory, API::AbstractRefreshableResult>("FlumenPortResultHistory"));
 
     module.cls<CapabilityValue, API::AbstractObject>("CapabilityValue")
         .method<"CapabilityValue_StringGet", &CapabilityValue::StringGet>(doc::StringGet)

@@ -9,7 +9,10 @@
 #include "runtime/Binding.h"
 
 #include "API/base/Frame.h"
+#include "API/base/FrameResultHistory.h"
+#include "API/base/FrameResultSnapshot.h"
 #include "API/base/Stream.h"
+#include "API/base/StreamResultHistory.h"
 #include "API/base/StreamResultSnapshot.h"
 #include "API/base/StreamRuntimeStatus.h"
 
@@ -46,11 +49,20 @@ constexpr const char* InitialTimeToWaitSet = FLUMEN_SETTER_DOC(
 constexpr const char* StreamStart = FLUMEN_ACTION_DOC("Starts sending the stream's frames.");
 constexpr const char* StreamStop = FLUMEN_ACTION_DOC("Stops sending the stream's frames.");
 constexpr const char* StreamResultClear = FLUMEN_ACTION_DOC(
-    "Zeroes the stream's counters on the server and empties its snapshot until the next refresh." FLUMEN_ADDED(
+    "Zeroes the stream's counters on the server and empties its snapshot and history until the next refresh." FLUMEN_ADDED(
         "2.1.0"));
 constexpr const char* StreamResultGet = FLUMEN_GETTER_DOC(
     "Returns the stream's transmit counters; the first call makes them and fetches them.",
     "The snapshot, the same object on every call", "StreamResultSnapshot");
+constexpr const char* StreamResultHistoryGet = FLUMEN_GETTER_DOC(
+    "Returns the stream's counters over time; the first call makes the history and fetches it.",
+    "The history, the same object on every call", "StreamResultHistory");
+constexpr const char* FrameResultGet = FLUMEN_GETTER_DOC(
+    "Returns the frame's transmit counters; the first call makes them and fetches them.",
+    "The snapshot, the same object on every call", "FrameResultSnapshot");
+constexpr const char* FrameResultHistoryGet = FLUMEN_GETTER_DOC(
+    "Returns the frame's counters over time; the first call makes the history and fetches it.",
+    "The history, the same object on every call", "FrameResultHistory");
 constexpr const char* StatusGet = FLUMEN_GETTER_DOC(
     "Returns the stream's runtime status; the first call makes it and fetches it.",
     "The status, the same object on every call", "StreamRuntimeStatus");
@@ -90,7 +102,8 @@ constexpr const char* SetL4AutoChecksum = FLUMEN_SWITCH_SET_DOC("layer 4 checksu
 constexpr const char* IsL4AutoChecksumEnabled = FLUMEN_SWITCH_GET_DOC("layer 4 checksum" FLUMEN_PRIVATE);
 constexpr const char* SetL4AutoLength = FLUMEN_SWITCH_SET_DOC("layer 4 length field" FLUMEN_PRIVATE);
 constexpr const char* IsL4AutoLengthEnabled = FLUMEN_SWITCH_GET_DOC("layer 4 length field" FLUMEN_PRIVATE);
-constexpr const char* FrameResultClear = FLUMEN_ACTION_DOC("Zeroes the frame's counters on the server.");
+constexpr const char* FrameResultClear = FLUMEN_ACTION_DOC(
+    "Zeroes the frame's counters on the server and empties its snapshot and history until the next refresh.");
 constexpr const char* StreamGet = FLUMEN_GETTER_DOC("Returns the stream of the frame." FLUMEN_PRIVATE, "The stream",
                                                     "Stream");
 #undef FLUMEN_SWITCH_SET_DOC
@@ -170,7 +183,8 @@ const BindingFile streams(TableOrder::Streams, [](Module& module) {
         .method<"Stream_FrameAdd", &Stream::FrameAdd>(doc::FrameAdd)
         .method<"Stream_FrameGet", &Stream::FrameGet>(doc::FrameGet)
         .method<"Stream_FrameDestroy", &Stream::FrameDestroy>(doc::FrameDestroy)
-        .method<"Stream_StatusGet", &Stream::StatusGet>(doc::StatusGet);
+        .method<"Stream_StatusGet", &Stream::StatusGet>(doc::StatusGet)
+        .method<"Stream_ResultHistoryGet", &Stream::ResultHistoryGet>(doc::StreamResultHistoryGet);
 
     module.cls<Frame, API::AbstractObject>("Frame")
         .method<"Frame_BytesSet", &Frame::BytesSet>(doc::BytesSet)
@@ -192,6 +206,8 @@ const BindingFile streams(TableOrder::Streams, [](Module& module) {
         .method<"Frame_SetL4AutoLength", &Frame::SetL4AutoLength>(doc::SetL4AutoLength)
         .method<"Frame_IsL4AutoLengthEnabled", &Frame::IsL4AutoLengthEnabled>(doc::IsL4AutoLengthEnabled)
         .method<"Frame_ResultClear", &Frame::ResultClear>(doc::FrameResultClear)
+        .method<"Frame_ResultGet", &Frame::ResultGet>(doc::FrameResultGet)
+        .method<"Frame_ResultHistoryGet", &Frame::ResultHistoryGet>(doc::FrameResultHistoryGet)
         .method<"Frame_StreamGet", static_cast<Stream* (Frame::*)()>(&Frame::StreamGet)>(doc::StreamGet);
 
     module.cls<StreamResultSnapshot, API::AbstractRefreshableResult>("StreamResultSnapshot")

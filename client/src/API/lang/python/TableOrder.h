@@ -19,7 +19,9 @@ inline constexpr int Ports = 600;
 inline constexpr int PortResults = 610;
 inline constexpr int Layers = 700;
 inline constexpr int Streams = 900;
-inline constexpr int Schedules = 910;
+inline constexpr int StreamResults = 910;
+inline constexpr int FrameResults = 920;
+inline constexpr int Schedules = 930;
 inline constexpr int Rallyhub = 1800;
 inline constexpr int DeviceInfo = 1900;
 // Test-only modules put their own entries after every real one.

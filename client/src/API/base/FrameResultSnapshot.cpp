@@ -1,0 +1,19 @@
+#include "FrameResultSnapshot.h"
+
+#include "Frame.h"
+#include "FrameResultHistory.h"
+
+namespace API {
+
+FrameResultSnapshot::FrameResultSnapshot(Frame& frame)
+    : TransmitResultSnapshot(frame, "FrameResultSnapshot", frame.getClient(), frame.getRemoteId()), frame_(frame) {
+    RefreshImpl();
+}
+
+FrameResultSnapshot::~FrameResultSnapshot() = default;
+
+void FrameResultSnapshot::CompleteCounters(CounterMap& counters) {
+    CompleteIntervalDuration(counters, [this]() -> FrameResultHistory& { return *frame_.ResultHistoryGet(); });
+}
+
+}  // namespace API

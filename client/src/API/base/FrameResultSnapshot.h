@@ -1,0 +1,32 @@
+// A frame's latest cumulative transmit counters: its share of what the stream
+// sent, with the same counters as the stream's snapshot. Fetched with
+// "Frame.GetCumulativeSnapshot" when made and on every refresh, singly or in a
+// batch.
+#pragma once
+
+#include "Corvane/Communication/TransmitResultCommands.h"
+#include "Proxy.h"
+#include "TransmitResultSnapshot.h"
+
+namespace API {
+
+class Frame;
+
+class FrameResultSnapshot
+    : public TransmitResultSnapshot<FrameResultSnapshot, Corvane::Communication::Frame::GetCumulativeSnapshot>,
+      public proxy::Proxiable<FrameResultSnapshot> {
+public:
+    // Below the frame, with its client and id; fetches the counters once
+    // (its errors pass on). Only the frame makes it.
+    explicit FrameResultSnapshot(Frame& frame);
+    ~FrameResultSnapshot() override;
+
+    // A record without an interval duration takes the sampling interval of
+    // the frame's history, which is made for it when there is none yet.
+    void CompleteCounters(CounterMap& counters);
+
+private:
+    Frame& frame_;
+};
+
+}  // namespace API

@@ -1,0 +1,10 @@
+#include "StreamResultData.h"
+
+#include "StreamResultHistory.h"
+
+namespace API {
+
+StreamResultData::StreamResultData(StreamResultHistory& history, const CounterMap& counters, ResultDataType type)
+    : TransmitResultData(history, "StreamResultData", counters, type) {}
+
+}  // namespace API

@@ -1,0 +1,32 @@
+// A stream's transmit counters over time: the cumulative and interval samples
+// that the server keeps in its buffer, fetched with "Stream.GetHistoryCounters"
+// (singly or batched) and merged into the samples held here, which are kept
+// until cleared.
+#pragma once
+
+#include "Corvane/Communication/TransmitResultCommands.h"
+#include "Proxy.h"
+#include "ResultHistoryImpl.h"
+#include "StreamResultData.h"
+
+namespace API {
+
+class Stream;
+
+// The stream's sampling settings are asked once and remembered.
+using StreamSampling = SamplingCommands<
+    Corvane::Communication::Stream::GetIntervalDuration, Corvane::Communication::Stream::SetIntervalDuration,
+    Corvane::Communication::Stream::GetIntervalBufferLength,
+    Corvane::Communication::Stream::SetIntervalBufferLength, true>;
+
+class StreamResultHistory
+    : public ResultHistoryImpl<StreamResultHistory, Corvane::Communication::Stream::GetHistoryCounters,
+                               StreamResultData, StreamSampling>,
+      public proxy::Proxiable<StreamResultHistory> {
+public:
+    // Below the stream; fetches the history once (its errors pass on). Only
+    // the stream makes it.
+    explicit StreamResultHistory(Stream& stream);
+};
+
+}  // namespace API

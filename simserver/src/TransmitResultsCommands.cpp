@@ -1,0 +1,119 @@
+// The results over time of streams and frames, and the frames' own counters:
+//
+//   "Stream.GetHistoryCounters"         [id] -> Stream::History, the whole buffer (and "/Batch")
+//   "Stream.GetIntervalDuration"        [id] -> INT64 ns;  "Stream.SetIntervalDuration"     [id, INT64 ns]
+//   "Stream.GetIntervalBufferLength"    [id] -> INT64;     "Stream.SetIntervalBufferLength" [id, INT64]
+//   "Frame.GetCumulativeSnapshot"       [id] -> Frame::Result, the frame's share of its stream (and "/Batch")
+//   "Frame.GetHistoryCounters", "Frame.Get/SetIntervalDuration", "Frame.Get/SetIntervalBufferLength"
+//                                       as for streams
+//
+// Every history is the one sampler (SimSampler.h) over what its sender sent
+// since its counters were last cleared: an interval sample counts what went
+// out within it, a cumulative sample everything up to its end, so the
+// intervals add up to the cumulative samples. A new interval duration
+// restarts sampling; a duration below 1 ns or a buffer length outside
+// 1..10000 is refused (InvalidConfig).
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CommandArea.h"
+#include "Corvane/Communication/TransmitResultCommands.h"
+#include "SimServer.h"
+#include "SimStream.h"
+#include "SimTransmitCounters.h"
+
+namespace {
+
+namespace CS = Corvane::Communication::Stream;
+namespace CF = Corvane::Communication::Frame;
+using Corvane::RPC::RemoteId;
+using Flumen::Sim::FrameCounts;
+using Flumen::Sim::SimFrame;
+using Flumen::Sim::SimSampler;
+using Flumen::Sim::SimServer;
+using Flumen::Sim::SimStream;
+using Flumen::Sim::TransmitCounterMap;
+
+// A sender's counters: the sampler, the time they count from, and what it
+// sent in a window (after, upTo].
+template <class Object>
+struct Sender;
+
+template <>
+struct Sender<SimStream> {
+    using Map = CS::CounterMap;
+    static FrameCounts sent(SimServer& sim, const SimStream& stream, std::int64_t after, std::int64_t upTo) {
+        return sim.traffic().sent(stream.getRemoteId(), after, upTo);
+    }
+};
+
+template <>
+struct Sender<SimFrame> {
+    using Map = CF::CounterMap;
+    static FrameCounts sent(SimServer& sim, const SimFrame& frame, std::int64_t after, std::int64_t upTo) {
+        return sim.traffic().sentOfFrame(frame.stream, frame.getRemoteId(), after, upTo);
+    }
+};
+
+template <class Object>
+auto Snapshot(SimServer& sim, Object& object) {
+    const std::int64_t now = sim.clock().now();
+    object.sampler.start(now);
+    using Map = typename Sender<Object>::Map;
+    return Corvane::Communication::CounterSnapshot<Map>(
+        now, TransmitCounterMap<Map>(Sender<Object>::sent(sim, object, object.countedAfter, now), now,
+                                     object.sampler.intervalDuration()));
+}
+
+template <class Object>
+auto History(SimServer& sim, Object& object) {
+    using Map = typename Sender<Object>::Map;
+    const std::int64_t duration = object.sampler.intervalDuration();
+    return object.sampler.template history<Map>(sim.clock().now(), [&](const SimSampler::Window& window) {
+        const FrameCounts cumulative = Sender<Object>::sent(sim, object, object.countedAfter, window.end);
+        const FrameCounts interval =
+            window.first ? cumulative
+                         : Sender<Object>::sent(sim, object, std::max(object.countedAfter, window.stamp - 1),
+                                                window.end);
+        return std::make_pair(TransmitCounterMap<Map>(cumulative, window.stamp, duration),
+                              TransmitCounterMap<Map>(interval, window.stamp, duration));
+    });
+}
+
+// The single command and its batch, answering each id alike.
+template <class Cmd, class Object, class Answer>
+void Fetch(SimServer& sim, Answer answer) {
+    sim.command<Cmd>([&sim, answer](const RemoteId& id) { return answer(sim, sim.objects().get<Object>(id)); });
+    sim.command(Corvane::Communication::WireName<Cmd>() + "/Batch", [&sim, answer](const std::vector<RemoteId>& ids) {
+        std::vector<typename Cmd::result_type> records;
+        records.reserve(ids.size());
+        for (const RemoteId& id : ids) records.push_back(answer(sim, sim.objects().get<Object>(id)));
+        return records;
+    });
+}
+
+template <class Object, class GetDuration, class SetDuration, class GetLength, class SetLength>
+void Sampling(SimServer& sim) {
+    auto sampler = [&sim](const RemoteId& id) -> SimSampler& { return sim.objects().get<Object>(id).sampler; };
+    sim.command<GetDuration>([sampler](const RemoteId& id) { return sampler(id).intervalDuration(); });
+    sim.command<SetDuration>(
+        [sampler](const RemoteId& id, std::int64_t nanoseconds) { sampler(id).setIntervalDuration(nanoseconds); });
+    sim.command<GetLength>([sampler](const RemoteId& id) { return sampler(id).bufferLength(); });
+    sim.command<SetLength>([sampler](const RemoteId& id, std::int64_t length) { sampler(id).setBufferLength(length); });
+}
+
+}  // namespace
+
+FLUMEN_SIM_COMMAND_AREA(TransmitResults) {
+    Fetch<CS::GetHistoryCounters, SimStream>(sim, &History<SimStream>);
+    Sampling<SimStream, CS::GetIntervalDuration, CS::SetIntervalDuration, CS::GetIntervalBufferLength,
+             CS::SetIntervalBufferLength>(sim);
+
+    Fetch<CF::GetCumulativeSnapshot, SimFrame>(sim, &Snapshot<SimFrame>);
+    Fetch<CF::GetHistoryCounters, SimFrame>(sim, &History<SimFrame>);
+    Sampling<SimFrame, CF::GetIntervalDuration, CF::SetIntervalDuration, CF::GetIntervalBufferLength,
+             CF::SetIntervalBufferLength>(sim);
+}
