@@ -1,4 +1,5 @@
-"""Shared pytest set-up: where the build is, and the wire codec on the path."""
+"""Shared pytest set-up: where the build is, the wire codec on the path, the
+stand-in server's fixtures, and the root and a server connection."""
 import os
 import pathlib
 import sys
@@ -10,6 +11,8 @@ ROOT = HERE.parents[1]
 sys.path.insert(0, str(HERE))
 
 BUILD_DIR = pathlib.Path(os.environ.get("FLUMEN_BUILD_DIR", ROOT / "build")).resolve()
+
+from simserver import HOST, _module_simserver, shared_simserver, simserver  # noqa: E402,F401  (fixtures)
 
 
 @pytest.fixture(scope="session")
@@ -56,3 +59,17 @@ def apitest(flumen):
     module.native = native
     flumen._build(native, vars(module), "apitest")
     return module
+
+
+@pytest.fixture
+def fm(flumen):
+    """The root object; every server added through it is removed after the test."""
+    root = flumen.FM()
+    yield root
+    root.ServerRemoveAll()
+
+
+@pytest.fixture
+def server(fm, shared_simserver):
+    """A connection to the module's stand-in server (its controls reset for the test)."""
+    return fm.ServerAdd(HOST, shared_simserver.port)

@@ -106,6 +106,7 @@ def removed_schedules_are_gone(owner):
         raises(ReferenceError, use, "Schedule")
     assert len(owner.ScheduleGet()) == 1
     group.Prepare()  # the removed member left the group
+    kept.Start()  # answered on the owner's connection after the unanswered destroy
     assert "Schedule.Destroy" in log_names()
     raises(ValueError, lambda: owner.ScheduleRemove(None),
            "invalid null reference in method 'SchedulableObject_ScheduleRemove', argument 2 of type "

@@ -10,18 +10,6 @@ SECOND = 1_000_000_000
 ARP_LIFETIME = 120 * SECOND
 
 
-@pytest.fixture
-def fm(flumen):
-    root = flumen.FM()
-    yield root
-    root.ServerRemoveAll()
-
-
-@pytest.fixture
-def server(fm, shared_simserver):
-    return fm.ServerAdd(HOST, shared_simserver.port)
-
-
 def ethernet_port(server, interface, mac):
     port = server.PortCreate(interface)
     port.Layer2EthIISet().MacSet(mac)

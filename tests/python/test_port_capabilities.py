@@ -9,13 +9,6 @@ from wire import lst, s
 HOST = "127.0.0.1"
 
 
-@pytest.fixture
-def fm(flumen):
-    root = flumen.FM()
-    yield root
-    root.ServerRemoveAll()
-
-
 def connect(fm, sim, version="2.24.0"):
     """A new connection to a server that reports `version` (the client asks it once per connection)."""
     sim.control("Sim.SetServerVersion", lst(s(version)))

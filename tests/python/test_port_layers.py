@@ -8,13 +8,6 @@ HOST = "127.0.0.1"
 
 
 @pytest.fixture
-def fm(flumen):
-    root = flumen.FM()
-    yield root
-    root.ServerRemoveAll()
-
-
-@pytest.fixture
 def port(fm, shared_simserver):
     return fm.ServerAdd(HOST, shared_simserver.port).PortCreate("trunk-1-1")
 

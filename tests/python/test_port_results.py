@@ -12,18 +12,6 @@ HOST = "127.0.0.1"
 INTERVAL = 1000 * 10 ** 9
 
 
-@pytest.fixture
-def fm(flumen):
-    root = flumen.FM()
-    yield root
-    root.ServerRemoveAll()
-
-
-@pytest.fixture
-def server(fm, shared_simserver):
-    return fm.ServerAdd(HOST, shared_simserver.port)
-
-
 def port_id(sim, port):
     """The port's id as the server knows it, read from the log of a harmless call."""
     sim.clear_log()

@@ -8,13 +8,6 @@ from simserver import shared_simserver, _module_simserver  # noqa: F401  (fixtur
 HOST = "127.0.0.1"
 
 
-@pytest.fixture
-def fm(flumen):
-    root = flumen.FM()
-    yield root
-    root.ServerRemoveAll()
-
-
 def tagged_port(fm, simserver, interface="trunk-1-1"):
     port = fm.ServerAdd(HOST, simserver.port).PortCreate(interface)
     port.Layer2EthIISet()

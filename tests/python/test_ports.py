@@ -14,18 +14,6 @@ from simserver import SimServer, shared_simserver, _module_simserver  # noqa: F4
 HOST = "127.0.0.1"
 
 
-@pytest.fixture
-def fm(flumen):
-    root = flumen.FM()
-    yield root
-    root.ServerRemoveAll()
-
-
-@pytest.fixture
-def server(fm, shared_simserver):
-    return fm.ServerAdd(HOST, shared_simserver.port)
-
-
 @pytest.fixture(scope="module")
 def second_simserver(build_dir):
     with SimServer(build_dir) as other:

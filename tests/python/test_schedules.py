@@ -35,13 +35,6 @@ def sims(shared_simserver, _second_module_simserver):
 
 
 @pytest.fixture
-def fm(flumen):
-    root = flumen.FM()
-    yield root
-    root.ServerRemoveAll()
-
-
-@pytest.fixture
 def group(fm):
     return fm.ScheduleGroupCreate()
 

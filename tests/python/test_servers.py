@@ -16,18 +16,6 @@ TEST_INTERFACES = ["trunk-1-1", "trunk-1-2", "trunk-1-3", "trunk-1-4", "nontrunk
                    "trunk-2-1", "trunk-2-2", "usb-1"]
 
 
-@pytest.fixture
-def fm(flumen):
-    root = flumen.FM()
-    yield root
-    root.ServerRemoveAll()
-
-
-@pytest.fixture
-def server(fm, shared_simserver):
-    return fm.ServerAdd(HOST, shared_simserver.port)
-
-
 def _free_port(host=HOST):
     with socket.socket() as probe:
         probe.bind((host, 0))

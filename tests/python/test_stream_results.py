@@ -11,13 +11,6 @@ INTERVAL = 10 * MS
 
 
 @pytest.fixture
-def fm(flumen):
-    root = flumen.FM()
-    yield root
-    root.ServerRemoveAll()
-
-
-@pytest.fixture
 def sim(shared_simserver):
     shared_simserver.freeze_clock()
     return shared_simserver
