@@ -2,7 +2,7 @@
 // and the capabilities of ports and endpoints, with their lists.
 #include "DocStrings.h"
 #include "TableOrder.h"
-#include "containers/Containers.h"
+#include "containers/ObjectList.h"
 #include "runtime/Binding.h"
 
 #include "API/base/Capability.h"

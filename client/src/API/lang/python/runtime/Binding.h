@@ -166,6 +166,9 @@ public:
         return *this;
     }
 
+    // What the module knows of the class, for code that declares entries at run time.
+    ClassRecord& record() const { return record_; }
+
 private:
     ClassBuilder& add(const char* entry, FastFunction function, const char* doc, MemberKind kind,
                       bool isMember = true);
@@ -210,6 +213,10 @@ public:
     }
 
     Module& addFunction(const MethodEntry& entry);
+    // An entry of the class `record` (named `<Class>_<name>`; `isMember`: it
+    // is also the Python method `<name>`). `entry` must outlive the module.
+    void addEntry(ClassRecord& record, const char* entry, FastFunction function, const char* doc, MemberKind kind,
+                  bool isMember = true);
     Module& constant(const char* name, long long value);
     // A variable of `cvar`; the object joins the module with its first variable.
     Module& variable(const char* name, VariableGetter getter, VariableSetter setter = nullptr);
@@ -246,9 +253,7 @@ private:
 template <class T>
 ClassBuilder<T>& ClassBuilder<T>::add(const char* entry, FastFunction function, const char* doc, MemberKind kind,
                                       bool isMember) {
-    module_.checkEntryName(record_, entry, isMember);
-    record_.entries.push_back(fastEntry(entry, function, doc));
-    if (isMember) record_.members.push_back({entry + record_.name.size() + 1, entry, "", kind});
+    module_.addEntry(record_, entry, function, doc, kind, isMember);
     return *this;
 }
 

@@ -175,6 +175,13 @@ void Module::checkEntryName(const ClassRecord& record, const char* entry, bool i
     }
 }
 
+void Module::addEntry(ClassRecord& record, const char* entry, FastFunction function, const char* doc, MemberKind kind,
+                      bool isMember) {
+    checkEntryName(record, entry, isMember);
+    record.entries.push_back(fastEntry(entry, function, doc));
+    if (isMember) record.members.push_back({entry + record.name.size() + 1, entry, "", kind});
+}
+
 Module& Module::addFunction(const MethodEntry& entry) {
     items_.push_back({nullptr, entry});
     return *this;
