@@ -10,7 +10,9 @@
 // class derived from it, or None for a null element. An element whose API
 // object has died raises ReferenceError when read, and a list that holds one
 // is refused with ReferenceError by every operation that takes the list, so a
-// dead object never reaches the API.
+// dead object never reaches the API. An element is the object it was when it
+// came to Python (by its serial number), not whatever object later took its
+// address.
 //
 // Every list shares one engine (ObjectListEngine.cpp); what a declaration
 // compiles is a small table: the few operations that must know the element
@@ -62,7 +64,7 @@ struct ObjectListOpsOf {
         [](const void* list) -> void* { return new typename C::allocator_type(of(list).get_allocator()); },
         // CountedInstance is not a virtual base, so the conversion to it is an
         // offset and reads nothing of an object that may be gone.
-        [](const void* e) { return API::IsLiveInstance(static_cast<const E*>(e)); },
+        [](const void* e) { return API::LiveInstanceSerial(static_cast<const E*>(e)); },
     };
 };
 
@@ -77,6 +79,7 @@ struct ObjectListFunctionsOf {
     }
     static bool check(void* vector, bool mayChange) { return checkObjectListElements(*list, vector, mayChange); }
     static void destroy(void* vector) { deleteObjectList(*list, vector); }
+    static void copied(void* vector) { adoptObjectList(*list, vector); }
 
     template <std::size_t... K>
     static constexpr std::array<FastFunction, sizeof...(K)> all(std::index_sequence<K...>) {
@@ -113,7 +116,7 @@ ClassBuilder<std::vector<E*>> objectList(Module& module) {
                           typeRecordOf<E>(),
                           typeRecordOf<typename C::allocator_type>(),
                           ObjectListOpsOf<E>::ops,
-                          {Functions::entries.data(), &Functions::check, &Functions::destroy},
+                          {Functions::entries.data(), &Functions::check, &Functions::destroy, &Functions::copied},
                           extras.data(),
                           extras.size()};
     Functions::list = declareObjectList(module, builder.record(), table);

@@ -504,6 +504,7 @@ ObjectList* declareObjectList(Module& module, ClassRecord& record, const ObjectL
     type.cppName = list->text;
     type.deleter = table.functions.deleter;
     type.argumentCheck = table.functions.argumentCheck;
+    type.resultCopied = table.functions.resultCopied;
     table.allocatorType.cppName = list->text + "::allocator_type";
     requiredElementClasses().emplace_back(table.name, &table.elementType);
 
@@ -554,5 +555,13 @@ bool checkObjectListElements(const ObjectList& list, void* vector, bool mayChang
 }
 
 void deleteObjectList(const ObjectList& list, void* vector) { list.destroy(vector); }
+
+void adoptObjectList(const ObjectList& list, void* vector) noexcept {
+    try {
+        list.adopt(vector);
+    } catch (...) {
+        // Out of memory: the elements are recorded when they are first read.
+    }
+}
 
 }  // namespace PythonBinding::Containers

@@ -10,6 +10,7 @@
 #include "ListExtras.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <typeinfo>
 
 namespace PythonBinding::Containers {
@@ -30,7 +31,8 @@ struct ObjectListOps {
     void (*reserve)(void* list, std::size_t count);
     void (*swap)(void* list, void* other);
     void* (*allocator)(const void* list);  // a new copy of the list's allocator
-    bool (*isLive)(const void* element);   // whether the API object of a non-null element lives
+    // The serial of the API object alive at a non-null element's address; 0 when none is.
+    std::uint64_t (*liveSerial)(const void* element);
 };
 
 class ObjectList;
@@ -40,6 +42,7 @@ struct ObjectListFunctions {
     const FastFunction* entries;  // by ListEntry
     bool (*argumentCheck)(void* list, bool mayChange);
     void (*deleter)(void* list);
+    void (*resultCopied)(void* list);
 };
 
 // One list's declaration: `Name`, the element class and its records, the
@@ -69,5 +72,9 @@ bool checkObjectListElements(const ObjectList& list, void* vector, bool mayChang
 
 // Frees a list that Python owns.
 void deleteObjectList(const ObjectList& list, void* vector);
+
+// A list that an operation returned reaches Python: its elements are the
+// objects alive at their addresses now.
+void adoptObjectList(const ObjectList& list, void* vector) noexcept;
 
 }  // namespace PythonBinding::Containers

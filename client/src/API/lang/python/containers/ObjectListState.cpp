@@ -64,7 +64,19 @@ std::string ObjectList::argumentText(Arg arg) const {
 
 // ---- elements -----------------------------------------------------------------------
 
-ObjectList::Element ObjectList::at(const void* vector, std::size_t index) const { return {ops.get(vector, index)}; }
+std::vector<ObjectList::Element>& ObjectList::recordOf(const void* vector) const {
+    std::vector<Element>& record = records_[vector];
+    std::size_t elements = size(vector);
+    if (record.size() != elements) record.resize(elements);
+    return record;
+}
+
+ObjectList::Element ObjectList::at(const void* vector, std::size_t index) const {
+    void* address = ops.get(vector, index);
+    Element& recorded = recordOf(vector)[index];
+    if (recorded.address != address) recorded = {address, address ? ops.liveSerial(address) : 0};
+    return recorded;
+}
 
 std::vector<ObjectList::Element> ObjectList::elementsOf(const void* vector) const {
     std::vector<Element> elements(size(vector));
@@ -72,7 +84,9 @@ std::vector<ObjectList::Element> ObjectList::elementsOf(const void* vector) cons
     return elements;
 }
 
-bool ObjectList::isLive(const Element& element) const { return !element.address || ops.isLive(element.address); }
+bool ObjectList::isLive(const Element& element) const {
+    return !element.address || (element.serial != 0 && ops.liveSerial(element.address) == element.serial);
+}
 
 void ObjectList::raiseDead() const {
     PyErr_Format(PyExc_ReferenceError, "the %s object has been destroyed", elementClassName(elementType).c_str());
@@ -83,20 +97,30 @@ PyObject* ObjectList::toPython(const Element& element) const {
         raiseDead();
         return nullptr;
     }
-    return wrapObject(element.address, elementType, false);
+    return wrapBorrowed(element.address, elementType, element.serial);
 }
 
 // ---- changes ------------------------------------------------------------------------
 
+// Each change is made to the list, then, once it succeeded, to its record.
+
 void ObjectList::set(void* vector, std::size_t index, const Element& element) const {
+    std::vector<Element>& record = recordOf(vector);
     ops.set(vector, index, element.address);
+    record[index] = element;
 }
 
 void ObjectList::insert(void* vector, std::size_t at, std::size_t count, const Element& element) const {
+    std::vector<Element>& record = recordOf(vector);
     ops.insert(vector, at, count, element.address);
+    record.insert(record.begin() + static_cast<std::ptrdiff_t>(at), count, element);
 }
 
-void ObjectList::erase(void* vector, std::size_t from, std::size_t to) const { ops.erase(vector, from, to); }
+void ObjectList::erase(void* vector, std::size_t from, std::size_t to) const {
+    std::vector<Element>& record = recordOf(vector);
+    ops.erase(vector, from, to);
+    record.erase(record.begin() + static_cast<std::ptrdiff_t>(from), record.begin() + static_cast<std::ptrdiff_t>(to));
+}
 
 void ObjectList::replace(void* vector, std::size_t from, std::size_t to, const std::vector<Element>& elements) const {
     std::size_t replaced = to - from;
@@ -106,18 +130,36 @@ void ObjectList::replace(void* vector, std::size_t from, std::size_t to, const s
 }
 
 void ObjectList::assign(void* vector, std::size_t count, const Element& element) const {
+    std::vector<Element>& record = recordOf(vector);
     ops.assign(vector, count, element.address);
+    record.assign(count, element);
 }
 
 void ObjectList::resize(void* vector, std::size_t count, const Element* element) const {
+    std::vector<Element>& record = recordOf(vector);
     ops.resize(vector, count, element ? &element->address : nullptr);
+    record.resize(count, element ? *element : Element{});
 }
 
-void ObjectList::swap(void* vector, void* other) const { ops.swap(vector, other); }
+void ObjectList::swap(void* vector, void* other) const {
+    std::vector<Element>& record = recordOf(vector);
+    std::vector<Element>& otherRecord = recordOf(other);
+    ops.swap(vector, other);
+    record.swap(otherRecord);
+}
 
 // ---- whole lists --------------------------------------------------------------------
 
-void* ObjectList::make(std::size_t count, const Element& element) const { return ops.make(count, element.address); }
+void* ObjectList::make(std::size_t count, const Element& element) const {
+    void* vector = ops.make(count, element.address);
+    try {
+        records_.insert_or_assign(vector, std::vector<Element>(count, element));
+    } catch (...) {
+        ops.destroy(vector);
+        throw;
+    }
+    return vector;
+}
 
 void* ObjectList::make(const std::vector<Element>& elements) const {
     void* vector = make(0, {});
@@ -131,8 +173,15 @@ void* ObjectList::make(const std::vector<Element>& elements) const {
 }
 
 void ObjectList::destroy(void* vector) const {
+    records_.erase(vector);
     containerReleased(vector);
     ops.destroy(vector);
+}
+
+void ObjectList::adopt(const void* vector) const {
+    std::vector<Element>& record = records_[vector];
+    record.assign(size(vector), {});
+    for (std::size_t index = 0; index < record.size(); ++index) at(vector, index);
 }
 
 PyObject* ObjectList::newList(const std::vector<Element>& elements) const {
@@ -144,10 +193,13 @@ PyObject* ObjectList::newList(const std::vector<Element>& elements) const {
 
 // ---- arguments ----------------------------------------------------------------------
 
-// An element of the element class (or of a class derived from it), or None for a null one.
+// An element of the element class (or of a class derived from it), or None
+// for a null one: the object that the Python object was made for.
 Status ObjectList::elementFromPython(PyObject* object, Element& element) const {
-    Status status = convertPointer(object, elementType, element.address);
-    if (status == Status::Ok && !isLive(element)) {
+    Status status = convertPointer(object, elementType, element.address, &element.serial);
+    if (status != Status::Ok || !element.address) return status;
+    if (!element.serial) element.serial = ops.liveSerial(element.address);  // a type that tells no serials
+    if (!isLive(element)) {
         raiseDead();
         return Status::Raised;
     }

@@ -1,6 +1,14 @@
 // The state of one declared object list inside the engine (ObjectListEngine.h):
 // its texts and entry names, how its elements and arguments cross the
 // boundary, and the changes of its lists, each made in one place.
+//
+// A list is the API's own std::vector<E*>, which holds addresses only. Beside
+// each list the engine records which object every element was when it came
+// to Python (its serial number), so that an element whose object died is dead
+// even when another object has since taken its address. Every change made
+// from Python is made to the record too. An element that native code put
+// into a list (an operation that fills a list it is given) is recorded as the
+// object alive at its address when the engine first meets it.
 #pragma once
 
 #include "ObjectListEngine.h"
@@ -8,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace PythonBinding::Containers {
@@ -32,9 +41,11 @@ enum class Arg : unsigned char {
 // The rank of overload selection: objects, then integers, then sequences.
 int rankOf(Arg arg);
 
-// An element, as the address of its element-class object (null for a null element).
+// An element: the address of its element-class object and the serial of the
+// API object it was when it came to Python (both 0 for a null element).
 struct Element {
     void* address = nullptr;
+    std::uint64_t serial = 0;
 };
 
 // The converted arguments of one call.
@@ -98,6 +109,8 @@ public:
     void* make(std::size_t count, const Element& element) const;
     void* make(const std::vector<Element>& elements) const;
     void destroy(void* vector) const;
+    // Records the elements of `vector` as the objects alive at their addresses now.
+    void adopt(const void* vector) const;
     // A new list of the type that Python owns, as a proxy of the list class.
     PyObject* newList(const std::vector<Element>& elements) const;
 
@@ -108,6 +121,13 @@ public:
     Status convert(Arg arg, PyObject* object, Arguments& arguments) const;
 
 private:
+    // The record of `vector`, as long as the list (placeholders for elements
+    // that native code added, which `at` fills in when it meets them).
+    std::vector<Element>& recordOf(const void* vector) const;
+
+    // By the list's address. Lists that Python owns leave with `destroy`.
+    mutable std::unordered_map<const void*, std::vector<Element>> records_;
+
     Status elementFromPython(PyObject* object, Element& element) const;
     bool elementMatches(PyObject* object) const;
     Status listOf(PyObject* object, void*& vector) const;

@@ -141,6 +141,17 @@ public:
         return *this;
     }
 
+    // Objects of T (and of its declared subclasses) tell through `Hook` which
+    // object lives at an address: its serial number, never used for another
+    // object, or 0 when none lives there. `Hook` must not read the object,
+    // which may be gone. A Python object of such a type remembers the serial
+    // it was made with and is dead once another object has taken its place.
+    template <std::uint64_t (*Hook)(const T*)>
+    ClassBuilder& liveSerial() {
+        record_.type->liveSerialHook = [](void* address) { return Hook(static_cast<const T*>(address)); };
+        return *this;
+    }
+
     // A Python property over entries declared with method().
     ClassBuilder& property(const char* pyName, const char* getter, const char* setter = nullptr) {
         record_.members.push_back({pyName, getter, setter ? setter : "", MemberKind::Property});
@@ -183,7 +194,7 @@ public:
     ClassBuilder<T> cls(const char* name) {
         TypeRecord& type = typeRecordOf<T>();
         ClassRecord& record = newClass(name, type);
-        (addBase(record, typeRecordOf<Bases>(), upcastFor<T, Bases>()), ...);
+        (addBase(record, typeRecordOf<Bases>(), upcastFor<T, Bases>(), isVirtualBaseOf<T, Bases>), ...);
         record.registerFunction = &RegisterEntry<T>::call;
         return ClassBuilder<T>(*this, record);
     }
@@ -242,7 +253,7 @@ private:
     friend class ClassBuilder;
 
     ClassRecord& newClass(const char* name, TypeRecord& type);
-    static void addBase(ClassRecord& record, TypeRecord& base, Upcast upcast);
+    static void addBase(ClassRecord& record, TypeRecord& base, Upcast upcast, bool isVirtual);
     void checkEntryName(const ClassRecord& record, const char* entry, bool isMember) const;
 
     std::vector<Item> items_;

@@ -162,9 +162,9 @@ ClassRecord& Module::newClass(const char* name, TypeRecord& type) {
     return record;
 }
 
-void Module::addBase(ClassRecord& record, TypeRecord& base, Upcast upcast) {
+void Module::addBase(ClassRecord& record, TypeRecord& base, Upcast upcast, bool isVirtual) {
     record.bases.push_back(&base);
-    record.type->directBases.emplace_back(&base, upcast);
+    record.type->directBases.push_back({&base, upcast, isVirtual});
 }
 
 void Module::checkEntryName(const ClassRecord& record, const char* entry, bool isMember) const {
