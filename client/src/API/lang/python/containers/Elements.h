@@ -1,5 +1,10 @@
 // How one element of a value container crosses the boundary: integers of 64,
 // 32 and 8 bits, and texts. (Object elements: ObjectList.h.)
+//
+// An element kind has `rank`, the suffix of its type text, `fromPython`,
+// `matches` (the overload check of a sequence's element), `toPython` and
+// `noneIsNullReference`: None given for an element argument selects the form
+// and raises the ValueError of a null reference, instead of matching no form.
 #pragma once
 
 #include "ContainerArguments.h"
@@ -16,6 +21,7 @@ template <class I>
 struct ElementKind<I> {
     static constexpr int rank = RankNumber;
     static constexpr const char* textSuffix = " const &";
+    static constexpr bool noneIsNullReference = false;
     static Status fromPython(PyObject* object, I& value) { return ValueTraits<I>::fromPython(object, value); }
     static bool matches(PyObject* object) {
         I unused{};
@@ -28,13 +34,15 @@ struct ElementKind<I> {
 
 // A str, stored as its UTF-8 bytes; lone surrogates from undecodable bytes
 // (as texts read back with "surrogateescape" hold) turn back into those
-// bytes. None is a null reference; bytes objects are refused.
+// bytes. None is a null reference, which an argument's overload check lets
+// pass so that the chosen form raises its ValueError; bytes objects are refused.
 Status textFromPython(PyObject* object, std::string& value);
 
 template <>
 struct ElementKind<std::string> {
     static constexpr int rank = RankString;
     static constexpr const char* textSuffix = " const &";
+    static constexpr bool noneIsNullReference = true;
     static Status fromPython(PyObject* object, std::string& value) {
         if (object == Py_None) return Status::NullReference;
         return textFromPython(object, value);
