@@ -65,3 +65,19 @@ def test_objects_without_back_reference_are_not_affected(bindtest, tree):
     widget = bindtest.Widget()
     tree.NodeRemove(node)
     assert widget.Self().IntGet() == 0
+
+
+def test_an_object_is_dead_once_another_takes_its_place(bindtest):
+    """A type that tells which object lives at an address: its Python objects
+    stand for the object they were made for, never for a successor at the
+    same address, even with no back reference to mark them dead."""
+    desk = bindtest.Desk.InstanceGet()
+    ticket = desk.Issue("first")
+    address = int(ticket.this)
+    successor = desk.Replace(ticket, "second")
+    assert int(successor.this) == address
+    for use in (ticket.NameGet, lambda: desk.Replace(ticket, "third")):
+        with pytest.raises(ReferenceError, match=r"^the Ticket object has been destroyed$"):
+            use()
+    assert repr(ticket.this).endswith("(destroyed)>")
+    assert successor.NameGet() == "second"

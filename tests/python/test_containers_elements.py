@@ -1,8 +1,8 @@
 """How elements cross into and out of the containers, per element kind:
-ranges of the integer kinds, texts (bytes refused, None a null reference,
-undecodable bytes round-tripping through "surrogateescape"), and the None
-rules, in entries with one form (a plain argument error) and with several
-(no form matches)."""
+ranges of the integer kinds, texts (bytes refused, None a null reference in
+every entry, undecodable bytes round-tripping through "surrogateescape"), and
+values that do not convert, in entries with one form (a plain argument error)
+and with several (no form matches)."""
 import pytest
 
 from test_containers_support import containertest  # noqa: F401  (fixture)
@@ -52,19 +52,32 @@ def test_text_elements(flumen):
     with pytest.raises(TypeError) as raised:
         texts.append(b"bytes")
     assert str(raised.value) == "in method 'StringList_append', argument 2 of type 'std::vector< std::string >::value_type const &'"
-    with pytest.raises(ValueError) as raised:
-        texts.append(None)
-    assert str(raised.value) == (
-        "invalid null reference in method 'StringList_append', argument 2 of type "
-        "'std::vector< std::string >::value_type const &'"
-    )
-    # In entries with several forms they match no form.
-    for refused in (b"bytes", None, 1):
+    # In entries with several forms they match no form; so does a sequence holding one.
+    for refused in (b"bytes", 1):
         with pytest.raises(NotImplementedError):
             texts[0] = refused
+    for refused in (b"bytes", None, 1):
         with pytest.raises(NotImplementedError):
             flumen.StringList([refused])
     assert len(texts) == 4
+
+
+# None for a text element is a null reference, in entries with one form or several.
+@pytest.mark.parametrize(
+    "store, entry, position",
+    [
+        (lambda f: f.StringList(["a"]).append(None), "StringList_append", 2),
+        (lambda f: f.StringList(["a"]).__setitem__(0, None), "StringList___setitem__", 3),
+        (lambda f: f.StringList(2, None), "new_StringList", 2),
+    ],
+)
+def test_none_for_a_text_element_is_a_null_reference(flumen, store, entry, position):
+    with pytest.raises(ValueError) as raised:
+        store(flumen)
+    assert str(raised.value) == (
+        f"invalid null reference in method '{entry}', argument {position} of type "
+        "'std::vector< std::string >::value_type const &'"
+    )
 
 
 def test_undecodable_bytes_round_trip(containertest):

@@ -44,6 +44,7 @@ def test_changing_a_map(flumen, options):
         (lambda m: 1.0 in m, TypeError, "in method 'Int64StringMap___contains__', argument 2 of type 'std::map< long long,std::string >::key_type const &'"),
         (lambda m: m.swap(None), ValueError, "invalid null reference in method 'Int64StringMap_swap', argument 2 of type 'std::map< int64_t,std::string > &'"),
         (lambda m: m.swap({}), TypeError, "in method 'Int64StringMap_swap', argument 2 of type 'std::map< int64_t,std::string > &'"),
+        (lambda m: m.__setitem__(1, None), ValueError, "invalid null reference in method 'Int64StringMap___setitem__', argument 3 of type 'std::map< long long,std::string >::mapped_type const &'"),
     ],
 )
 def test_map_errors(options, action, error, text):
@@ -53,7 +54,7 @@ def test_map_errors(options, action, error, text):
     assert options.keys() == [-(2 ** 63), 1, 3]
 
 
-@pytest.mark.parametrize("value", [b"b", None, 2])
+@pytest.mark.parametrize("value", [b"b", 2])
 def test_values_that_are_no_text_match_no_setitem_form(options, value):
     with pytest.raises(NotImplementedError, match="^Wrong number or type of arguments for overloaded function 'Int64StringMap___setitem__'"):
         options[2] = value

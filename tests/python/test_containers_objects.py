@@ -127,6 +127,44 @@ def test_an_element_whose_object_died_is_never_used(containertest, tree, items):
     assert tree.Names(objects) == "a,c"
 
 
+# Every way of reading an element out of a list, or of handing a list on.
+READS = [
+    ("index", lambda t, l: l[1]),
+    ("iteration", lambda t, l: list(l)),
+    ("slice", lambda t, l: l[1:2][0]),
+    ("copy", lambda t, l: type(l)(l)[1]),
+    ("operation", lambda t, l: t.Names(l)),
+]
+
+
+def test_an_object_in_the_place_of_a_dead_element_is_not_that_element(containertest, tree, items):
+    """A new object that the allocator puts at a dead element's address does
+    not bring the element back: lists made by Python and lists returned by an
+    operation remember which object they were given."""
+    made = containertest.ItemList(items)
+    generic = containertest.AbstractObjectList(items)
+    returned = tree.ObjectsGet()
+    address = int(items[1].this)
+    successor = tree.Replace(items[1], "successor")
+    assert int(successor.this) == address  # the same place, another object
+    calls = tree.Calls()
+    for objects in (made, generic, returned):
+        for name, read in READS:
+            if name == "operation" and objects is made:
+                continue  # Names takes a list of the base class
+            with pytest.raises(ReferenceError, match="object has been destroyed"):
+                read(tree, objects)
+        assert containertest.NameOf(objects[0]) == "a" and len(objects) == 3  # the rest still works
+    assert tree.Calls() == calls
+    with pytest.raises(ReferenceError):
+        items[1].DescriptionGet()
+    # What is put into a list or returned from now on is the successor.
+    assert names(containertest, tree.ObjectsGet()) == ["a", "successor", "c"]
+    assert names(containertest, containertest.AbstractObjectList([successor])) == ["successor"]
+    made[1] = successor
+    assert containertest.NameOf(made[1]) == "successor"
+
+
 def test_results_refresh_takes_a_result_list_only(containertest, tree):
     outcomes = [tree.OutcomeAdd(f"r{i}") for i in range(3)]
     results = containertest.AbstractRefreshableResultList(outcomes)

@@ -236,3 +236,43 @@ def test_the_root_is_gone_for_good_after_destroy_instance(build_dir, shared_sims
     lines = result.stdout.splitlines()
     assert lines[:2] == ["dead", "dead"]
     assert lines[2].endswith("FM Instance already destroyed.")
+
+
+@pytest.mark.parametrize("successor", ['server.PacketDumpCreate("trunk-1-1")', 'server.PortCreate("trunk-1-2")'])
+def test_a_port_list_never_reaches_what_took_a_dead_ports_place(build_dir, shared_simserver, successor):
+    """A port destroyed while a list holds it leaves its address free; whatever
+    the allocator puts there next (a packet dump, another port) is not the
+    port: reading it or starting the list raises, nothing crashes and nothing
+    is sent. Run apart, so that a crash fails the test instead of the run."""
+    shared_simserver.clear_log()
+    result = _run_python(build_dir, f"""
+        from flumenll import flumen
+        fm = flumen.FM()
+        server = fm.ServerAdd("{HOST}", {shared_simserver.port})
+        port = server.PortCreate("trunk-1-1")
+        address = int(port.this)
+        lists = {{"made": flumen.FlumenPortList([port]), "returned": server.PortGet()}}
+        server.PortDestroy(port)
+        held = []
+        while len(held) < 50 and int(held[-1].this if held else 0) != address:
+            held.append({successor})
+        print("reused" if int(held[-1].this) == address else "not reused")
+        for name, ports in lists.items():
+            for use in (lambda: ports[0], lambda: ports[0].InterfaceNameGet(), lambda: list(ports),
+                        lambda: fm.PortsStart(ports), lambda: server.PortsStart(ports)):
+                try:
+                    reached = use()
+                    print(name, "reached", type(reached).__name__)
+                except ReferenceError as error:
+                    print(name, error)
+        held[-1].DescriptionGet()
+        print("done")
+        """)
+    assert result.returncode == 0, result.stderr
+    lines = result.stdout.splitlines()
+    if lines[0] == "not reused":
+        pytest.skip("the allocator gave the address to nothing else")
+    assert lines == ["reused"] + [f"{name} the FlumenPort object has been destroyed" for name in ("made", "returned")
+                                  for _ in range(5)] + ["done"]
+    sent = shared_simserver.log_names()
+    assert not {"Server.StartPorts", "Port.Start"} & set(sent), sent

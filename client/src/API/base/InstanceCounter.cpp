@@ -1,9 +1,12 @@
 #include "InstanceCounter.h"
 
+#include <algorithm>
 #include <iostream>
 #include <mutex>
-#include <set>
 #include <typeinfo>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "Utils.h"
 
@@ -11,11 +14,13 @@ namespace API {
 
 namespace {
 
-// The live-instance set. Its storage is never freed, so that objects that die
-// after its clean-up at exit still find a valid (closed) set.
+// The live-instance set: the serial of the instance at each address. Its
+// storage is never freed, so that objects that die after its clean-up at exit
+// still find a valid (closed) set.
 struct LiveInstances {
     std::mutex mutex;
-    std::set<const CountedInstance*> instances;
+    std::unordered_map<const CountedInstance*, std::uint64_t> instances;
+    std::uint64_t lastSerial = 0;
     bool open = true;
 };
 
@@ -40,10 +45,20 @@ void RegisterLiveInstancesCleanup() { static LiveInstancesCleanup cleanup; }
 // When the library is loaded, so that the clean-up runs after the leak report.
 [[maybe_unused]] const bool gLiveInstancesRegistered = (RegisterLiveInstancesCleanup(), true);
 
-void Insert(const CountedInstance* instance) {
+void Insert(const CountedInstance* instance, std::uint64_t serial) {
     LiveInstances& live = Live();
     std::lock_guard<std::mutex> lock(live.mutex);
-    if (live.open) live.instances.insert(instance);
+    if (live.open) live.instances.insert_or_assign(instance, serial);
+}
+
+// Enters a new instance with a new serial, handed out under the set's lock so
+// that each is used once, and returns the serial.
+std::uint64_t Register(const CountedInstance* instance) {
+    LiveInstances& live = Live();
+    std::lock_guard<std::mutex> lock(live.mutex);
+    std::uint64_t serial = ++live.lastSerial;
+    if (live.open) live.instances.insert_or_assign(instance, serial);
+    return serial;
 }
 
 void Erase(const CountedInstance* instance) {
@@ -56,7 +71,7 @@ void Erase(const CountedInstance* instance) {
 
 CountedInstance::CountedInstance() {
     LeakChecker::Instance();
-    Insert(this);
+    serial_ = Register(this);
 }
 
 CountedInstance::CountedInstance(const CountedInstance&) : CountedInstance() {}
@@ -65,10 +80,17 @@ CountedInstance::CountedInstance(const CountedInstance&) : CountedInstance() {}
 // destructor goes to the set directly.
 CountedInstance::~CountedInstance() { Erase(this); }
 
-bool IsLiveInstance(const CountedInstance* instance) {
+bool IsLiveInstance(const CountedInstance* instance) { return LiveInstanceSerial(instance) != 0; }
+
+bool IsLiveInstance(const CountedInstance* instance, std::uint64_t serial) {
+    return serial != 0 && LiveInstanceSerial(instance) == serial;
+}
+
+std::uint64_t LiveInstanceSerial(const CountedInstance* instance) {
     LiveInstances& live = Live();
     std::lock_guard<std::mutex> lock(live.mutex);
-    return live.instances.count(instance) != 0;
+    auto found = live.instances.find(instance);
+    return found == live.instances.end() ? 0 : found->second;
 }
 
 std::size_t LiveInstanceCount() {
@@ -89,7 +111,7 @@ LeakChecker& LeakChecker::Instance() {
     return checker;
 }
 
-void LeakChecker::Push(const CountedInstance* instance) { Insert(instance); }
+void LeakChecker::Push(const CountedInstance* instance) { Insert(instance, instance->InstanceSerialGet()); }
 
 void LeakChecker::Pop(const CountedInstance* instance) { Erase(instance); }
 
@@ -102,7 +124,11 @@ void LeakChecker::ReportLeaks(std::ostream& os) {
         if (live.instances.empty()) return;
         os << std::endl;
         os << "*** Leaks detected! ***" << std::endl;
-        for (const CountedInstance* instance : live.instances)
+        std::vector<const CountedInstance*> instances;
+        instances.reserve(live.instances.size());
+        for (const auto& [instance, serial] : live.instances) instances.push_back(instance);
+        std::sort(instances.begin(), instances.end(), std::less<>());
+        for (const CountedInstance* instance : instances)
             os << static_cast<const void*>(instance) << ' ' << API::Demangle(typeid(*instance).name())
                << std::endl;
         os << std::endl;

@@ -23,4 +23,6 @@ BackReference& apiBackReferenceOf(API::AbstractObject& object) {
     return *backReference.release();
 }
 
+std::uint64_t apiLiveSerialOf(const API::AbstractObject* object) { return API::LiveInstanceSerial(object); }
+
 }  // namespace PythonBinding

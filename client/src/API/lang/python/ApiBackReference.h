@@ -3,11 +3,15 @@
 // The binding fills the back-reference slot of an API object the first time
 // it hands that object to Python. When the API object dies, its slot tells
 // the back reference, which marks every Python object of it dead (any later
-// use raises ReferenceError) and deletes itself.
+// use raises ReferenceError) and deletes itself. Each Python object also
+// remembers the API object's serial number, so that it never stands for an
+// object that later took the same address.
 #pragma once
 
 #include "API/base/FlumenObject.h"
 #include "runtime/BackReference.h"
+
+#include <cstdint>
 
 namespace PythonBinding {
 
@@ -19,5 +23,9 @@ public:
 // The back reference of `object`, attached on first use. The hook of the
 // binding's `AbstractObject` class, and with it of every API class.
 BackReference& apiBackReferenceOf(API::AbstractObject& object);
+
+// The serial of the API object alive at `object`'s address, 0 when none is;
+// reads nothing of the object. The liveness hook of `AbstractObject`.
+std::uint64_t apiLiveSerialOf(const API::AbstractObject* object);
 
 }  // namespace PythonBinding

@@ -1,6 +1,7 @@
 // The roots of the API classes: AbstractObject and AbstractRefreshableResult.
 // Python only ever borrows API objects; every Python object of one dies with
-// it (its back reference is attached when the object first reaches Python).
+// it (its back reference is attached when the object first reaches Python),
+// and never stands for another object at the same address (by its serial).
 #include "TableOrder.h"
 #include "ApiBackReference.h"
 #include "runtime/Binding.h"
@@ -39,6 +40,7 @@ constexpr const char* Refresh =
 const BindingFile objectBase(TableOrder::ObjectBase, [](Module& module) {
     module.cls<API::AbstractObject>("AbstractObject")
         .backReference<&apiBackReferenceOf>()
+        .liveSerial<&apiLiveSerialOf>()
         .overloaded<"AbstractObject_DescriptionGet",
                     Form<&API::AbstractObject::DescriptionGet, "API::AbstractObject::DescriptionGet">,
                     Form<&API::AbstractObject::DescriptionGet, "API::AbstractObject::DescriptionGet",

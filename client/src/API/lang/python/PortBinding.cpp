@@ -2,7 +2,8 @@
 // ports and captures.
 #include "DocStrings.h"
 #include "TableOrder.h"
-#include "containers/Containers.h"
+#include "containers/ContainerDocs.h"
+#include "containers/ObjectList.h"
 #include "runtime/Binding.h"
 
 #include "API/base/Capability.h"

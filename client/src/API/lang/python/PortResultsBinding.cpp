@@ -3,7 +3,7 @@
 #include "DocStrings.h"
 #include "ResultHistoryEntries.h"
 #include "TableOrder.h"
-#include "containers/Containers.h"
+#include "containers/ObjectList.h"
 #include "runtime/Binding.h"
 
 #include "API/base/Capability.h"

@@ -4,7 +4,8 @@
 // long as the API's tree keeps them.
 #include "DocStrings.h"
 #include "TableOrder.h"
-#include "containers/Containers.h"
+#include "containers/ContainerDocs.h"
+#include "containers/ObjectList.h"
 #include "runtime/Binding.h"
 
 #include "API/base/Flumen.h"

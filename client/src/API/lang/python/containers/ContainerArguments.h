@@ -306,7 +306,11 @@ struct Param<Containers::Value<C>> {
     static constexpr int rank = Kind::rank;
     static std::string text() { return Containers::memberText<C>("value_type") + Kind::textSuffix; }
     static Status convert(PyObject* object, Holder& holder) { return Kind::fromPython(object, holder.value); }
-    static bool check(PyObject* object) { return Kind::matches(object); }
+    // None for a text passes: the form is chosen, and its conversion raises
+    // the ValueError of a null reference.
+    static bool check(PyObject* object) {
+        return (Kind::noneIsNullReference && object == Py_None) || Kind::matches(object);
+    }
     static const Holder& get(const Holder& holder) { return holder; }
 };
 

@@ -1,5 +1,10 @@
 // How one element of a value container crosses the boundary: integers of 64,
 // 32 and 8 bits, and texts. (Object elements: ObjectList.h.)
+//
+// An element kind has `rank`, the suffix of its type text, `fromPython`,
+// `matches` (the overload check of a sequence's element), `toPython` and
+// `noneIsNullReference`: None given for an element argument selects the form
+// and raises the ValueError of a null reference, instead of matching no form.
 #pragma once
 
 #include "ContainerArguments.h"
@@ -16,6 +21,7 @@ template <class I>
 struct ElementKind<I> {
     static constexpr int rank = RankNumber;
     static constexpr const char* textSuffix = " const &";
+    static constexpr bool noneIsNullReference = false;
     static Status fromPython(PyObject* object, I& value) { return ValueTraits<I>::fromPython(object, value); }
     static bool matches(PyObject* object) {
         I unused{};
@@ -28,13 +34,15 @@ struct ElementKind<I> {
 
 // A str, stored as its UTF-8 bytes; lone surrogates from undecodable bytes
 // (as texts read back with "surrogateescape" hold) turn back into those
-// bytes. None is a null reference; bytes objects are refused.
+// bytes. None is a null reference, which an argument's overload check lets
+// pass so that the chosen form raises its ValueError; bytes objects are refused.
 Status textFromPython(PyObject* object, std::string& value);
 
 template <>
 struct ElementKind<std::string> {
     static constexpr int rank = RankString;
     static constexpr const char* textSuffix = " const &";
+    static constexpr bool noneIsNullReference = true;
     static Status fromPython(PyObject* object, std::string& value) {
         if (object == Py_None) return Status::NullReference;
         return textFromPython(object, value);
@@ -44,56 +52,48 @@ struct ElementKind<std::string> {
     static PyObject* toPython(const std::string& value) { return stringToPython(value.data(), value.size()); }
 };
 
-// Reads `object` as a Python sequence into `out`, each element converted
-// by Kind; an object that is no sequence, or an element that does not
-// convert, gives WrongType (a Python error raised by a conversion stays).
+// Reads `object` as a Python sequence, handing each element in index order to
+// `take` (which converts it); `reserve` first learns the length the sequence
+// reports, within a bound. An object that is no sequence, or an element that
+// does not convert, gives WrongType (a Python error raised by a conversion stays).
+class SequenceReader {
+public:
+    virtual void reserve(std::size_t count) = 0;
+    virtual Status take(PyObject* item) = 0;
+
+protected:
+    ~SequenceReader() = default;
+};
+Status readSequence(PyObject* object, SequenceReader& reader);
+
+// Whether `object` is a sequence whose elements all pass `matches`; leaves no
+// error. A dead element of a source list matches, so that converting it
+// raises ReferenceError.
+bool sequenceMatches(PyObject* object, bool (*matches)(const void* context, PyObject* item), const void* context);
+
+// readSequence into `out`, each element converted by Kind.
 template <class Kind, class Out>
 Status sequenceFromPython(PyObject* object, Out& out) {
-    if (!PySequence_Check(object)) return Status::WrongType;
-    Py_ssize_t size = PySequence_Size(object);
-    if (size < 0) {
-        PyErr_Clear();
-        return Status::WrongType;
-    }
+    struct Reader final : SequenceReader {
+        explicit Reader(Out& into) : out(into) {}
+        void reserve(std::size_t count) override { out.reserve(count); }
+        Status take(PyObject* item) override {
+            typename Out::value_type value{};
+            Status status = Kind::fromPython(item, value);
+            if (status == Status::Ok) out.push_back(std::move(value));
+            return status;
+        }
+        Out& out;
+    };
     out.clear();
-    constexpr Py_ssize_t reserveLimit = 4096;  // the length a sequence reports is not a promise
-    out.reserve(static_cast<std::size_t>(size < reserveLimit ? size : reserveLimit));
-    for (Py_ssize_t index = 0; index < size; ++index) {
-        PyObject* item = PySequence_GetItem(object, index);
-        if (!item) return Status::Raised;
-        typename Out::value_type value{};
-        Status status = Kind::fromPython(item, value);
-        Py_DECREF(item);
-        if (status == Status::Raised) return status;
-        if (status != Status::Ok) return Status::WrongType;
-        out.push_back(std::move(value));
-    }
-    return Status::Ok;
+    Reader reader(out);
+    return readSequence(object, reader);
 }
 
 // Whether `object` is a sequence whose elements all match Kind; leaves no error.
 template <class Kind>
 bool sequenceMatches(PyObject* object) {
-    if (!PySequence_Check(object)) return false;
-    Py_ssize_t size = PySequence_Size(object);
-    if (size < 0) {
-        PyErr_Clear();
-        return false;
-    }
-    for (Py_ssize_t index = 0; index < size; ++index) {
-        PyObject* item = PySequence_GetItem(object, index);
-        if (!item) {
-            // A dead element of a source list matches, so that converting it raises ReferenceError.
-            bool dead = PyErr_ExceptionMatches(PyExc_ReferenceError);
-            PyErr_Clear();
-            if (dead) continue;
-            return false;
-        }
-        bool matches = Kind::matches(item);
-        Py_DECREF(item);
-        if (!matches) return false;
-    }
-    return true;
+    return sequenceMatches(object, [](const void*, PyObject* item) { return Kind::matches(item); }, nullptr);
 }
 
 }  // namespace PythonBinding::Containers

@@ -10,89 +10,116 @@
 // class derived from it, or None for a null element. An element whose API
 // object has died raises ReferenceError when read, and a list that holds one
 // is refused with ReferenceError by every operation that takes the list, so a
-// dead object never reaches the API.
+// dead object never reaches the API. An element is the object it was when it
+// came to Python (by its serial number), not whatever object later took its
+// address.
+//
+// Every list shares one engine (ObjectListEngine.cpp); what a declaration
+// compiles is a small table: the few operations that must know the element
+// class and one-line functions that hand each entry to the engine.
 #pragma once
 
-#include "Sequence.h"
+#include "ObjectListEngine.h"
 
 #include "API/base/InstanceCounter.h"
 
-#include <string>
+#include <array>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace PythonBinding::Containers {
 
-// Whether the API object at `element` is alive. Only the address is used:
-// CountedInstance is not a virtual base, so the conversion to it is an
-// offset and reads nothing of an object that may be gone.
+// The operations on std::vector<E*>.
 template <class E>
-bool isLive(const E* element) {
+struct ObjectListOpsOf {
     static_assert(requires(API::CountedInstance* counted) { static_cast<E*>(counted); },
                   "list elements are API objects, with CountedInstance as a non-virtual base");
-    return API::IsLiveInstance(static_cast<const API::CountedInstance*>(element));
-}
+    using C = std::vector<E*>;
+    static C& of(void* list) { return *static_cast<C*>(list); }
+    static const C& of(const void* list) { return *static_cast<const C*>(list); }
+    static E* element(void* address) { return static_cast<E*>(address); }
 
-// The name by which errors refer to the element class: its Python class when registered.
-std::string elementClassName(const TypeRecord& type);
-
-// ReferenceError "the <Class> object has been destroyed".
-void raiseDeadElement(const TypeRecord& type);
-
-template <class E>
-struct ElementKind<E*> {
-    static constexpr int rank = RankObject;
-    static constexpr const char* textSuffix = "";
-    static Status fromPython(PyObject* object, E*& element) {
-        void* address = nullptr;
-        Status status = convertPointer(object, typeRecordOf<E>(), address);
-        element = static_cast<E*>(address);
-        if (status == Status::Ok && element && !isLive(element)) {
-            raiseDeadElement(typeRecordOf<E>());
-            return Status::Raised;
-        }
-        return status;
-    }
-    // A dead object matches: the form is chosen and its conversion raises ReferenceError.
-    static bool matches(PyObject* object) {
-        E* unused = nullptr;
-        Status status = fromPython(object, unused);
-        if (status == Status::Raised) PyErr_Clear();
-        return status == Status::Ok || status == Status::Raised;
-    }
-    static PyObject* toPython(E* element) {
-        if (element && !isLive(element)) {
-            raiseDeadElement(typeRecordOf<E>());
-            return nullptr;
-        }
-        return wrapObject(element, typeRecordOf<E>(), false);
-    }
+    static constexpr ObjectListOps ops{
+        [](std::size_t count, void* e) -> void* { return new C(count, element(e)); },
+        [](void* list) { delete static_cast<C*>(list); },
+        [](const void* list) { return of(list).size(); },
+        [](const void* list) { return of(list).capacity(); },
+        [](const void* list, std::size_t index) -> void* { return of(list)[index]; },
+        [](void* list, std::size_t index, void* e) { of(list)[index] = element(e); },
+        [](void* list, std::size_t at, std::size_t count, void* e) {
+            of(list).insert(of(list).begin() + static_cast<std::ptrdiff_t>(at), count, element(e));
+        },
+        [](void* list, std::size_t from, std::size_t to) {
+            of(list).erase(of(list).begin() + static_cast<std::ptrdiff_t>(from),
+                           of(list).begin() + static_cast<std::ptrdiff_t>(to));
+        },
+        [](void* list, std::size_t count, void* e) { of(list).assign(count, element(e)); },
+        [](void* list, std::size_t count, void* const* e) {
+            if (e) of(list).resize(count, element(*e));
+            else of(list).resize(count);
+        },
+        [](void* list, std::size_t count) { of(list).reserve(count); },
+        [](void* list, void* other) { of(list).swap(of(other)); },
+        [](const void* list) -> void* { return new typename C::allocator_type(of(list).get_allocator()); },
+        // CountedInstance is not a virtual base, so the conversion to it is an
+        // offset and reads nothing of an object that may be gone.
+        [](const void* e) { return API::LiveInstanceSerial(static_cast<const E*>(e)); },
+    };
 };
 
-// The argument check of an object list: every element alive.
-template <class E>
-bool checkElementsAlive(void* address, bool mayChange) {
-    for (const E* element : *static_cast<std::vector<E*>*>(address)) {
-        if (element && !isLive(element)) {
-            raiseDeadElement(typeRecordOf<E>());
-            return false;
-        }
-    }
-    return noteArgument(address, mayChange);
-}
+// The functions of the list `Name` that hand each call to the engine.
+template <FixedString Name, class E>
+struct ObjectListFunctionsOf {
+    static inline ObjectList* list = nullptr;
 
-// Remembers that the list `listName` needs the class of `element`; module
-// initialisation fails when that class was never declared.
-void requireElementClass(const char* listName, TypeRecord& element);
+    template <ListEntry Entry>
+    static PyObject* call(PyObject*, PyObject* const* args, Py_ssize_t count) {
+        return runObjectListEntry(*list, Entry, args, count);
+    }
+    static bool check(void* vector, bool mayChange) { return checkObjectListElements(*list, vector, mayChange); }
+    static void destroy(void* vector) { deleteObjectList(*list, vector); }
+    static void copied(void* vector) { adoptObjectList(*list, vector); }
+
+    template <std::size_t... K>
+    static constexpr std::array<FastFunction, sizeof...(K)> all(std::index_sequence<K...>) {
+        return {&call<static_cast<ListEntry>(K)>...};
+    }
+    static constexpr auto entries = all(std::make_index_sequence<static_cast<std::size_t>(ListEntry::Count)>{});
+};
+
+// The optional entries that the tags name, in order.
+template <class... Extras>
+constexpr auto extraEntries() {
+    std::array<ExtraEntry, (std::size(Extras::extras) + ... + 0)> all{};
+    [[maybe_unused]] std::size_t at = 0;
+    (
+        [&] {
+            for (const ExtraEntry& extra : Extras::extras) all[at++] = extra;
+        }(),
+        ...);
+    return all;
+}
 
 // Declares the object list `Name` of elements `E` (the type text is
 // "std::vector< API::Stream * >") with the optional entries `Extras`.
 template <FixedString Name, class E, class... Extras>
 ClassBuilder<std::vector<E*>> objectList(Module& module) {
     using C = std::vector<E*>;
-    std::string text = "std::vector< " + demangle(typeid(E).name()) + " * >";
-    ClassBuilder<C> builder = declareSequence<Name, C, Extras...>(module, text, text);
-    typeRecordOf<C>().argumentCheck = &checkElementsAlive<E>;
-    requireElementClass(Name.value, typeRecordOf<E>());
+    using Functions = ObjectListFunctionsOf<Name, E>;
+    static constexpr auto extras = extraEntries<Extras...>();
+    installDeleter<typename C::allocator_type>();
+    ClassBuilder<C> builder = module.cls<C>(Name.value);
+    ObjectListTable table{Name.value,
+                          typeid(E),
+                          typeRecordOf<C>(),
+                          typeRecordOf<E>(),
+                          typeRecordOf<typename C::allocator_type>(),
+                          ObjectListOpsOf<E>::ops,
+                          {Functions::entries.data(), &Functions::check, &Functions::destroy, &Functions::copied},
+                          extras.data(),
+                          extras.size()};
+    Functions::list = declareObjectList(module, builder.record(), table);
     return builder;
 }
 

@@ -12,6 +12,7 @@
 
 #include "ContainerType.h"
 #include "Elements.h"
+#include "ListExtras.h"
 #include "Slices.h"
 
 #include <algorithm>
@@ -313,102 +314,6 @@ private:
     static PythonValue emptyContainer() {
         PyErr_SetString(PyExc_IndexError, "the container is empty");
         return failed();
-    }
-};
-
-// ---- optional entries ---------------------------------------------------------
-// Each names what it adds; Doc<Extra, text> gives it a doc string.
-
-template <class Extra, const char* Text>
-struct Doc {
-    template <FixedString Name, class C>
-    static void add(ClassBuilder<C>& builder, const char* = nullptr) {
-        Extra::template add<Name, C>(builder, Text);
-    }
-};
-
-#define FLUMEN_CONTAINER_EXTRA(Tag, suffix, function)                                          \
-    struct Tag {                                                                               \
-        template <FixedString Name, class C>                                                   \
-        static void add(ClassBuilder<C>& builder, const char* doc = nullptr) {                 \
-            builder.template method<entry<Name, suffix>(), &SequenceEntries<C>::function>(doc); \
-        }                                                                                      \
-    };
-
-FLUMEN_CONTAINER_EXTRA(Append, "_append", append)
-FLUMEN_CONTAINER_EXTRA(PushBack, "_push_back", append)
-FLUMEN_CONTAINER_EXTRA(Empty, "_empty", empty)
-FLUMEN_CONTAINER_EXTRA(Size, "_size", length)
-FLUMEN_CONTAINER_EXTRA(Clear, "_clear", clear)
-FLUMEN_CONTAINER_EXTRA(Pop, "_pop", pop)
-FLUMEN_CONTAINER_EXTRA(PopBack, "_pop_back", popBack)
-FLUMEN_CONTAINER_EXTRA(Front, "_front", front)
-FLUMEN_CONTAINER_EXTRA(Back, "_back", back)
-FLUMEN_CONTAINER_EXTRA(Swap, "_swap", swap)
-FLUMEN_CONTAINER_EXTRA(Begin, "_begin", begin)
-FLUMEN_CONTAINER_EXTRA(End, "_end", end)
-FLUMEN_CONTAINER_EXTRA(RBegin, "_rbegin", rbegin)
-FLUMEN_CONTAINER_EXTRA(REnd, "_rend", rend)
-FLUMEN_CONTAINER_EXTRA(Assign, "_assign", assignCopies)
-FLUMEN_CONTAINER_EXTRA(Reserve, "_reserve", reserve)
-FLUMEN_CONTAINER_EXTRA(Capacity, "_capacity", capacity)
-FLUMEN_CONTAINER_EXTRA(GetAllocator, "_get_allocator", allocator)
-#undef FLUMEN_CONTAINER_EXTRA
-
-struct Erase {
-    template <FixedString Name, class C>
-    static void add(ClassBuilder<C>& builder, const char* doc = nullptr) {
-        using S = SequenceEntries<C>;
-        builder.template overloaded<entry<Name, "_erase">(), ContainerForm<&S::eraseAt, "erase">,
-                                    ContainerForm<&S::eraseRange, "erase">>(doc);
-    }
-};
-
-struct Insert {
-    template <FixedString Name, class C>
-    static void add(ClassBuilder<C>& builder, const char* doc = nullptr) {
-        using S = SequenceEntries<C>;
-        builder.template overloaded<entry<Name, "_insert">(), ContainerForm<&S::insertOne, "insert">,
-                                    ContainerForm<&S::insertCopies, "insert">>(doc);
-    }
-};
-
-struct Resize {
-    template <FixedString Name, class C>
-    static void add(ClassBuilder<C>& builder, const char* doc = nullptr) {
-        using S = SequenceEntries<C>;
-        builder.template overloaded<entry<Name, "_resize">(), ContainerForm<&S::resize, "resize">,
-                                    ContainerForm<&S::resizeWith, "resize">>(doc);
-    }
-};
-
-// The whole vector interface, in its usual order; `SizeDoc`: the doc string
-// of `size`.
-template <const char* SizeDoc = nullptr>
-struct FullVector {
-    template <FixedString Name, class C>
-    static void add(ClassBuilder<C>& builder, const char* = nullptr) {
-        Pop::add<Name, C>(builder);
-        Append::add<Name, C>(builder);
-        Empty::add<Name, C>(builder);
-        Size::add<Name, C>(builder, SizeDoc);
-        Swap::add<Name, C>(builder);
-        Begin::add<Name, C>(builder);
-        End::add<Name, C>(builder);
-        RBegin::add<Name, C>(builder);
-        REnd::add<Name, C>(builder);
-        Clear::add<Name, C>(builder);
-        GetAllocator::add<Name, C>(builder);
-        PopBack::add<Name, C>(builder);
-        Erase::add<Name, C>(builder);
-        PushBack::add<Name, C>(builder);
-        Front::add<Name, C>(builder);
-        Back::add<Name, C>(builder);
-        Assign::add<Name, C>(builder);
-        Resize::add<Name, C>(builder);
-        Insert::add<Name, C>(builder);
-        Reserve::add<Name, C>(builder);
-        Capacity::add<Name, C>(builder);
     }
 };
 

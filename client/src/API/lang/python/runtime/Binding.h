@@ -141,6 +141,17 @@ public:
         return *this;
     }
 
+    // Objects of T (and of its declared subclasses) tell through `Hook` which
+    // object lives at an address: its serial number, never used for another
+    // object, or 0 when none lives there. `Hook` must not read the object,
+    // which may be gone. A Python object of such a type remembers the serial
+    // it was made with and is dead once another object has taken its place.
+    template <std::uint64_t (*Hook)(const T*)>
+    ClassBuilder& liveSerial() {
+        record_.type->liveSerialHook = [](void* address) { return Hook(static_cast<const T*>(address)); };
+        return *this;
+    }
+
     // A Python property over entries declared with method().
     ClassBuilder& property(const char* pyName, const char* getter, const char* setter = nullptr) {
         record_.members.push_back({pyName, getter, setter ? setter : "", MemberKind::Property});
@@ -166,6 +177,9 @@ public:
         return *this;
     }
 
+    // What the module knows of the class, for code that declares entries at run time.
+    ClassRecord& record() const { return record_; }
+
 private:
     ClassBuilder& add(const char* entry, FastFunction function, const char* doc, MemberKind kind,
                       bool isMember = true);
@@ -180,7 +194,7 @@ public:
     ClassBuilder<T> cls(const char* name) {
         TypeRecord& type = typeRecordOf<T>();
         ClassRecord& record = newClass(name, type);
-        (addBase(record, typeRecordOf<Bases>(), upcastFor<T, Bases>()), ...);
+        (addBase(record, typeRecordOf<Bases>(), upcastFor<T, Bases>(), isVirtualBaseOf<T, Bases>), ...);
         record.registerFunction = &RegisterEntry<T>::call;
         return ClassBuilder<T>(*this, record);
     }
@@ -220,6 +234,10 @@ public:
     }
 
     Module& addFunction(const MethodEntry& entry);
+    // An entry of the class `record` (named `<Class>_<name>`; `isMember`: it
+    // is also the Python method `<name>`). `entry` must outlive the module.
+    void addEntry(ClassRecord& record, const char* entry, FastFunction function, const char* doc, MemberKind kind,
+                  bool isMember = true);
     Module& constant(const char* name, long long value);
     // A variable of `cvar`; the object joins the module with its first variable.
     Module& variable(const char* name, VariableGetter getter, VariableSetter setter = nullptr);
@@ -245,7 +263,7 @@ private:
     friend class ClassBuilder;
 
     ClassRecord& newClass(const char* name, TypeRecord& type);
-    static void addBase(ClassRecord& record, TypeRecord& base, Upcast upcast);
+    static void addBase(ClassRecord& record, TypeRecord& base, Upcast upcast, bool isVirtual);
     void checkEntryName(const ClassRecord& record, const char* entry, bool isMember) const;
 
     std::vector<Item> items_;
@@ -256,9 +274,7 @@ private:
 template <class T>
 ClassBuilder<T>& ClassBuilder<T>::add(const char* entry, FastFunction function, const char* doc, MemberKind kind,
                                       bool isMember) {
-    module_.checkEntryName(record_, entry, isMember);
-    record_.entries.push_back(fastEntry(entry, function, doc));
-    if (isMember) record_.members.push_back({entry + record_.name.size() + 1, entry, "", kind});
+    module_.addEntry(record_, entry, function, doc, kind, isMember);
     return *this;
 }
 

@@ -347,9 +347,11 @@ template <class W>
 struct Result<W, std::enable_if_t<IsWrappedType<W> && !isNewObject<W>>> {
     static PyObject* toPython(W&& value) {
         installDeleter<W>();
+        TypeRecord& type = typeRecordOf<W>();
         W* copy = new W(std::move(value));
-        PyObject* result = wrapObject(copy, typeRecordOf<W>(), true);
-        if (!result) delete copy;
+        if (type.resultCopied) type.resultCopied(copy);
+        PyObject* result = wrapObject(copy, type, true);
+        if (!result) type.deleter(copy);
         return result;
     }
 };

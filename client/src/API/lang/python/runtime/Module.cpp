@@ -163,9 +163,9 @@ ClassRecord& Module::newClass(const char* name, TypeRecord& type) {
     return record;
 }
 
-void Module::addBase(ClassRecord& record, TypeRecord& base, Upcast upcast) {
+void Module::addBase(ClassRecord& record, TypeRecord& base, Upcast upcast, bool isVirtual) {
     record.bases.push_back(&base);
-    record.type->directBases.emplace_back(&base, upcast);
+    record.type->directBases.push_back({&base, upcast, isVirtual});
 }
 
 void Module::checkEntryName(const ClassRecord& record, const char* entry, bool isMember) const {
@@ -174,6 +174,13 @@ void Module::checkEntryName(const ClassRecord& record, const char* entry, bool i
                      name[record.name.size()] != '_')) {
         throw std::logic_error("entry " + name + " does not belong to class " + record.name);
     }
+}
+
+void Module::addEntry(ClassRecord& record, const char* entry, FastFunction function, const char* doc, MemberKind kind,
+                      bool isMember) {
+    checkEntryName(record, entry, isMember);
+    record.entries.push_back(fastEntry(entry, function, doc));
+    if (isMember) record.members.push_back({entry + record.name.size() + 1, entry, "", kind});
 }
 
 Module& Module::addFunction(const MethodEntry& entry) {

@@ -23,6 +23,14 @@ std::string className(const TypeRecord& type) {
     return type.cppName;
 }
 
+// False once the native object is gone: destroyed, or replaced at its address by another.
+bool stillLive(PointerObject* object) {
+    if (object->dead) return false;
+    if (object->serial == 0 || object->type->liveSerialOf(object->address) == object->serial) return true;
+    PointerObjectLinks::markDead(object);
+    return false;
+}
+
 PyObject* raiseDestroyed(const PointerObject* object) {
     PyErr_Format(PyExc_ReferenceError, "the %s object has been destroyed", className(*object->type).c_str());
     return nullptr;
@@ -226,6 +234,7 @@ PyObject* newPointerObject(void* address, TypeRecord& type, bool owns) {
     object->owns = owns;
     object->ownable = owns;
     object->dead = false;
+    object->serial = 0;
     object->backReference = nullptr;
     object->linkPrev = object->linkNext = nullptr;
     return reinterpret_cast<PyObject*>(object);
@@ -242,21 +251,11 @@ PyObject* newProxyInstance(const ClientData& clientData, PyObject* pointerObject
     return instance;
 }
 
-PyObject* wrapObject(void* address, TypeRecord& type, bool owns) {
-    if (!address) Py_RETURN_NONE;
-    PyObject* pointer = newPointerObject(address, type, owns);
-    if (!pointer) return nullptr;
-    if (!owns) {
-        try {
-            if (BackReference* backReference = type.backReferenceOf(address)) {
-                PointerObjectLinks::link(*backReference, asPointer(pointer));
-            }
-        } catch (...) {
-            Py_DECREF(pointer);
-            PyErr_NoMemory();
-            return nullptr;
-        }
-    }
+namespace {
+
+// `pointer` (a new reference, taken over) inside a bare instance of the type's
+// registered class, or itself when the type has none.
+PyObject* asProxy(PyObject* pointer, const TypeRecord& type) {
     const ClientData* clientData = type.clientData;
     if (!clientData || !clientData->cls) return pointer;
     PyObject* instance = newProxyInstance(*clientData, pointer);
@@ -264,7 +263,34 @@ PyObject* wrapObject(void* address, TypeRecord& type, bool owns) {
     return instance;
 }
 
-Status convertPointer(PyObject* object, TypeRecord& wanted, void*& address) {
+}  // namespace
+
+PyObject* wrapObject(void* address, TypeRecord& type, bool owns) {
+    if (!owns) return wrapBorrowed(address, type, type.liveSerialOf(address));
+    if (!address) Py_RETURN_NONE;
+    PyObject* pointer = newPointerObject(address, type, true);
+    return pointer ? asProxy(pointer, type) : nullptr;
+}
+
+PyObject* wrapBorrowed(void* address, TypeRecord& type, std::uint64_t serial) {
+    if (!address) Py_RETURN_NONE;
+    PyObject* pointer = newPointerObject(address, type, false);
+    if (!pointer) return nullptr;
+    asPointer(pointer)->serial = serial;
+    try {
+        if (BackReference* backReference = type.backReferenceOf(address)) {
+            PointerObjectLinks::link(*backReference, asPointer(pointer));
+        }
+    } catch (...) {
+        Py_DECREF(pointer);
+        PyErr_NoMemory();
+        return nullptr;
+    }
+    return asProxy(pointer, type);
+}
+
+Status convertPointer(PyObject* object, TypeRecord& wanted, void*& address, std::uint64_t* serial) {
+    if (serial) *serial = 0;
     if (object == Py_None) {
         address = nullptr;
         return Status::Ok;
@@ -273,7 +299,8 @@ Status convertPointer(PyObject* object, TypeRecord& wanted, void*& address) {
     if (!first) return Status::WrongType;
     Status status = Status::WrongType;
     if (PointerObject* match = findInChain(first, wanted, address)) {
-        status = match->dead ? (raiseDestroyed(match), Status::Raised) : Status::Ok;
+        status = stillLive(match) ? Status::Ok : (raiseDestroyed(match), Status::Raised);
+        if (serial) *serial = match->serial;
     }
     Py_DECREF(first);
     return status;
@@ -287,7 +314,7 @@ Status takeOwnership(PyObject* object, TypeRecord& wanted, void*& address) {
     Status status = Status::WrongType;
     void* found = nullptr;
     if (PointerObject* match = findInChain(first, wanted, found)) {
-        if (match->dead) {
+        if (!stillLive(match)) {
             status = Status::Ok;  // deleted before: nothing left to destroy
         } else if (!match->owns) {
             status = Status::NotOwned;

@@ -6,6 +6,8 @@
 #include "BackReference.h"
 #include "TypeRecord.h"
 
+#include <cstdint>
+
 namespace PythonBinding {
 
 struct PointerObject {
@@ -16,6 +18,10 @@ struct PointerObject {
     bool owns;       // Python destroys the native object with this object
     bool ownable;    // the native object was made for Python, so it may own it
     bool dead;       // the native object is gone (destroyed by its owner or deleted)
+    // The serial of the native object, for a type that tells which object
+    // lives at an address (TypeRecord::liveSerialOf); 0 otherwise. Another
+    // serial at the address means the object is gone.
+    std::uint64_t serial;
     BackReference* backReference;  // registered here while the native object lives
     PointerObject* linkPrev;
     PointerObject* linkNext;
@@ -36,8 +42,13 @@ PyObject* newPointerObject(void* address, TypeRecord& type, bool owns);
 
 // The Python value of an object: None for null, else a new pointer object,
 // inside a bare instance of the type's registered class when there is one. A
-// borrowed object registers with the object's back reference, if its type has one.
+// borrowed object registers with the object's back reference, if its type
+// has one, and remembers the object's serial, if its type tells it.
 PyObject* wrapObject(void* address, TypeRecord& type, bool owns);
+
+// wrapObject for a borrowed object known to be the one with serial `serial`
+// (0: the type tells no serials), such as an element of an object list.
+PyObject* wrapBorrowed(void* address, TypeRecord& type, std::uint64_t serial);
 
 // A bare instance of the registered class, made without running its
 // initialiser, whose attribute `this` is `pointerObject`.
@@ -45,9 +56,11 @@ PyObject* newProxyInstance(const ClientData& clientData, PyObject* pointerObject
 
 // Converts an argument to an address of `wanted`: None gives null; an object
 // whose pointer object (itself or its attribute `this`, repeatedly) is of
-// `wanted` or of a type it accepts gives its address. A dead object raises
+// `wanted` or of a type it accepts gives its address, and `serial`, when
+// asked for, the serial it remembers (0 for None or for a type that tells
+// none). A dead object, or one whose place another object has taken, raises
 // ReferenceError (Status::Raised).
-Status convertPointer(PyObject* object, TypeRecord& wanted, void*& address);
+Status convertPointer(PyObject* object, TypeRecord& wanted, void*& address, std::uint64_t* serial = nullptr);
 
 // The argument of a destructor entry: like convertPointer, and takes the
 // ownership away. An object that Python does not own is refused

@@ -21,15 +21,18 @@ bool hasCast(const TypeRecord& record, const TypeRecord* from) {
 // every base above it.
 void addCasts(TypeRecord& derived, TypeRecord& base, const UpcastPath& path) {
     if (&base != &derived && !hasCast(base, &derived)) base.casts.push_back({&derived, path});
-    for (auto& [above, upcast] : base.directBases) {
+    for (const BaseLink& link : base.directBases) {
         UpcastPath longer = path;
-        if (upcast) longer.push_back(upcast);
-        addCasts(derived, *above, longer);
+        if (link.upcast) longer.push_back(link.upcast);
+        addCasts(derived, *link.base, longer);
     }
 }
 
-// The first hook found on `record` or, breadth first, on its bases.
-bool resolveHook(TypeRecord& record) {
+// The first hook `Hook` found on `record` or, breadth first, on its bases,
+// with the conversion of the address on the way; `overVirtual`: whether the
+// way may pass a virtual base.
+template <class Hook>
+void resolveHook(TypeRecord& record, Hook TypeRecord::*declared, bool overVirtual, Hook& hook, UpcastPath& hookPath) {
     struct Step {
         TypeRecord* record;
         UpcastPath path;
@@ -37,18 +40,18 @@ bool resolveHook(TypeRecord& record) {
     std::vector<Step> queue{{&record, {}}};
     for (std::size_t i = 0; i < queue.size(); ++i) {
         Step step = queue[i];
-        if (step.record->backReferenceHook) {
-            record.resolvedHook = step.record->backReferenceHook;
-            record.hookPath = step.path;
-            return true;
+        if (step.record->*declared) {
+            hook = step.record->*declared;
+            hookPath = step.path;
+            return;
         }
-        for (auto& [base, upcast] : step.record->directBases) {
+        for (const BaseLink& link : step.record->directBases) {
+            if (link.isVirtual && !overVirtual) continue;
             UpcastPath path = step.path;
-            if (upcast) path.push_back(upcast);
-            queue.push_back({base, std::move(path)});
+            if (link.upcast) path.push_back(link.upcast);
+            queue.push_back({link.base, std::move(path)});
         }
     }
-    return false;
 }
 
 }  // namespace
@@ -66,6 +69,11 @@ TypeRecord::TypeRecord(const std::type_info& type)
 BackReference* TypeRecord::backReferenceOf(void* address) const {
     if (!resolvedHook || !address) return nullptr;
     return resolvedHook(applyPath(hookPath, address));
+}
+
+std::uint64_t TypeRecord::liveSerialOf(void* address) const {
+    if (!resolvedSerialHook || !address) return 0;
+    return resolvedSerialHook(applyPath(serialHookPath, address));
 }
 
 TypeRecord& newTypeRecord(const std::type_info& type) {
@@ -92,7 +100,11 @@ void completeTypeTable() {
     auto& all = records();
     for (TypeRecord* record : std::vector<TypeRecord*>(all)) {
         addCasts(*record, *record, {});
-        resolveHook(*record);
+        resolveHook(*record, &TypeRecord::backReferenceHook, true, record->resolvedHook, record->hookPath);
+        // The serial of an object that may be gone is found by arithmetic on
+        // its address alone, never through a virtual base.
+        resolveHook(*record, &TypeRecord::liveSerialHook, false, record->resolvedSerialHook,
+                    record->serialHookPath);
     }
     std::sort(all.begin(), all.end(), [](const TypeRecord* a, const TypeRecord* b) { return a->key < b->key; });
 }

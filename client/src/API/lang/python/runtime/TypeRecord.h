@@ -5,7 +5,9 @@
 
 #include "PythonApi.h"
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -29,6 +31,14 @@ struct CastEntry {
     UpcastPath path;
 };
 
+// A declared base of a type and how an address converts to it (null: it
+// stays the same). Through a virtual base the conversion reads the object.
+struct BaseLink {
+    TypeRecord* base;
+    Upcast upcast;
+    bool isVirtual;
+};
+
 // Set by a class registration: the proxy class whose bare instances carry the
 // objects of the type.
 struct ClientData {
@@ -43,7 +53,7 @@ struct TypeRecord {
     std::string key;      // mangled name, unique per type
     std::string cppName;  // the declared type as text, e.g. "API::FlumenPort"
     std::vector<CastEntry> casts;  // derived types, most recently used first
-    std::vector<std::pair<TypeRecord*, Upcast>> directBases;  // null upcast: same address
+    std::vector<BaseLink> directBases;
     ClientData* clientData = nullptr;
     bool ownsClientData = false;
     void (*deleter)(void*) = nullptr;  // frees an object that Python owns
@@ -53,14 +63,28 @@ struct TypeRecord {
     // the call. `mayChange`: the operation may change the object. The object
     // lists check here that their elements are alive.
     bool (*argumentCheck)(void* address, bool mayChange) = nullptr;
-    // The hook that serves this type, found through its bases at initialisation.
+    // Runs on the copy that a result by value hands to Python, before Python
+    // sees it. The object lists note here which objects the copy holds.
+    void (*resultCopied)(void* address) = nullptr;
+    // Declared on this type: the serial number of the object alive at
+    // `address` (0 when none is), found without reading the object, which
+    // may be gone (see ClassBuilder::liveSerial).
+    std::uint64_t (*liveSerialHook)(void*) = nullptr;
+    // The hooks that serve this type, found through its bases at initialisation.
     BackReference* (*resolvedHook)(void*) = nullptr;
     UpcastPath hookPath;
+    std::uint64_t (*resolvedSerialHook)(void*) = nullptr;
+    UpcastPath serialHookPath;
     ClassRecord* classRecord = nullptr;
 
     std::string readableName() const { return cppName + " *"; }
     // The back reference of the object at `address`, or null when the type has none.
     BackReference* backReferenceOf(void* address) const;
+    // Whether the type tells which object lives at an address (liveSerialOf).
+    bool hasLiveSerial() const { return resolvedSerialHook != nullptr; }
+    // The serial of the object alive at `address`: 0 when none is, or when
+    // the type cannot tell.
+    std::uint64_t liveSerialOf(void* address) const;
 };
 
 TypeRecord& newTypeRecord(const std::type_info& type);
@@ -84,6 +108,11 @@ void completeTypeTable();
 const std::vector<TypeRecord*>& typeTable();
 
 std::string demangle(const char* name);
+
+// Whether B is a virtual base of D: then converting a D address to a B
+// address reads the object.
+template <class D, class B>
+inline constexpr bool isVirtualBaseOf = std::is_base_of_v<B, D> && !requires(B* b) { static_cast<D*>(b); };
 
 // The conversion of a D address to a B address; null when it keeps the address.
 template <class D, class B>

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -225,6 +226,49 @@ private:
     std::vector<std::unique_ptr<Node>> nodes_;
 };
 
+// An object that tells by serial number which object lives at its address,
+// and has no back reference: its Python objects learn that it died (or that
+// another object took its place) when they are used.
+class Ticket {
+public:
+    explicit Ticket(std::string name) : name_(std::move(name)), serial_(++lastSerial) { live()[this] = serial_; }
+    ~Ticket() { live().erase(this); }
+    Ticket(const Ticket&) = delete;
+    Ticket& operator=(const Ticket&) = delete;
+    const std::string& NameGet() const { return name_; }
+
+    static std::uint64_t LiveSerial(const Ticket* ticket) {
+        auto found = live().find(ticket);
+        return found == live().end() ? 0 : found->second;
+    }
+
+private:
+    static std::map<const Ticket*, std::uint64_t>& live() {
+        static auto* all = new std::map<const Ticket*, std::uint64_t>;  // tickets may die late at exit
+        return *all;
+    }
+    static inline std::uint64_t lastSerial = 0;
+    std::string name_;
+    std::uint64_t serial_;
+};
+
+class Desk {
+public:
+    static Desk* InstanceGet() {
+        static Desk desk;
+        return &desk;
+    }
+    Ticket* Issue(const std::string& name) { return tickets_.emplace_back(std::make_unique<Ticket>(name)).get(); }
+    // Destroys the ticket and makes another one at its address.
+    Ticket* Replace(Ticket& ticket, const std::string& name) {
+        ticket.~Ticket();
+        return new (&ticket) Ticket(name);
+    }
+
+private:
+    std::vector<std::unique_ptr<Ticket>> tickets_;
+};
+
 std::string Echo(const std::string& text) { return text; }
 std::string Repeat(const std::string& text, int times) {
     std::string result;
@@ -333,6 +377,12 @@ const PythonBinding::BindingFile bindtest(0, [](Module& module) {
         .method<"Tree_NodeRemove", &Tree::NodeRemove>()
         .method<"Tree_NodeCount", &Tree::NodeCount>()
         .method<"Tree_PythonObjectsOf", &Tree::PythonObjectsOf>();
+
+    module.cls<Ticket>("Ticket").liveSerial<&Ticket::LiveSerial>().method<"Ticket_NameGet", &Ticket::NameGet>();
+    module.cls<Desk>("Desk")
+        .staticMethod<"Desk_InstanceGet", &Desk::InstanceGet>()
+        .method<"Desk_Issue", &Desk::Issue>()
+        .method<"Desk_Replace", &Desk::Replace>();
 
     module.cls<TestError>("TestError")
         .exception()

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,6 +114,13 @@ public:
     void Remove(API::AbstractObject& object) {
         std::erase_if(objects_, [&object](const auto& held) { return held.get() == &object; });
     }
+    // Destroys the item and makes a new one, named `name`, at its address:
+    // what an allocator may do to any object, made certain.
+    Item* Replace(Item& item, const std::string& name) {
+        Item* place = &item;
+        place->~Item();
+        return new (place) Item(nullptr, name);
+    }
     void Clear() { objects_.clear(); }
     std::size_t Count() const { return objects_.size(); }
 
@@ -206,6 +214,7 @@ const BindingFile containerTest(TableOrder::TestOnly, [](Module& module) {
         .method<"Tree_OutcomeAdd", &Tree::OutcomeAdd>()
         .method<"Tree_FrameAdd", &Tree::FrameAdd>()
         .method<"Tree_Remove", &Tree::Remove>()
+        .method<"Tree_Replace", &Tree::Replace>()
         .method<"Tree_Clear", &Tree::Clear>()
         .method<"Tree_Count", &Tree::Count>()
         .method<"Tree_ObjectsGet", &Tree::ObjectsGet>()
