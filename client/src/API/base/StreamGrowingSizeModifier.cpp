@@ -25,10 +25,11 @@ bool StreamGrowingSizeModifier::Finalize() { return SizeModifier::Finalize(); }
 
 void StreamGrowingSizeModifier::Commit(std::int64_t minimum, std::int64_t maximum, std::int64_t step,
                                        std::int64_t iteration) {
-    checkSize(static_cast<std::uint64_t>(minimum));
-    checkSize(static_cast<std::uint64_t>(maximum));
+    // Checked before anything is asked or sent: the frames take 32 bits.
     const std::int32_t frameStep = FrameValue(step);
     const std::int32_t frameIteration = FrameValue(iteration);
+    checkSize(static_cast<std::uint64_t>(minimum));
+    checkSize(static_cast<std::uint64_t>(maximum));
     // Both sizes passed the port's maximum, so they fit into 32 bits.
     for (Frame* frame : GetFlumenStream()->FrameGet())
         Apply(*frame, static_cast<std::int32_t>(minimum), static_cast<std::int32_t>(maximum), frameStep,
