@@ -229,6 +229,17 @@ TEST_F(Modifiers, AFrameDestroysOnlyTheModifierItHolds) {
     EXPECT_EQ(Requests(server), std::vector<std::string>{"FrameModifier.DestroyFieldModifier"});
 }
 
+TEST_F(Modifiers, AFrameIsDestroyedBeforeItsFieldModifier) {
+    API::Stream& stream = NewStream();
+    API::Frame& frame = *stream.FrameAdd();
+    frame.ModifierFieldIncrementalAdd();
+    frame.ModifierSizeRandomSet();
+    server.clearCalls();
+    stream.FrameDestroy(frame);
+    ASSERT_TRUE(WaitUntil([&] { return Requests(server).size() >= 2; }));
+    EXPECT_EQ(Requests(server), (std::vector<std::string>{"Frame.Destroy", "FrameModifier.DestroyFieldModifier"}));
+}
+
 // Frame size modifiers
 
 struct SizeBoundCase {

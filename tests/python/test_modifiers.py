@@ -287,3 +287,14 @@ def test_bursts_show_in_the_counts(flumen, sim, stream, frame):
     stream.ModifierTimingDestroy()
     with pytest.raises(RuntimeError):
         stream.ModifierTimingGet()
+
+
+def test_normally_spread_gaps_keep_every_frame_near_its_place(flumen, sim, stream, frame):
+    stream.NormalDistributionTimingModifierAdd().VarianceSet(10 ** 10)
+    stream.Start()
+    result = stream.ResultGet()
+    # Frame k goes out within half a gap of k ms: by k ms + 0.5 ms all up to k went out.
+    for k in (0, 3, 9):
+        sim.advance_clock(MS // 2 if k == 0 else 3 * MS if k == 3 else 6 * MS)
+        result.Refresh()
+        assert result.PacketCountGet() == k + 1
