@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "SimFieldModifier.h"
 #include "SimPort.h"
 #include "SimServer.h"
 
@@ -9,10 +10,20 @@ namespace Flumen::Sim {
 
 using Corvane::RPC::RemoteId;
 
+namespace {
+// Normally spread gaps are drawn from this seed: the same settings give the same times.
+constexpr std::uint64_t kTimingSeed = 0x5eed;
+}  // namespace
+
 FrameShape SimFrame::shape() const {
     const bool broadcast =
         bytes.size() >= 6 && std::all_of(bytes.begin(), bytes.begin() + 6, [](std::uint8_t b) { return b == 0xff; });
-    return {static_cast<std::int64_t>(std::max(bytes.size(), kMinimumSize)), broadcast};
+    FrameShape shape;
+    shape.sizes = sizeModifier ? *sizeModifier : SimSizes::fixed(static_cast<std::int64_t>(std::max(bytes.size(), kMinimumSize)));
+    shape.broadcast = broadcast;
+    shape.timeStampTag = timeStampTag.enabled;
+    shape.sequenceNumberTag = sequenceNumberTag.enabled;
+    return shape;
 }
 
 void SimTransmitter::send(const SimStream& stream, std::int64_t nextIndex, std::int64_t firstTime) {
@@ -20,12 +31,21 @@ void SimTransmitter::send(const SimStream& stream, std::int64_t nextIndex, std::
     run.stream = stream.getRemoteId();
     run.port = stream.port;
     run.firstTime = firstTime;
-    run.gap = stream.interFrameGap;
+    run.timing.kind = stream.timing;
+    run.timing.gap = stream.interFrameGap;
+    run.timing.burstSize = stream.burstSize;
+    run.timing.interBurstGap = stream.interBurstGap;
+    run.timing.variance = stream.variance;
+    run.timing.seed = kTimingSeed;
     run.firstIndex = nextIndex;
     run.endIndex = stream.numberOfFrames;
     for (const RemoteId& id : stream.frames)
         if (const SimFrame* frame = sim_.objects().find<SimFrame>(id)) {
-            run.frames.push_back(frame->shape());
+            FrameShape shape = frame->shape();
+            if (frame->fieldModifier)
+                if (const auto* field = sim_.objects().find<SimFieldModifier>(*frame->fieldModifier))
+                    shape.field = FrameShape::Field{field->incremental, field->offset, field->length};
+            run.frames.push_back(shape);
             run.frameIds.push_back(id);
         }
     sim_.traffic().send(std::move(run));

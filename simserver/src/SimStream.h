@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,9 @@ public:
         Corvane::Communication::Stream::TransmitErrorSource::None;
     // The history of its counters (TransmitResultsCommands.cpp).
     SimSampler sampler;
+    // Bursts or normally spread gaps in place of the fixed gap (ModifierCommands.cpp).
+    SimTiming::Kind timing = SimTiming::Kind::Fixed;
+    std::int64_t burstSize = 1, interBurstGap = 0, variance = 0;
 };
 
 class SimFrame : public SimObject {
@@ -69,6 +73,19 @@ public:
     // Its counters count what went out after this time; their history.
     std::int64_t countedAfter = std::numeric_limits<std::int64_t>::min();
     SimSampler sampler;
+    // Its tags, field modifier and size modifier (ModifierCommands.cpp).
+    struct Tag {
+        bool enabled = false;
+        // A position set by the client, or none: the server places the tag.
+        std::optional<std::int32_t> position;
+        // The (type, format) a test made the server report, any type included.
+        std::optional<std::pair<std::int32_t, std::int32_t>> reportedFormat;
+    };
+    Tag timeStampTag, sequenceNumberTag;
+    std::optional<Corvane::RPC::RemoteId> fieldModifier;
+    std::optional<SimSizes> sizeModifier;
+    // A test's choice: the size result leaves its interval duration out.
+    bool sizeResultWithoutInterval = false;
 
     // Short contents go out padded to the minimum size.
     FrameShape shape() const;

@@ -16,11 +16,6 @@ std::int64_t Saturated(Wide value) {
     return static_cast<std::int64_t>(std::min(value, kMax));
 }
 
-// The sum of a per-shape quantity over frames [0, m): whole rounds, then a part.
-Wide SumBefore(const std::vector<std::int64_t>& before, std::int64_t m) {
-    const std::int64_t n = static_cast<std::int64_t>(before.size()) - 1;
-    return static_cast<Wide>(m / n) * before[n] + before[m % n];
-}
 
 }  // namespace
 
@@ -45,22 +40,11 @@ void SimTraffic::send(Run run) {
     if (runs_.size() >= kMaximumRuns)
         throw Corvane::Communication::InvalidConfig("the stand-in keeps at most " + std::to_string(kMaximumRuns) +
                                                     " changes of running streams");
-    StoredRun stored;
-    const std::size_t n = run.frames.size();
-    stored.bytesBefore.assign(n + 1, 0);
-    stored.broadcastsBefore.assign(n + 1, 0);
-    stored.broadcastBytesBefore.assign(n + 1, 0);
-    stored.minimumSize = stored.maximumSize = run.frames[0].size;
-    for (std::size_t i = 0; i < n; ++i) {
-        const FrameShape& shape = run.frames[i];
-        stored.bytesBefore[i + 1] = stored.bytesBefore[i] + shape.size;
-        stored.broadcastsBefore[i + 1] = stored.broadcastsBefore[i] + (shape.broadcast ? 1 : 0);
-        stored.broadcastBytesBefore[i + 1] = stored.broadcastBytesBefore[i] + (shape.broadcast ? shape.size : 0);
-        stored.minimumSize = std::min(stored.minimumSize, shape.size);
-        stored.maximumSize = std::max(stored.maximumSize, shape.size);
-    }
-    stored.run = std::move(run);
-    runs_.push_back(std::move(stored));
+    runs_.push_back(StoredRun{std::move(run)});
+}
+
+std::int64_t SimTraffic::timeOf(const Run& run, std::int64_t k) {
+    return Saturated(run.firstTime + run.timing.offsetOf(k - run.firstIndex));
 }
 
 SimTraffic::StoredRun* SimTraffic::open(const Corvane::RPC::RemoteId& stream) {
@@ -87,7 +71,7 @@ std::optional<SimTraffic::Position> SimTraffic::openPosition(const Corvane::RPC:
     Position position;
     position.nextIndex = run.firstIndex + done.packets;
     position.lastTime = done.last;
-    position.endTime = Saturated(run.firstTime + static_cast<Wide>(run.endIndex - run.firstIndex - 1) * run.gap);
+    position.endTime = timeOf(run, run.endIndex - 1);
     return position;
 }
 
@@ -95,41 +79,15 @@ std::pair<std::int64_t, std::int64_t> SimTraffic::window(const Run& run, std::in
     const std::int64_t total = run.endIndex - run.firstIndex;
     // The number of the run's frames sent at or before `t`.
     auto sentBy = [&](std::int64_t t) -> std::int64_t {
-        if (t < run.firstTime) return 0;
-        if (run.gap == 0) return total;
-        const Wide steps = (static_cast<Wide>(t) - run.firstTime) / run.gap + 1;
-        return static_cast<std::int64_t>(std::min<Wide>(steps, total));
+        return run.timing.sentBy(static_cast<Wide>(t) - run.firstTime, total);
     };
     return {sentBy(after), sentBy(std::min(upTo, run.until))};
 }
 
 FrameCounts SimTraffic::count(const StoredRun& stored, std::int64_t after, std::int64_t upTo) {
-    const Run& run = stored.run;
-    const auto [from, to] = window(run, after, upTo);
     FrameCounts counts;
-    if (to <= from) return counts;
-
-    const std::int64_t k1 = run.firstIndex + from, k2 = run.firstIndex + to;
-    counts.packets = to - from;
-    counts.bytes = Saturated(SumBefore(stored.bytesBefore, k2) - SumBefore(stored.bytesBefore, k1));
-    counts.broadcastPackets =
-        Saturated(SumBefore(stored.broadcastsBefore, k2) - SumBefore(stored.broadcastsBefore, k1));
-    counts.broadcastBytes =
-        Saturated(SumBefore(stored.broadcastBytesBefore, k2) - SumBefore(stored.broadcastBytesBefore, k1));
-    counts.first = Saturated(run.firstTime + static_cast<Wide>(from) * run.gap);
-    counts.last = Saturated(run.firstTime + static_cast<Wide>(to - 1) * run.gap);
-    const std::int64_t n = static_cast<std::int64_t>(run.frames.size());
-    if (to - from >= n) {
-        counts.minimumSize = stored.minimumSize;
-        counts.maximumSize = stored.maximumSize;
-    } else {
-        // Less than one round: at most one step per shape.
-        for (std::int64_t k = k1; k < k2; ++k) {
-            const std::int64_t size = run.frames[k % n].size;
-            counts.minimumSize = counts.minimumSize ? std::min(*counts.minimumSize, size) : size;
-            counts.maximumSize = counts.maximumSize ? std::max(*counts.maximumSize, size) : size;
-        }
-    }
+    for (std::size_t position = 0; position < stored.run.frames.size(); ++position)
+        counts.add(countOfPosition(stored.run, position, after, upTo));
     return counts;
 }
 
@@ -147,29 +105,56 @@ FrameCounts SimTraffic::arrived(const Corvane::RPC::RemoteId& port, std::int64_t
     return counts;
 }
 
-FrameCounts SimTraffic::countOfPosition(const Run& run, std::size_t position, std::int64_t after,
-                                        std::int64_t upTo) {
+std::pair<std::int64_t, std::int64_t> SimTraffic::copiesOfPosition(const Run& run, std::size_t position,
+                                                                    std::int64_t after, std::int64_t upTo) {
     const auto [from, to] = window(run, after, upTo);
-    FrameCounts counts;
-    if (to <= from) return counts;
+    if (to <= from) return {0, 0};
     const std::int64_t n = static_cast<std::int64_t>(run.frames.size());
     const std::int64_t p = static_cast<std::int64_t>(position);
     const std::int64_t k1 = run.firstIndex + from, k2 = run.firstIndex + to;
     // The first and last frame index in [k1, k2) at round position p.
     const std::int64_t first = k1 + ((p - k1 % n) % n + n) % n;
-    if (first >= k2) return counts;
+    if (first >= k2) return {0, 0};
     const std::int64_t last = (k2 - 1) - (((k2 - 1) % n - p) % n + n) % n;
+    return {first / n, last / n + 1};
+}
+
+FrameCounts SimTraffic::countOfPosition(const Run& run, std::size_t position, std::int64_t after,
+                                        std::int64_t upTo) {
+    const auto [firstCopy, endCopy] = copiesOfPosition(run, position, after, upTo);
+    FrameCounts counts;
+    if (endCopy <= firstCopy) return counts;
+    const std::int64_t n = static_cast<std::int64_t>(run.frames.size());
     const FrameShape& shape = run.frames[position];
-    counts.packets = (last - first) / n + 1;
-    counts.bytes = Saturated(static_cast<Wide>(counts.packets) * shape.size);
+    const SimSizes::Sum sizes = shape.sizes.sum(firstCopy, endCopy);
+    counts.packets = endCopy - firstCopy;
+    counts.bytes = Saturated(sizes.bytes);
     if (shape.broadcast) {
         counts.broadcastPackets = counts.packets;
         counts.broadcastBytes = counts.bytes;
     }
-    counts.first = Saturated(run.firstTime + static_cast<Wide>(first - run.firstIndex) * run.gap);
-    counts.last = Saturated(run.firstTime + static_cast<Wide>(last - run.firstIndex) * run.gap);
-    counts.minimumSize = counts.maximumSize = shape.size;
+    const std::int64_t p = static_cast<std::int64_t>(position);
+    counts.first = timeOf(run, firstCopy * n + p);
+    counts.last = timeOf(run, (endCopy - 1) * n + p);
+    counts.minimumSize = sizes.smallest;
+    counts.maximumSize = sizes.largest;
     return counts;
+}
+
+std::map<std::int32_t, std::int64_t> SimTraffic::sizesOfFrame(const Corvane::RPC::RemoteId& stream,
+                                                               const Corvane::RPC::RemoteId& frame,
+                                                               std::int64_t after, std::int64_t upTo) const {
+    std::map<std::int32_t, std::int64_t> perSize;
+    for (const StoredRun& stored : runs_) {
+        if (!(stored.run.stream == stream)) continue;
+        const auto& ids = stored.run.frameIds;
+        for (std::size_t position = 0; position < ids.size(); ++position) {
+            if (!(ids[position] == frame)) continue;
+            const auto [firstCopy, endCopy] = copiesOfPosition(stored.run, position, after, upTo);
+            stored.run.frames[position].sizes.countPerSize(firstCopy, endCopy, perSize);
+        }
+    }
+    return perSize;
 }
 
 FrameCounts SimTraffic::sentOfFrame(const Corvane::RPC::RemoteId& stream, const Corvane::RPC::RemoteId& frame,

@@ -2,33 +2,47 @@
 // reached every port, in closed form.
 //
 // A stream's sending is a sequence of runs, one per configuration: in a run,
-// frame k (firstIndex <= k < endIndex) goes out at firstTime + (k - firstIndex)
-// * gap with the shape frames[k % frames.size()], unless it is later than the
+// frame k (firstIndex <= k < endIndex) goes out at firstTime plus the run's
+// timing of (k - firstIndex) (SimVariation.h: a fixed gap, bursts or normally
+// spread gaps) with the shape frames[k % frames.size()], copy k / frames.size()
+// of that frame taking its size from the shape's sizes, unless it is later than the
 // run's `until` (the time the run was halted: a stop, a change of settings, the
 // sender's end). Every frame reaches every other port of the server at its send
 // time. Runs stay after their stream is gone, so what was delivered stays
 // counted.
 //
 // Receivers ask what arrived at a port in a window (after, upTo]; senders what a
-// stream sent in one. Either costs one step per run, whatever the counts.
+// stream sent in one. Either costs one step per frame of each run, whatever
+// the counts (random sizes: at most one step per size in a round).
 // Times are nanoseconds since the epoch. Used on the server's I/O thread only.
 #pragma once
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "RemoteId.h"
+#include "SimVariation.h"
 
 namespace Flumen::Sim {
 
-// One frame as it goes out: its size in bytes and whether it is addressed to
-// everyone (destination ff:ff:ff:ff:ff:ff).
+// One frame as it goes out: its sizes in bytes, whether it is addressed to
+// everyone (destination ff:ff:ff:ff:ff:ff), and what it carries that a
+// receiver may look for: its tags and the field the server rewrites.
 struct FrameShape {
-    std::int64_t size = 0;
+    SimSizes sizes;
     bool broadcast = false;
+    bool timeStampTag = false;
+    bool sequenceNumberTag = false;
+    // The rewritten field, when there is one: bytes [offset, offset + length).
+    struct Field {
+        bool incremental = true;
+        std::int32_t offset = 0, length = 0;
+    };
+    std::optional<Field> field;
 };
 
 // Frames counted over a window; the times and sizes exist when frames do.
@@ -55,7 +69,7 @@ public:
         Corvane::RPC::RemoteId stream;
         Corvane::RPC::RemoteId port;
         std::int64_t firstTime = 0;
-        std::int64_t gap = 0;
+        SimTiming timing;
         std::int64_t firstIndex = 0;
         std::int64_t endIndex = 0;
         std::vector<FrameShape> frames;
@@ -86,22 +100,27 @@ public:
     // What the stream sent of one of its frames: its share of the round robin.
     FrameCounts sentOfFrame(const Corvane::RPC::RemoteId& stream, const Corvane::RPC::RemoteId& frame,
                             std::int64_t after, std::int64_t upTo) const;
+    // How many copies of each size the stream sent of one of its frames.
+    std::map<std::int32_t, std::int64_t> sizesOfFrame(const Corvane::RPC::RemoteId& stream,
+                                                      const Corvane::RPC::RemoteId& frame, std::int64_t after,
+                                                      std::int64_t upTo) const;
     // What the other ports sent, as this port received it.
     FrameCounts arrived(const Corvane::RPC::RemoteId& port, std::int64_t after, std::int64_t upTo) const;
 
 private:
     struct StoredRun {
         Run run;
-        // Sums over the first i shapes of one round.
-        std::vector<std::int64_t> bytesBefore, broadcastsBefore, broadcastBytesBefore;
-        std::int64_t minimumSize = 0, maximumSize = 0;
     };
 
     static FrameCounts count(const StoredRun& stored, std::int64_t after, std::int64_t upTo);
     // The run's frames [from, to) (counted from its first) sent in (after, upTo].
     static std::pair<std::int64_t, std::int64_t> window(const Run& run, std::int64_t after, std::int64_t upTo);
-    // The frames at round position `position` among them.
+    // The copies [first, end) of the frame at round position `position` sent in (after, upTo].
+    static std::pair<std::int64_t, std::int64_t> copiesOfPosition(const Run& run, std::size_t position,
+                                                                  std::int64_t after, std::int64_t upTo);
     static FrameCounts countOfPosition(const Run& run, std::size_t position, std::int64_t after, std::int64_t upTo);
+    // The send time of the run's frame k.
+    static std::int64_t timeOf(const Run& run, std::int64_t k);
     StoredRun* open(const Corvane::RPC::RemoteId& stream);
     const StoredRun* open(const Corvane::RPC::RemoteId& stream) const;
 

@@ -72,10 +72,10 @@ SimTraffic::Run ThreeFrames(std::int64_t firstIndex, std::int64_t endIndex, std:
     run.stream = RemoteId(1);
     run.port = RemoteId(10);
     run.firstTime = firstTime;
-    run.gap = 10;
+    run.timing.gap = 10;
     run.firstIndex = firstIndex;
     run.endIndex = endIndex;
-    run.frames = {{60, false}, {100, true}, {200, false}};
+    run.frames = {{Flumen::Sim::SimSizes::fixed(60), false}, {Flumen::Sim::SimSizes::fixed(100), true}, {Flumen::Sim::SimSizes::fixed(200), false}};
     run.frameIds = {RemoteId(101), RemoteId(102), RemoteId(103)};
     return run;
 }
@@ -84,15 +84,15 @@ SimTraffic::Run ThreeFrames(std::int64_t firstIndex, std::int64_t endIndex, std:
 FrameCounts Counted(const SimTraffic::Run& run, std::size_t position, std::int64_t after, std::int64_t upTo) {
     FrameCounts counts;
     for (std::int64_t k = run.firstIndex; k < run.endIndex; ++k) {
-        const std::int64_t time = run.firstTime + (k - run.firstIndex) * run.gap;
+        const std::int64_t time = run.firstTime + (k - run.firstIndex) * run.timing.gap;
         if (time <= after || time > upTo || k % 3 != static_cast<std::int64_t>(position)) continue;
         FrameCounts one;
         one.packets = 1;
-        one.bytes = run.frames[position].size;
+        one.bytes = run.frames[position].sizes.minimum;
         one.broadcastPackets = run.frames[position].broadcast ? 1 : 0;
         one.broadcastBytes = one.broadcastPackets * one.bytes;
         one.first = one.last = time;
-        one.minimumSize = one.maximumSize = run.frames[position].size;
+        one.minimumSize = one.maximumSize = run.frames[position].sizes.minimum;
         counts.add(one);
     }
     return counts;

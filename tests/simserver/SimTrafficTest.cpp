@@ -21,9 +21,9 @@ SimTraffic::Run ThreeShapes(std::int64_t count, std::int64_t gap = 10) {
     run.stream = RemoteId(1);
     run.port = RemoteId(10);
     run.firstTime = 1000;
-    run.gap = gap;
+    run.timing.gap = gap;
     run.endIndex = count;
-    run.frames = {{60, false}, {100, true}, {200, false}};
+    run.frames = {{Flumen::Sim::SimSizes::fixed(60), false}, {Flumen::Sim::SimSizes::fixed(100), true}, {Flumen::Sim::SimSizes::fixed(200), false}};
     return run;
 }
 

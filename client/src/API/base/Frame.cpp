@@ -6,9 +6,15 @@
 
 #include "ChildObject.h"
 #include "Corvane/Communication/FrameCommands.h"
+#include "Corvane/Communication/ServerErrors.h"
 #include "ExceptionTree.h"
+#include "FrameFieldModifierIncremental.h"
+#include "FrameFieldModifierRandom.h"
 #include "FrameResultHistory.h"
 #include "FrameResultSnapshot.h"
+#include "FrameSizeModifierGrowing.h"
+#include "FrameSizeModifierRandom.h"
+#include "FrameTagTx.h"
 #include "Stream.h"
 #include "Utils.h"
 
@@ -53,7 +59,12 @@ struct Frame::Impl {
     Stream& stream;
     bool switches[kSwitches] = {};
     std::vector<std::uint8_t> content = std::vector<std::uint8_t>(kInitialSize, 0);
-    // Released snapshot first: its record may have come from the history.
+    // Released in reverse order: the results (snapshot first: its record may
+    // have come from the history), the field and the size modifier, the tags.
+    std::optional<ChildObject<FrameTagTx>> timeTag;
+    std::optional<ChildObject<FrameTagTx>> sequenceTag;
+    std::optional<ChildObject<FrameSizeModifier>> sizeModifier;
+    std::optional<ChildObject<FrameFieldModifier>> fieldModifier;
     std::optional<ChildObject<FrameResultHistory>> resultHistory;
     std::optional<ChildObject<FrameResultSnapshot>> resultSnapshot;
 
@@ -122,7 +133,92 @@ void Frame::ResultClear() {
     send<CF::ClearCounters>();
     if (impl_->resultHistory) (*impl_->resultHistory)->Clear();
     if (impl_->resultSnapshot) (*impl_->resultSnapshot)->Clear();
+    if (impl_->sizeModifier) (*impl_->sizeModifier)->ResultClear();
 }
+
+namespace {
+
+FrameTagTx* Tag(std::optional<ChildObject<FrameTagTx>>& slot, Frame& frame, FrameTagType type) {
+    if (!slot) slot.emplace(new FrameTagTx(frame, type));
+    return slot->Get();
+}
+
+// The occupant of a slot when it is a T, else null.
+template <class T, class Slot>
+T* Occupant(const std::optional<ChildObject<Slot>>& slot) {
+    return slot ? dynamic_cast<T*>(slot->Get()) : nullptr;
+}
+
+template <class T, class Slot>
+std::vector<T*> OccupantList(const std::optional<ChildObject<Slot>>& slot) {
+    if (T* occupant = Occupant<T>(slot)) return {occupant};
+    return {};
+}
+
+// Empties the slot only when it holds `modifier`.
+template <class T, class Slot>
+void Release(std::optional<ChildObject<Slot>>& slot, T& modifier) {
+    if (slot && slot->Get() == &modifier) slot.reset();
+}
+
+}  // namespace
+
+FrameTagTx* Frame::FrameTagTimeGet() { return Tag(impl_->timeTag, *this, FrameTagType::TimeStamp); }
+FrameTagTx* Frame::FrameTagSequenceGet() { return Tag(impl_->sequenceTag, *this, FrameTagType::SequenceNumber); }
+
+template <class T>
+T* Frame::AddFieldModifier() {
+    if (impl_->fieldModifier) throw Corvane::Communication::UnsupportedConfig("Multiple Frame Field Modifiers");
+    auto* modifier = new T(*this);
+    impl_->fieldModifier.emplace(modifier);
+    return modifier;
+}
+
+FrameFieldModifierIncremental* Frame::ModifierFieldIncrementalAdd() {
+    return AddFieldModifier<FrameFieldModifierIncremental>();
+}
+FrameFieldModifierRandom* Frame::ModifierFieldRandomAdd() { return AddFieldModifier<FrameFieldModifierRandom>(); }
+
+std::vector<FrameFieldModifierIncremental*> Frame::ModifierFieldIncrementalGet() const {
+    return OccupantList<FrameFieldModifierIncremental>(impl_->fieldModifier);
+}
+std::vector<FrameFieldModifierRandom*> Frame::ModifierFieldRandomGet() const {
+    return OccupantList<FrameFieldModifierRandom>(impl_->fieldModifier);
+}
+
+void Frame::ModifierFieldIncrementalDestroy(FrameFieldModifierIncremental& modifier) {
+    Release(impl_->fieldModifier, modifier);
+}
+void Frame::ModifierFieldRandomDestroy(FrameFieldModifierRandom& modifier) { Release(impl_->fieldModifier, modifier); }
+
+template <class T>
+T* Frame::ModifierFieldGet() const {
+    return Occupant<T>(impl_->fieldModifier);
+}
+template FrameFieldModifier* Frame::ModifierFieldGet<FrameFieldModifier>() const;
+
+template <class T>
+T* Frame::SetSizeModifier() {
+    // Made in full before the old one goes, so a failure keeps the old one.
+    auto* modifier = new T(*this);
+    ChildObject<FrameSizeModifier> handle(modifier);
+    impl_->sizeModifier = std::move(handle);
+    return modifier;
+}
+
+FrameSizeModifierGrowing* Frame::ModifierSizeGrowingSet() { return SetSizeModifier<FrameSizeModifierGrowing>(); }
+FrameSizeModifierRandom* Frame::ModifierSizeRandomSet() { return SetSizeModifier<FrameSizeModifierRandom>(); }
+
+FrameSizeModifier* Frame::ModifierSizeGet() const { return Occupant<FrameSizeModifier>(impl_->sizeModifier); }
+FrameSizeModifierGrowing* Frame::ModifierSizeGrowingGet() const {
+    return Occupant<FrameSizeModifierGrowing>(impl_->sizeModifier);
+}
+FrameSizeModifierRandom* Frame::ModifierSizeRandomGet() const {
+    return Occupant<FrameSizeModifierRandom>(impl_->sizeModifier);
+}
+
+void Frame::ModifierSizeGrowingDestroy(FrameSizeModifierGrowing& modifier) { Release(impl_->sizeModifier, modifier); }
+void Frame::ModifierSizeRandomDestroy(FrameSizeModifierRandom& modifier) { Release(impl_->sizeModifier, modifier); }
 
 FrameResultSnapshot* Frame::ResultGet() {
     if (!impl_->resultSnapshot) impl_->resultSnapshot.emplace(new FrameResultSnapshot(*this));

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ClientObject.h"
 #include "FlumenObject.h"
@@ -17,8 +18,15 @@
 
 namespace API {
 
+class FrameFieldModifier;
+class FrameFieldModifierIncremental;
+class FrameFieldModifierRandom;
 class FrameResultHistory;
 class FrameResultSnapshot;
+class FrameSizeModifier;
+class FrameSizeModifierGrowing;
+class FrameSizeModifierRandom;
+class FrameTagTx;
 class Stream;
 
 class Frame : public AbstractObject, public Corvane::RPC::ClientObject<Frame>, public proxy::Proxiable<Frame> {
@@ -60,8 +68,44 @@ public:
     bool L4AutoLengthGet() const;
     bool IsL4AutoLengthEnabled() const { return L4AutoLengthGet(); }
 
+    // The time-stamp and the sequence-number tag, each made on first call
+    // (switched off on the server then) and kept.
+    FrameTagTx* FrameTagTimeGet();
+    FrameTagTx* FrameTagSequenceGet();
+
+    // A frame holds at most one field modifier: adding a second one, of
+    // either kind, raises UnsupportedConfig "Multiple Frame Field Modifiers"
+    // and sends nothing.
+    FrameFieldModifierIncremental* ModifierFieldIncrementalAdd();
+    FrameFieldModifierRandom* ModifierFieldRandomAdd();
+    // The field modifier when it is of that kind: zero or one element.
+    std::vector<FrameFieldModifierIncremental*> ModifierFieldIncrementalGet() const;
+    std::vector<FrameFieldModifierRandom*> ModifierFieldRandomGet() const;
+    // Destroy the frame's field modifier when it is `modifier`; any other
+    // modifier changes nothing.
+    void ModifierFieldIncrementalDestroy(FrameFieldModifierIncremental& modifier);
+    void ModifierFieldRandomDestroy(FrameFieldModifierRandom& modifier);
+    // The field modifier, null when there is none.
+    template <class T>
+    T* ModifierFieldGet() const;
+
+    // A new size modifier with its defaults sent, replacing the frame's size
+    // modifier of either kind (for which nothing is sent); when making the new
+    // one fails, the old one stays.
+    FrameSizeModifierGrowing* ModifierSizeGrowingSet();
+    FrameSizeModifierRandom* ModifierSizeRandomSet();
+    // The size modifier (of that kind), null when there is none.
+    FrameSizeModifier* ModifierSizeGet() const;
+    FrameSizeModifierGrowing* ModifierSizeGrowingGet() const;
+    FrameSizeModifierRandom* ModifierSizeRandomGet() const;
+    // Drop the frame's size modifier when it is `modifier` (the server keeps
+    // the sizes last sent); any other modifier changes nothing.
+    void ModifierSizeGrowingDestroy(FrameSizeModifierGrowing& modifier);
+    void ModifierSizeRandomDestroy(FrameSizeModifierRandom& modifier);
+
     // Zeroes the frame's transmit counters on the server, then empties the
-    // local history and snapshot (those that exist); makes no result object.
+    // local history and snapshot (those that exist) and the size modifier's
+    // counts; makes no result object.
     void ResultClear();
     // Made on first use (one fetch) and kept; a failed first fetch keeps
     // none, and the next call tries again.
@@ -72,6 +116,11 @@ public:
     const Stream* StreamGet() const;
 
 private:
+    template <class T>
+    T* AddFieldModifier();
+    template <class T>
+    T* SetSizeModifier();
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

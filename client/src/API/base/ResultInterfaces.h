@@ -24,4 +24,14 @@ public:
     virtual std::int32_t FramesizeMinimumGet() const = 0;
 };
 
+// Counters with the number of frames of each size.
+class ResultCountersSizeDistribution : public ResultCounters {
+public:
+    using ResultCounters::PacketCountGet;
+    // Frames of `size` bytes.
+    virtual std::int64_t PacketCountGet(std::int32_t size) const = 0;
+    virtual std::int64_t PacketCountBelowMinimumGet() const = 0;
+    virtual std::int64_t PacketCountAboveMaximumGet() const = 0;
+};
+
 }  // namespace API

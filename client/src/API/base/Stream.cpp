@@ -8,6 +8,10 @@
 #include "Duration.h"
 #include "FlumenPort.h"
 #include "Frame.h"
+#include "MultipleBurstModifier.h"
+#include "NormalDistributionTimingModifier.h"
+#include "StreamGrowingSizeModifier.h"
+#include "StreamRandomSizeModifier.h"
 #include "StreamResultHistory.h"
 #include "StreamResultSnapshot.h"
 #include "StreamRuntimeStatus.h"
@@ -26,6 +30,8 @@ struct Stream::Impl {
     // Members go in reverse order of release: the status first, then the
     // snapshot, then the history, then the frames.
     ChildObjects<Frame> frames;
+    std::optional<ChildObject<AbstractModifier>> sizeModifier;
+    std::optional<ChildObject<AbstractModifier>> timingModifier;
     std::optional<ChildObject<StreamResultHistory>> resultHistory;
     std::optional<ChildObject<StreamResultSnapshot>> resultSnapshot;
     std::optional<ChildObject<StreamRuntimeStatus>> runtimeStatus;
@@ -118,6 +124,32 @@ std::vector<Frame*> Stream::FrameGet() const { return impl_->frames.Get(); }
 void Stream::FrameDestroy(Frame& frame) {
     if (impl_) impl_->frames.Remove(frame);
 }
+
+template <class T>
+T* Stream::SetModifier(bool timing) {
+    // Made in full before the old one goes, so a failure keeps the old one.
+    auto* modifier = new T(*this);
+    ChildObject<AbstractModifier> handle(modifier);
+    (timing ? impl_->timingModifier : impl_->sizeModifier) = std::move(handle);
+    return modifier;
+}
+
+StreamGrowingSizeModifier* Stream::GrowingSizeModifierAdd() { return SetModifier<StreamGrowingSizeModifier>(false); }
+StreamRandomSizeModifier* Stream::RandomSizeModifierAdd() { return SetModifier<StreamRandomSizeModifier>(false); }
+MultipleBurstModifier* Stream::MultipleBurstModifierAdd() { return SetModifier<MultipleBurstModifier>(true); }
+NormalDistributionTimingModifier* Stream::NormalDistributionTimingModifierAdd() {
+    return SetModifier<NormalDistributionTimingModifier>(true);
+}
+
+AbstractModifier* Stream::ModifierFrameGet() { return impl_->sizeModifier ? impl_->sizeModifier->Get() : nullptr; }
+
+AbstractModifier* Stream::ModifierTimingGet() {
+    if (!impl_->timingModifier) throw std::runtime_error(ChildObject<AbstractModifier>::TypeName() + ": value not set.");
+    return impl_->timingModifier->Get();
+}
+
+void Stream::ModifierFrameDestroy() { impl_->sizeModifier.reset(); }
+void Stream::ModifierTimingDestroy() { impl_->timingModifier.reset(); }
 
 FlumenPort* Stream::PortGet() { return &impl_->port; }
 const FlumenPort* Stream::PortGet() const { return &impl_->port; }

@@ -20,8 +20,13 @@
 
 namespace API {
 
+class AbstractModifier;
 class FlumenPort;
 class Frame;
+class MultipleBurstModifier;
+class NormalDistributionTimingModifier;
+class StreamGrowingSizeModifier;
+class StreamRandomSizeModifier;
 class StreamResultHistory;
 class StreamResultSnapshot;
 class StreamRuntimeStatus;
@@ -74,10 +79,32 @@ public:
     // Removes and destroys that frame; a frame of another stream is left alone.
     void FrameDestroy(Frame& frame);
 
+    // A new size modifier, its values given to every current frame; it
+    // replaces the stream's size modifier (nothing is sent for that one).
+    // When making it fails, the old one stays.
+    StreamGrowingSizeModifier* GrowingSizeModifierAdd();
+    StreamRandomSizeModifier* RandomSizeModifierAdd();
+    // A new timing modifier, its defaults sent; it replaces the stream's
+    // timing modifier (nothing is sent for that one).
+    MultipleBurstModifier* MultipleBurstModifierAdd();
+    NormalDistributionTimingModifier* NormalDistributionTimingModifierAdd();
+    // The size modifier, null when there is none.
+    AbstractModifier* ModifierFrameGet();
+    // The timing modifier; std::runtime_error "...: value not set." when
+    // there is none.
+    AbstractModifier* ModifierTimingGet();
+    // Drop the modifier, sending nothing: the server keeps the timing and the
+    // frames keep the sizes last configured.
+    void ModifierFrameDestroy();
+    void ModifierTimingDestroy();
+
     FlumenPort* PortGet();
     const FlumenPort* PortGet() const;
 
 private:
+    template <class T>
+    T* SetModifier(bool timing);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -22,6 +22,9 @@ inline constexpr int Streams = 900;
 inline constexpr int StreamResults = 910;
 inline constexpr int FrameResults = 920;
 inline constexpr int Schedules = 930;
+// After the streams: they add entries to Frame and Stream.
+inline constexpr int FrameTags = 940;
+inline constexpr int Modifiers = 950;
 inline constexpr int Rallyhub = 1800;
 inline constexpr int DeviceInfo = 1900;
 // Test-only modules put their own entries after every real one.

@@ -17,6 +17,7 @@
 #include "VariableLink.h"
 
 #include <deque>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,14 @@ public:
         (addBase(record, typeRecordOf<Bases>(), upcastFor<T, Bases>(), isVirtualBaseOf<T, Bases>), ...);
         record.registerFunction = &RegisterEntry<T>::call;
         return ClassBuilder<T>(*this, record);
+    }
+
+    // More entries for a class that a binding file of a lower rank declared.
+    template <class T>
+    ClassBuilder<T> more() {
+        TypeRecord& type = typeRecordOf<T>();
+        if (!type.classRecord) throw std::logic_error(std::string("more entries for a class not declared yet: ") + type.cppName);
+        return ClassBuilder<T>(*this, *type.classRecord);
     }
 
     template <FixedString Name, auto Fn, class... Options>

@@ -1,0 +1,104 @@
+#include "FrameFieldModifier.h"
+
+#include "ClientObject.h"
+#include "Corvane/Communication/FrameModifierCommands.h"
+#include "ExceptionTree.h"
+#include "Frame.h"
+
+namespace API {
+
+namespace CM = Corvane::Communication::FrameModifier;
+
+struct FrameFieldModifier::Remote : Corvane::RPC::ClientObject<Remote> {
+    Remote(Corvane::RPC::Client& client, Corvane::RPC::RemoteId id) : ClientObject(client, std::move(id)) {}
+    ~Remote() { getClient().send_no_return<CM::DestroyFieldModifier>(getRemoteId()); }
+
+    Settings settings;
+};
+
+namespace {
+
+template <class Add>
+Corvane::RPC::RemoteId AddFieldModifier(Frame& frame) {
+    if (!frame.getClient().hasCommandImpl(Corvane::Communication::WireName<Add>()))
+        throw UnsupportedFeature("Frame Field Modifiers");
+    return frame.send<Add>();
+}
+
+}  // namespace
+
+FrameFieldModifier::FrameFieldModifier(Frame& frame, const std::string& metaDataName, Kind kind)
+    : AbstractObject(frame, metaDataName), frame_(frame), kind_(kind) {
+    remote_ = std::make_unique<Remote>(frame.getClient(), kind == Kind::Incremental
+                                                              ? AddFieldModifier<CM::AddIncrementalFieldModifier>(frame)
+                                                              : AddFieldModifier<CM::AddRandomFieldModifier>(frame));
+    // A failed read destroys the new server object with `remote_`.
+    Settings& s = remote_->settings;
+    s.offset = remote_->send<CM::GetFieldModifierOffset>();
+    s.length = remote_->send<CM::GetFieldModifierLength>();
+    if (kind_ == Kind::Incremental) s.initialValue = remote_->send<CM::GetFieldModifierInitialValue>();
+    s.minimum = remote_->send<CM::GetFieldModifierMinimumValue>();
+    s.maximum = remote_->send<CM::GetFieldModifierMaximumValue>();
+    if (kind_ == Kind::Incremental) s.step = remote_->send<CM::GetFieldModifierValueStep>();
+}
+
+FrameFieldModifier::~FrameFieldModifier() = default;
+
+bool FrameFieldModifier::Initialize() { return AbstractObject::Initialize(); }
+
+bool FrameFieldModifier::Finalize() {
+    remote_.reset();
+    return AbstractObject::Finalize();
+}
+
+const FrameFieldModifier::Settings& FrameFieldModifier::SettingsGet() const { return remote_->settings; }
+
+void FrameFieldModifier::SetOffset(std::int32_t offset) {
+    remote_->send<CM::SetFieldModifierOffset>(offset);
+    remote_->settings.offset = offset;
+}
+
+void FrameFieldModifier::SetLength(std::int32_t length) {
+    remote_->send<CM::SetFieldModifierLength>(length);
+    remote_->settings.length = length;
+}
+
+void FrameFieldModifier::SetStep(std::int64_t step) {
+    remote_->send<CM::SetFieldModifierValueStep>(step);
+    remote_->settings.step = step;
+}
+
+void FrameFieldModifier::SetInitialValue(std::int64_t value) {
+    remote_->send<CM::SetFieldModifierInitialValue>(value);
+    ReadRange();
+}
+
+void FrameFieldModifier::SetMinimum(std::int64_t value) {
+    remote_->send<CM::SetFieldModifierMinimumValue>(value);
+    ReadRange();
+}
+
+void FrameFieldModifier::SetMaximum(std::int64_t value) {
+    remote_->send<CM::SetFieldModifierMaximumValue>(value);
+    ReadRange();
+}
+
+void FrameFieldModifier::ReadRange() {
+    Settings& s = remote_->settings;
+    if (kind_ == Kind::Incremental) s.initialValue = remote_->send<CM::GetFieldModifierInitialValue>();
+    s.minimum = remote_->send<CM::GetFieldModifierMinimumValue>();
+    s.maximum = remote_->send<CM::GetFieldModifierMaximumValue>();
+}
+
+void FrameFieldModifier::RegisterSettingAttributes() {
+    RegisterAttribute("Offset", &FrameFieldModifier::OffsetGet);
+    RegisterAttribute("Length", &FrameFieldModifier::LengthGet);
+    if (kind_ == Kind::Incremental)
+        RegisterAttributeImpl("Initial value", [this] { return std::to_string(SettingsGet().initialValue); });
+    RegisterAttributeImpl("Minimum value", [this] { return std::to_string(SettingsGet().minimum); });
+    RegisterAttributeImpl("Maximum value", [this] { return std::to_string(SettingsGet().maximum); });
+    if (kind_ == Kind::Incremental)
+        RegisterAttributeImpl("Step", [this] { return std::to_string(SettingsGet().step); });
+}
+
+}  // namespace API

@@ -1,0 +1,85 @@
+#include "FrameSizeModifierResultSnapshot.h"
+
+#include "Frame.h"
+#include "FrameResultHistory.h"
+#include "FrameSizeModifier.h"
+#include "ResultCounters.h"
+
+namespace API {
+
+FrameSizeModifierResultSnapshot::FrameSizeModifierResultSnapshot(FrameSizeModifier& modifier)
+    : Base(modifier, "FrameSizeModifierResult", modifier.FrameGet()->getClient(), modifier.FrameGet()->getRemoteId()),
+      modifier_(modifier) {
+    RefreshImpl();
+}
+
+FrameSizeModifierResultSnapshot::~FrameSizeModifierResultSnapshot() = default;
+
+bool FrameSizeModifierResultSnapshot::Initialize() {
+    static constexpr Detail::CounterAttribute<CounterId> kAttributes[] = {
+        {"PacketCount", CounterId::PacketCount, Detail::CounterFormat::Decimal},
+        {"ByteCount", CounterId::ByteCount, Detail::CounterFormat::DataSize},
+        {"Timestamp", CounterId::Timestamp, Detail::CounterFormat::Duration},
+        {"Timestamp.First", CounterId::TimestampFirst, Detail::CounterFormat::Duration},
+        {"Timestamp.Last", CounterId::TimestampLast, Detail::CounterFormat::Duration},
+        {"Framesize.Minimum", CounterId::FramesizeMinimum, Detail::CounterFormat::DataSize32},
+        {"Framesize.Maximum", CounterId::FramesizeMaximum, Detail::CounterFormat::DataSize32},
+        {"Interval.Duration", CounterId::IntervalDuration, Detail::CounterFormat::Duration},
+    };
+    Detail::RegisterCounterAttributes(*this, kAttributes, [this]() -> const CounterMap& { return figures_.counters; });
+    RegisterRefreshTimestampAttribute();
+    return Base::Initialize();
+}
+
+bool FrameSizeModifierResultSnapshot::Finalize() {
+    figures_ = Figures();
+    return Base::Finalize();
+}
+
+std::int64_t FrameSizeModifierResultSnapshot::TimestampGet() const {
+    return Detail::CounterValue(figures_.counters, CounterId::Timestamp);
+}
+std::int64_t FrameSizeModifierResultSnapshot::TimestampFirstGet() const {
+    return Detail::CounterValue(figures_.counters, CounterId::TimestampFirst);
+}
+std::int64_t FrameSizeModifierResultSnapshot::TimestampLastGet() const {
+    return Detail::CounterValue(figures_.counters, CounterId::TimestampLast);
+}
+std::int64_t FrameSizeModifierResultSnapshot::PacketCountGet() const {
+    return Detail::CounterValue(figures_.counters, CounterId::PacketCount);
+}
+std::int64_t FrameSizeModifierResultSnapshot::ByteCountGet() const {
+    return Detail::CounterValue(figures_.counters, CounterId::ByteCount);
+}
+std::int32_t FrameSizeModifierResultSnapshot::FramesizeMaximumGet() const {
+    return Detail::CounterValue32(figures_.counters, CounterId::FramesizeMaximum);
+}
+std::int32_t FrameSizeModifierResultSnapshot::FramesizeMinimumGet() const {
+    return Detail::CounterValue32(figures_.counters, CounterId::FramesizeMinimum);
+}
+std::int64_t FrameSizeModifierResultSnapshot::IntervalDurationGet() const {
+    return Detail::CounterValue(figures_.counters, CounterId::IntervalDuration);
+}
+
+std::int64_t FrameSizeModifierResultSnapshot::PacketCountGet(std::int32_t size) const {
+    const auto it = figures_.packetsPerSize.find(size);
+    return it == figures_.packetsPerSize.end() ? 0 : it->second;
+}
+
+void FrameSizeModifierResultSnapshot::Clear() {
+    figures_ = Figures();
+    ResetRefreshTimestamp();
+}
+
+FrameSizeModifierResultSnapshot::Figures FrameSizeModifierResultSnapshot::PrepareResult(const Record& record) {
+    Figures figures{record.counters, record.packetsPerSize};
+    if (!figures.counters.contains(CounterId::IntervalDuration)) {
+        const std::int64_t duration = modifier_.FrameGet()->ResultHistoryGet()->SamplingIntervalDurationGet();
+        figures.counters[CounterId::IntervalDuration] = duration;
+    }
+    return figures;
+}
+
+void FrameSizeModifierResultSnapshot::CommitResult(Figures&& figures) noexcept { figures_ = std::move(figures); }
+
+}  // namespace API

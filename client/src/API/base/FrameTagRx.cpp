@@ -1,0 +1,77 @@
+#include "FrameTagRx.h"
+
+#include "ExceptionTree.h"
+#include "FrameTagFormat.h"
+#include "FrameTagMetrics.h"
+#include "TaggedRx.h"
+
+namespace API {
+
+FrameTagRx::FrameTagRx(TaggedRx& receiver, FrameTagType type) : FrameTag(receiver, "FrameTagRx", type) {}
+
+FrameTagRx::~FrameTagRx() = default;
+
+bool FrameTagRx::Initialize() { return FrameTag::Initialize(); }
+bool FrameTagRx::Finalize() { return FrameTag::Finalize(); }
+
+TaggedRx* FrameTagRx::GetFlumenTaggedRx() const {
+    auto* receiver = dynamic_cast<TaggedRx*>(const_cast<FrameTagRx*>(this)->ParentGet());
+    if (!receiver) throw PrivateExceptions::BadCastException("FlumenTaggedRx");
+    return receiver;
+}
+
+TaggedRx& FrameTagRx::Receiver() const { return *GetFlumenTaggedRx(); }
+
+void FrameTagRx::DropFormatAndMetrics() {
+    MetricsDestroy();
+    FormatDestroy();
+}
+
+FrameTag::frame_position_type FrameTagRx::PositionGet() { return Receiver().GetTagPosition(); }
+void FrameTagRx::PositionSet(frame_position_type position) { Receiver().SetTagPosition(position); }
+packet::TagFormat FrameTagRx::GetFormat() { return Receiver().GetTagFormat(); }
+packet::TagMetrics FrameTagRx::GetMetrics() { return Receiver().GetTagMetrics(); }
+
+void FrameTagRx::FormatSet(const FrameTagFormat& format) {
+    FrameTagFormat* current = FormatGet();
+    if (current == &format) return;
+    const packet::TagFormat wanted = format.GetPacketTagFormat();
+    if (current->GetPacketTagFormat() == wanted) return;
+    if (current->TypeGet() != format.TypeGet())
+        throw PrivateExceptions::InvalidArgumentException("FrameTagFormat is for different Frame Tag Type");
+    SetFormat(wanted);
+}
+
+void FrameTagRx::FormatSetFromString(const std::string& text) { SetFormat(GetFormatFromString(text)); }
+
+packet::TagFormat FrameTagRx::GetFormatFromString(const std::string& text) {
+    if (FormatGet()->TypeGet() == FrameTagType::SequenceNumber)
+        return packet::TagFormat(packet::TagType::SequenceNumber,
+                                 static_cast<std::int32_t>(ConvertSequenceNumberFormatFromString(text)));
+    return packet::TagFormat(packet::TagType::TimeStamp,
+                             static_cast<std::int32_t>(ConvertTimeStampFormatFromString(text)));
+}
+
+void FrameTagRx::SetFormat(const packet::TagFormat& format) {
+    Receiver().SetTagFormat(format);
+    DropFormatAndMetrics();
+}
+
+void FrameTagRx::FormatDefaultSet() {
+    Receiver().SetDefaultTagFormat();
+    DropFormatAndMetrics();
+}
+
+void FrameTagRx::MetricsSet(const FrameTagMetrics& metrics) {
+    Receiver().SetTagMetrics(metrics.GetPacketTagMetrics());
+    MetricsDestroy();
+}
+
+void FrameTagRx::MetricsDefaultSet() {
+    Receiver().SetDefaultTagMetrics();
+    MetricsDestroy();
+}
+
+void FrameTagRx::PositionDefaultSet() { Receiver().SetDefaultTagPosition(); }
+
+}  // namespace API

@@ -1,0 +1,27 @@
+#include "NormalDistributionTimingModifier.h"
+
+#include "Corvane/Communication/StreamModifierCommands.h"
+#include "Stream.h"
+
+namespace API {
+
+NormalDistributionTimingModifier::NormalDistributionTimingModifier(Stream& stream)
+    : AbstractModifier(stream, "NormalDistributionTimingModifier", ModifierType::NormalDistributionTiming) {
+    VarianceSet(kDefaultVariance);
+}
+
+NormalDistributionTimingModifier::~NormalDistributionTimingModifier() = default;
+
+bool NormalDistributionTimingModifier::Initialize() {
+    RegisterAttribute("Variance", &NormalDistributionTimingModifier::VarianceGet);
+    return AbstractModifier::Initialize();
+}
+
+bool NormalDistributionTimingModifier::Finalize() { return AbstractModifier::Finalize(); }
+
+void NormalDistributionTimingModifier::VarianceSet(std::int64_t variance) {
+    GetFlumenStream()->send<Corvane::Communication::Stream::SetNormalDistributionModifier>(variance);
+    variance_ = variance;
+}
+
+}  // namespace API

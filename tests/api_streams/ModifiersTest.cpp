@@ -1,0 +1,465 @@
+// The modifiers of frames and streams against a scripted server: field
+// modifiers (creation, read-backs, the probe, one per frame), frame size
+// modifiers (bounds, command order, replacement, the counts per size), stream
+// size modifiers over their frames, timing modifiers, and destroys that name
+// another object.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <tuple>
+
+#include "API/base/ExceptionTree.h"
+#include "API/base/Flumen.h"
+#include "API/base/FrameFieldModifierIncremental.h"
+#include "API/base/FrameFieldModifierRandom.h"
+#include "API/base/FrameResultHistory.h"
+#include "API/base/FrameSizeModifierGrowing.h"
+#include "API/base/FrameSizeModifierRandom.h"
+#include "API/base/FrameSizeModifierResultSnapshot.h"
+#include "API/base/MultipleBurstModifier.h"
+#include "API/base/NormalDistributionTimingModifier.h"
+#include "API/base/StreamGrowingSizeModifier.h"
+#include "API/base/StreamRandomSizeModifier.h"
+#include "Corvane/Communication/FrameTypes.h"
+#include "Corvane/Communication/ServerErrors.h"
+#include "StreamFixture.h"
+
+using namespace StreamTest;
+namespace CF = Corvane::Communication::Frame;
+
+namespace {
+
+// The arguments of a request after the object's id.
+template <class... T>
+std::tuple<T...> ModifierArguments(const RecursiveAttribute& arguments) {
+    RemoteId id;
+    std::tuple<T...> values;
+    std::apply([&](auto&... v) { Corvane::RPC::Detail::UnpackStructImpl(arguments, id, v...); }, values);
+    return values;
+}
+
+using GrowingValues = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t>;
+using RandomValues = std::tuple<std::int64_t, std::int64_t>;
+
+GrowingValues SentGrowing(const RecursiveAttribute& arguments) {
+    return ModifierArguments<std::int64_t, std::int64_t, std::int64_t, std::int64_t>(arguments);
+}
+RandomValues SentRandom(const RecursiveAttribute& arguments) {
+    return ModifierArguments<std::int64_t, std::int64_t>(arguments);
+}
+
+const std::vector<std::string> kIncrementalReads = {
+    "FrameModifier.GetFieldModifierOffset",       "FrameModifier.GetFieldModifierLength",
+    "FrameModifier.GetFieldModifierInitialValue", "FrameModifier.GetFieldModifierMinimumValue",
+    "FrameModifier.GetFieldModifierMaximumValue", "FrameModifier.GetFieldModifierValueStep"};
+
+// A server whose field modifiers keep their value range ordered, whose port
+// takes frames of up to `largestFrame` bytes and whose frames report `record`
+// as their size counts.
+class Modifiers : public StreamServer {
+protected:
+    // `randomFieldModifiers`: whether the server offers random field modifiers.
+    explicit Modifiers(bool randomFieldModifiers = true) {
+        auto nextModifier = std::make_shared<std::int64_t>(5000);
+        for (const char* add : {"FrameModifier.AddIncrementalFieldModifier", "FrameModifier.AddRandomFieldModifier"})
+            if (randomFieldModifiers || std::string(add).find("Random") == std::string::npos)
+                server.on(add, [nextModifier](const RecursiveAttribute&) { return Pack(RemoteId((*nextModifier)++)); });
+        server.on("FrameModifier.GetFieldModifierOffset", [](const RecursiveAttribute&) { return Pack(std::int32_t{14}); });
+        server.on("FrameModifier.GetFieldModifierLength", [](const RecursiveAttribute&) { return Pack(std::int32_t{2}); });
+        server.on("FrameModifier.GetFieldModifierInitialValue", [this](const RecursiveAttribute&) { return Pack(value(0)); });
+        server.on("FrameModifier.GetFieldModifierMinimumValue", [this](const RecursiveAttribute&) { return Pack(value(1)); });
+        server.on("FrameModifier.GetFieldModifierMaximumValue", [this](const RecursiveAttribute&) { return Pack(value(2)); });
+        server.on("FrameModifier.GetFieldModifierValueStep", [](const RecursiveAttribute&) { return Pack(std::int64_t{1}); });
+        // A new minimum pulls the maximum and the initial value up with it.
+        server.on("FrameModifier.SetFieldModifierMinimumValue", [this](const RecursiveAttribute& a) {
+            const std::int64_t minimum = SecondArgument<std::int64_t>(a);
+            std::lock_guard lock(mutex);
+            range[1] = minimum;
+            range[2] = std::max(range[2], minimum);
+            range[0] = std::max(range[0], minimum);
+            return Pack();
+        });
+        for (const char* command : {"FrameModifier.SetFieldModifierOffset", "FrameModifier.SetFieldModifierLength",
+                                    "FrameModifier.SetFieldModifierValueStep", "FrameModifier.DestroyFieldModifier",
+                                    "Frame.SetGrowingSizeModifier", "Frame.SetRandomSizeModifier",
+                                    "Stream.SetMultipleBurstModifier", "Stream.SetNormalDistributionModifier"})
+            server.reply(command, Pack());
+        server.on("Port.GetMaximumMDL", [this](const RecursiveAttribute&) {
+            std::lock_guard lock(mutex);
+            return Pack(largestFrame);
+        });
+        server.on("Frame.GetFrameSizeModifierResult", [this](const RecursiveAttribute&) {
+            std::lock_guard lock(mutex);
+            return Pack(record);
+        });
+        server.on("Frame.GetFrameSizeModifierResult/Batch", [this](const RecursiveAttribute& a) {
+            std::vector<RemoteId> ids;
+            Corvane::RPC::Detail::UnpackStructImpl(a, ids);
+            std::lock_guard lock(mutex);
+            return Pack(std::vector<CF::FrameSizeModifierResult>(ids.size(), record));
+        });
+        server.reply("Frame.GetHistoryCounters", Pack(CF::History()));
+        server.reply("Frame.GetIntervalDuration", Pack(std::int64_t{250}));
+        server.reply("Frame.GetIntervalBufferLength", Pack(std::int64_t{10}));
+    }
+
+    std::int64_t value(int which) {
+        std::lock_guard lock(mutex);
+        return range[which];
+    }
+    API::Frame& NewFrame() { return *NewStream().FrameAdd(); }
+    std::vector<std::string> SentAfter(const std::function<void()>& action) {
+        server.clearCalls();
+        action();
+        return Requests(server);
+    }
+
+    std::mutex mutex;
+    std::int64_t range[3] = {5, 0, 100};  // initial value, minimum, maximum
+    std::int32_t largestFrame = 9000;
+    CF::FrameSizeModifierResult record;
+};
+
+// Field modifiers
+
+TEST_F(Modifiers, AFieldModifierIsAddedAndReadBackAndAFrameTakesOnlyOne) {
+    API::Frame& frame = NewFrame();
+    std::vector<std::string> expected = {"FrameModifier.AddIncrementalFieldModifier"};
+    expected.insert(expected.end(), kIncrementalReads.begin(), kIncrementalReads.end());
+    API::FrameFieldModifierIncremental* modifier = nullptr;
+    EXPECT_EQ(SentAfter([&] { modifier = frame.ModifierFieldIncrementalAdd(); }), expected);
+    EXPECT_EQ(FirstId(server.argumentsOf("FrameModifier.AddIncrementalFieldModifier").at(0)), 3000);
+    EXPECT_EQ(std::make_tuple(modifier->OffsetGet(), modifier->LengthGet(), modifier->InitialValueGet(),
+                              modifier->MinimumGet(), modifier->MaximumGet(), modifier->StepGet()),
+              std::make_tuple(14, 2, std::int64_t{5}, std::int64_t{0}, std::int64_t{100}, std::int64_t{1}));
+
+    // The server moved the other values: the getters tell what it holds.
+    EXPECT_EQ(SentAfter([&] { modifier->MinimumSet(200); }),
+              (std::vector<std::string>{"FrameModifier.SetFieldModifierMinimumValue",
+                                        "FrameModifier.GetFieldModifierInitialValue",
+                                        "FrameModifier.GetFieldModifierMinimumValue",
+                                        "FrameModifier.GetFieldModifierMaximumValue"}));
+    EXPECT_EQ(std::make_tuple(modifier->InitialValueGet(), modifier->MinimumGet(), modifier->MaximumGet()),
+              std::make_tuple(std::int64_t{200}, std::int64_t{200}, std::int64_t{200}));
+
+    for (auto add : {std::function<void()>([&] { frame.ModifierFieldIncrementalAdd(); }),
+                     std::function<void()>([&] { frame.ModifierFieldRandomAdd(); })}) {
+        server.clearCalls();
+        try {
+            add();
+            ADD_FAILURE() << "a second field modifier was taken";
+        } catch (const Corvane::Communication::UnsupportedConfig& e) {
+            EXPECT_EQ(e.message(), "Multiple Frame Field Modifiers");
+        }
+        EXPECT_TRUE(Requests(server).empty());
+    }
+    EXPECT_EQ(frame.ModifierFieldIncrementalGet(), std::vector<API::FrameFieldModifierIncremental*>{modifier});
+    EXPECT_TRUE(frame.ModifierFieldRandomGet().empty());
+    EXPECT_EQ(frame.ModifierFieldGet<API::FrameFieldModifier>(), modifier);
+}
+
+TEST_F(Modifiers, ARandomFieldModifierReadsFourSettingsAndARefusedSetterKeepsTheCache) {
+    API::Frame& frame = NewFrame();
+    API::FrameFieldModifierRandom* modifier = nullptr;
+    EXPECT_EQ(SentAfter([&] { modifier = frame.ModifierFieldRandomAdd(); }),
+              (std::vector<std::string>{"FrameModifier.AddRandomFieldModifier", "FrameModifier.GetFieldModifierOffset",
+                                        "FrameModifier.GetFieldModifierLength",
+                                        "FrameModifier.GetFieldModifierMinimumValue",
+                                        "FrameModifier.GetFieldModifierMaximumValue"}));
+    EXPECT_EQ(SentAfter([&] { modifier->MinimumSet(1); }),
+              (std::vector<std::string>{"FrameModifier.SetFieldModifierMinimumValue",
+                                        "FrameModifier.GetFieldModifierMinimumValue",
+                                        "FrameModifier.GetFieldModifierMaximumValue"}));
+    server.fail("FrameModifier.SetFieldModifierLength", {"DomainError", "ConfigError", "InvalidConfig"}, "0 bytes");
+    EXPECT_THROW(modifier->LengthSet(0), API::ConfigError);
+    EXPECT_EQ(modifier->LengthGet(), 2);
+    modifier->OffsetSet(-3);  // sent as it is: the server judges it
+    EXPECT_EQ(std::get<0>(ModifierArguments<std::int32_t>(server.argumentsOf("FrameModifier.SetFieldModifierOffset").at(0))), -3);
+    EXPECT_EQ(modifier->OffsetGet(), -3);
+}
+
+class ModifiersOfAnOlderServer : public Modifiers {
+protected:
+    ModifiersOfAnOlderServer() : Modifiers(false) {}
+};
+
+TEST_F(ModifiersOfAnOlderServer, AServerWithoutTheAddCommandHasNoFieldModifiersOfThatKind) {
+    API::Frame& frame = NewFrame();
+    try {
+        SentAfter([&] { frame.ModifierFieldRandomAdd(); });
+        ADD_FAILURE() << "no error";
+    } catch (const API::UnsupportedFeature& e) {
+        EXPECT_EQ(e.getInfo(), "Frame Field Modifiers");
+    }
+    EXPECT_TRUE(Requests(server).empty());
+    EXPECT_TRUE(frame.ModifierFieldRandomGet().empty());
+    EXPECT_NE(frame.ModifierFieldIncrementalAdd(), nullptr);
+}
+
+TEST_F(Modifiers, AFieldModifierWhoseReadBackFailsIsDestroyedOnTheServer) {
+    server.fail("FrameModifier.GetFieldModifierMaximumValue", {"DomainError"}, "gone");
+    API::Frame& frame = NewFrame();
+    server.clearCalls();
+    EXPECT_THROW(frame.ModifierFieldIncrementalAdd(), API::DomainError);
+    ASSERT_TRUE(WaitUntil([&] { return !server.argumentsOf("FrameModifier.DestroyFieldModifier").empty(); }));
+    EXPECT_EQ(FirstId(server.argumentsOf("FrameModifier.DestroyFieldModifier").at(0)), 5000);
+    EXPECT_EQ(frame.ModifierFieldGet<API::FrameFieldModifier>(), nullptr);
+}
+
+TEST_F(Modifiers, AFrameDestroysOnlyTheModifierItHolds) {
+    API::Stream& stream = NewStream();
+    API::Frame& frame = *stream.FrameAdd();
+    API::Frame& other = *stream.FrameAdd();
+    auto* mine = frame.ModifierFieldRandomAdd();
+    auto* theirs = other.ModifierFieldRandomAdd();
+    auto* mySize = frame.ModifierSizeGrowingSet();
+    auto* theirSize = other.ModifierSizeGrowingSet();
+    server.clearCalls();
+    frame.ModifierFieldRandomDestroy(*theirs);
+    frame.ModifierSizeGrowingDestroy(*theirSize);
+    EXPECT_EQ(frame.ModifierFieldGet<API::FrameFieldModifier>(), mine);
+    EXPECT_EQ(frame.ModifierSizeGet(), mySize);
+    EXPECT_TRUE(Requests(server).empty());
+    frame.ModifierFieldRandomDestroy(*mine);
+    frame.ModifierSizeGrowingDestroy(*mySize);
+    EXPECT_EQ(frame.ModifierFieldGet<API::FrameFieldModifier>(), nullptr);
+    EXPECT_EQ(frame.ModifierSizeGet(), nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return !server.argumentsOf("FrameModifier.DestroyFieldModifier").empty(); }));
+    EXPECT_EQ(Requests(server), std::vector<std::string>{"FrameModifier.DestroyFieldModifier"});
+}
+
+TEST_F(Modifiers, AFrameIsDestroyedBeforeItsFieldModifier) {
+    API::Stream& stream = NewStream();
+    API::Frame& frame = *stream.FrameAdd();
+    frame.ModifierFieldIncrementalAdd();
+    frame.ModifierSizeRandomSet();
+    server.clearCalls();
+    stream.FrameDestroy(frame);
+    ASSERT_TRUE(WaitUntil([&] { return Requests(server).size() >= 2; }));
+    EXPECT_EQ(Requests(server), (std::vector<std::string>{"Frame.Destroy", "FrameModifier.DestroyFieldModifier"}));
+}
+
+// Frame size modifiers
+
+struct SizeBoundCase {
+    std::int64_t size;
+    const char* error;  // the message, or null when the size passes
+};
+
+TEST_F(Modifiers, FrameSizesLieBetween60AndThePortsLargestFrame) {
+    largestFrame = 2000;
+    API::Frame& frame = NewFrame();
+    API::FrameSizeModifierGrowing* modifier = frame.ModifierSizeGrowingSet();
+    const std::vector<SizeBoundCase> cases = {
+        {59, "Frame too small: 59"}, {60, nullptr}, {2000, nullptr}, {2001, "Frame size exceeds MDL of 2000"}};
+    for (const SizeBoundCase& c : cases) {
+        SCOPED_TRACE(c.size);
+        const GrowingValues before{modifier->MinimumGet(), modifier->MaximumGet(), modifier->StepGet(),
+                                   modifier->IterationGet()};
+        server.clearCalls();
+        try {
+            modifier->MaximumSet(static_cast<std::int32_t>(c.size));
+            EXPECT_EQ(c.error, nullptr);
+            EXPECT_EQ(Requests(server), (std::vector<std::string>{"Port.GetMaximumMDL", "Port.GetMaximumMDL",
+                                                                  "Frame.SetGrowingSizeModifier"}));
+            EXPECT_EQ(SentGrowing(server.argumentsOf("Frame.SetGrowingSizeModifier").at(0)),
+                      (GrowingValues{60, c.size, 1, 1}));
+            EXPECT_EQ(modifier->MaximumGet(), c.size);
+        } catch (const API::ConfigError& e) {
+            ASSERT_NE(c.error, nullptr) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+            EXPECT_TRUE(server.argumentsOf("Frame.SetGrowingSizeModifier").empty());
+            EXPECT_EQ((GrowingValues{modifier->MinimumGet(), modifier->MaximumGet(), modifier->StepGet(),
+                                     modifier->IterationGet()}),
+                      before);
+        }
+    }
+}
+
+TEST_F(Modifiers, APortOfSmallFramesKeepsTheFramesSizeModifier) {
+    API::Frame& frame = NewFrame();
+    API::FrameSizeModifierRandom* old = frame.ModifierSizeRandomSet();
+    EXPECT_EQ(SentRandom(server.argumentsOf("Frame.SetRandomSizeModifier").at(0)), (RandomValues{60, 1514}));
+    largestFrame = 1500;
+    EXPECT_THROW(frame.ModifierSizeGrowingSet(), API::PrivateExceptions::FrameSizeExceedsMDL);
+    EXPECT_EQ(frame.ModifierSizeGet(), old);
+    EXPECT_EQ(frame.ModifierSizeRandomGet(), old);
+    EXPECT_EQ(frame.ModifierSizeGrowingGet(), nullptr);
+    EXPECT_EQ(old->StreamGet(), frame.StreamGet());
+}
+
+// The counts per size
+
+CF::CounterMap FrameCounters(std::map<CF::CounterId, std::int64_t> entries) { return CF::CounterMap(entries); }
+
+TEST_F(Modifiers, SizeCountsAreStoredWholeOrNotAtAll) {
+    API::Frame& frame = NewFrame();
+    API::FrameSizeModifierGrowing* modifier = frame.ModifierSizeGrowingSet();
+    record = CF::FrameSizeModifierResult(
+        7, FrameCounters({{CF::CounterId::PacketCount, 3}, {CF::CounterId::IntervalDuration, 1000}}), {{60, 2}, {61, 1}});
+    API::FrameSizeModifierResultSnapshot* result = nullptr;
+    EXPECT_EQ(SentAfter([&] { result = modifier->ResultGet(); }),
+              std::vector<std::string>{"Frame.GetFrameSizeModifierResult"});
+    EXPECT_EQ(result, modifier->ResultGet());
+    EXPECT_EQ((std::vector<std::int64_t>{result->PacketCountGet(), result->PacketCountGet(60),
+                                         result->PacketCountGet(61), result->PacketCountGet(62),
+                                         result->IntervalDurationGet(), result->RefreshTimestampGet()}),
+              (std::vector<std::int64_t>{3, 2, 1, 0, 1000, 7}));
+    EXPECT_THROW(result->TimestampFirstGet(), API::PrivateExceptions::CounterUnavailable);
+
+    // Without its interval the record takes the history's sampling interval.
+    record = CF::FrameSizeModifierResult(8, FrameCounters({{CF::CounterId::PacketCount, 4}}), {{62, 4}});
+    EXPECT_EQ(SentAfter([&] { result->Refresh(); }),
+              (std::vector<std::string>{"Frame.GetFrameSizeModifierResult", "Frame.GetHistoryCounters",
+                                        "Frame.GetIntervalDuration"}));
+    EXPECT_EQ(result->IntervalDurationGet(), 250);
+    EXPECT_EQ(result->PacketCountGet(62), 4);
+
+    // No room for the interval: the previous record stays.
+    std::map<CF::CounterId, std::int64_t> sixteen;
+    for (std::int32_t id = 1; id <= 16; ++id) sixteen[static_cast<CF::CounterId>(id)] = id;
+    record = CF::FrameSizeModifierResult(9, FrameCounters(sixteen), {{63, 1}});
+    try {
+        result->Refresh();
+        ADD_FAILURE() << "a full record took one more counter";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "StaticVector Capacity exceeded.");
+    }
+    EXPECT_EQ(result->PacketCountGet(), 4);
+    EXPECT_EQ(result->PacketCountGet(63), 0);
+    EXPECT_EQ(result->RefreshTimestampGet(), 8);
+
+    frame.ResultClear();
+    EXPECT_EQ(result->RefreshTimestampGet(), 0);
+    EXPECT_EQ(result->PacketCountGet(62), 0);
+    EXPECT_THROW(result->PacketCountGet(), API::PrivateExceptions::CounterUnavailable);
+    EXPECT_EQ(result->PacketCountBelowMinimumGet() + result->PacketCountAboveMaximumGet(), 0);
+}
+
+TEST_F(Modifiers, SizeCountsWhoseHistoryFailsKeepThePreviousRecord) {
+    API::Frame& frame = NewFrame();
+    API::FrameSizeModifierRandom* modifier = frame.ModifierSizeRandomSet();
+    record = CF::FrameSizeModifierResult(
+        7, FrameCounters({{CF::CounterId::PacketCount, 3}, {CF::CounterId::IntervalDuration, 1000}}), {{60, 3}});
+    API::FrameSizeModifierResultSnapshot* result = modifier->ResultGet();
+    record = CF::FrameSizeModifierResult(8, FrameCounters({{CF::CounterId::PacketCount, 4}}), {{61, 4}});
+    server.fail("Frame.GetHistoryCounters", {"DomainError"}, "no history");
+    EXPECT_THROW(result->Refresh(), API::DomainError);
+    EXPECT_EQ((std::vector<std::int64_t>{result->PacketCountGet(), result->PacketCountGet(60),
+                                         result->PacketCountGet(61), result->RefreshTimestampGet()}),
+              (std::vector<std::int64_t>{3, 3, 0, 7}));
+}
+
+TEST_F(Modifiers, SizeCountsOfSeveralFramesComeInOneBatch) {
+    API::Stream& stream = NewStream();
+    record = CF::FrameSizeModifierResult(
+        3, FrameCounters({{CF::CounterId::PacketCount, 5}, {CF::CounterId::IntervalDuration, 1}}), {{70, 5}});
+    std::vector<API::AbstractRefreshableResult*> results;
+    for (int i = 0; i < 3; ++i) results.push_back(stream.FrameAdd()->ModifierSizeRandomSet()->ResultGet());
+    EXPECT_EQ(SentAfter([&] { root->ResultsRefresh(results); }),
+              std::vector<std::string>{"Frame.GetFrameSizeModifierResult/Batch"});
+    EXPECT_EQ(static_cast<API::FrameSizeModifierResultSnapshot*>(results[2])->PacketCountGet(70), 5);
+}
+
+// Stream size modifiers
+
+TEST_F(Modifiers, AStreamSizeModifierGivesEveryFrameItsValues) {
+    API::Stream& stream = NewStream();
+    API::Frame& none = *stream.FrameAdd();
+    API::Frame& same = *stream.FrameAdd();
+    API::Frame& otherKind = *stream.FrameAdd();
+    API::FrameSizeModifierGrowing* kept = same.ModifierSizeGrowingSet();
+    otherKind.ModifierSizeRandomSet();
+    server.clearCalls();
+    API::StreamGrowingSizeModifier* modifier = stream.GrowingSizeModifierAdd();
+    // Two checks of its own, then per frame: a new modifier where needed and four setters.
+    const auto sent = server.argumentsOf("Frame.SetGrowingSizeModifier");
+    EXPECT_EQ(sent.size(), 5u + 4u + 5u);
+    EXPECT_EQ(same.ModifierSizeGrowingGet(), kept);
+    for (API::Frame* frame : {&none, &same, &otherKind}) {
+        const API::FrameSizeModifierGrowing* growing = frame->ModifierSizeGrowingGet();
+        ASSERT_NE(growing, nullptr);
+        EXPECT_EQ((GrowingValues{growing->MinimumGet(), growing->MaximumGet(), growing->StepGet(),
+                                 growing->IterationGet()}),
+                  (GrowingValues{60, 1514, 1, 1}));
+    }
+    EXPECT_EQ(stream.ModifierFrameGet(), modifier);
+
+    // A frame added after the last change takes the values only on demand.
+    modifier->StepSet(3);
+    API::Frame& late = *stream.FrameAdd();
+    EXPECT_EQ(late.ModifierSizeGet(), nullptr);
+    modifier->ReCommitValues(late);
+    EXPECT_EQ(late.ModifierSizeGrowingGet()->StepGet(), 3);
+
+    // Replacing or removing it sends nothing and leaves the frames' modifiers.
+    EXPECT_TRUE(SentAfter([&] { stream.ModifierFrameDestroy(); }).empty());
+    EXPECT_EQ(stream.ModifierFrameGet(), nullptr);
+    EXPECT_NE(none.ModifierSizeGrowingGet(), nullptr);
+}
+
+TEST_F(Modifiers, AStreamSizeCommitKeepsItsValuesOnlyOnceEveryFrameTookThem) {
+    API::Stream& stream = NewStream();
+    stream.FrameAdd();
+    stream.FrameAdd();
+    API::StreamRandomSizeModifier* random = stream.RandomSizeModifierAdd();
+    API::StreamGrowingSizeModifier* growing = stream.GrowingSizeModifierAdd();
+    EXPECT_EQ(stream.ModifierFrameGet(), growing);
+    (void)random;
+
+    // A step or iteration beyond 32 bits: refused before anything is sent.
+    for (std::int64_t wide : {std::int64_t{1} << 31, -(std::int64_t{1} << 31) - 1}) {
+        EXPECT_TRUE(SentAfter([&] {
+                        EXPECT_THROW(growing->StepSet(wide), API::PrivateExceptions::OutOfRange);
+                        EXPECT_THROW(growing->IterationSet(wide), API::PrivateExceptions::OutOfRange);
+                    }).empty());
+    }
+    // A negative size arrives as a huge one: it exceeds the port.
+    EXPECT_THROW(growing->MinimumSet(-1), API::PrivateExceptions::FrameSizeExceedsMDL);
+    EXPECT_EQ(SentAfter([&] { EXPECT_THROW(growing->MinimumSet(59), API::PrivateExceptions::FrameTooSmall); }),
+              std::vector<std::string>{});
+
+    // The second frame refuses: the first keeps the new value, the getters the old.
+    int setters = 0;
+    server.on("Frame.SetGrowingSizeModifier", [&setters](const RecursiveAttribute&) {
+        if (++setters == 5) throw Corvane::Communication::InvalidConfig("no");
+        return Pack();
+    });
+    EXPECT_THROW(growing->MinimumSet(100), API::ConfigError);
+    EXPECT_EQ(growing->MinimumGet(), 60);
+    EXPECT_EQ(stream.FrameGet()[0]->ModifierSizeGrowingGet()->MinimumGet(), 100);
+    EXPECT_EQ(stream.FrameGet()[1]->ModifierSizeGrowingGet()->MinimumGet(), 60);
+}
+
+// Timing modifiers
+
+TEST_F(Modifiers, TimingModifiersSendTheirWholeSettingAndReplaceEachOther) {
+    API::Stream& stream = NewStream();
+    EXPECT_THROW(stream.ModifierTimingGet(), std::runtime_error);
+    API::MultipleBurstModifier* bursts = stream.MultipleBurstModifierAdd();
+    using Burst = std::tuple<std::int64_t, std::int64_t>;
+    auto lastBurst = [&] {
+        return ModifierArguments<std::int64_t, std::int64_t>(server.argumentsOf("Stream.SetMultipleBurstModifier").back());
+    };
+    EXPECT_EQ(lastBurst(), (Burst{1000000000, 100}));
+    bursts->InterBurstGapSet(250000);
+    bursts->BurstSizeSet(5);
+    EXPECT_EQ(lastBurst(), (Burst{250000, 5}));
+    server.fail("Stream.SetMultipleBurstModifier", {"DomainError", "ConfigError", "InvalidConfig"}, "no");
+    EXPECT_THROW(bursts->BurstSizeSet(0), API::ConfigError);
+    EXPECT_EQ(bursts->BurstSizeGet(), 5);
+    EXPECT_EQ(stream.ModifierTimingGet(), bursts);
+    const std::string description = bursts->DescriptionGet();
+    EXPECT_NE(description.find("BurstSize: 5"), std::string::npos) << description;
+
+    API::NormalDistributionTimingModifier* normal = stream.NormalDistributionTimingModifierAdd();
+    EXPECT_EQ(std::get<0>(ModifierArguments<std::int64_t>(
+                  server.argumentsOf("Stream.SetNormalDistributionModifier").back())),
+              10000000);
+    EXPECT_EQ(stream.ModifierTimingGet(), normal);
+    EXPECT_TRUE(SentAfter([&] { stream.ModifierTimingDestroy(); }).empty());
+    EXPECT_THROW(stream.ModifierTimingGet(), std::runtime_error);
+}
+
+}  // namespace
