@@ -42,7 +42,7 @@ struct FrameShape {
         bool incremental = true;
         std::int32_t offset = 0, length = 0;
     };
-    std::optional<Field> field;
+    std::optional<Field> field = std::nullopt;
 };
 
 // Frames counted over a window; the times and sizes exist when frames do.

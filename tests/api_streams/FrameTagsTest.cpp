@@ -92,7 +92,9 @@ TEST(FrameTagFormats, TheGettersReadTheTypeAndCodeTheServerReported) {
         else EXPECT_ANY_THROW(format.TimeStampFormatGet());
         if (c.sequence) EXPECT_EQ(static_cast<int>(format.SequenceNumberFormatGet()), *c.sequence);
         else EXPECT_ANY_THROW(format.SequenceNumberFormatGet());
-        if (c.type > 1) EXPECT_THROW(format.TypeGet(), API::InvalidEnumException<packet::TagType>);
+        if (c.type > 1) {
+            EXPECT_THROW(format.TypeGet(), API::InvalidEnumException<packet::TagType>);
+        }
     }
     API::FrameTagFormat sequence(nullptr, packet::TagFormat(packet::TagType::SequenceNumber, 1));
     try {

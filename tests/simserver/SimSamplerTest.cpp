@@ -75,7 +75,9 @@ SimTraffic::Run ThreeFrames(std::int64_t firstIndex, std::int64_t endIndex, std:
     run.timing.gap = 10;
     run.firstIndex = firstIndex;
     run.endIndex = endIndex;
-    run.frames = {{Flumen::Sim::SimSizes::fixed(60), false}, {Flumen::Sim::SimSizes::fixed(100), true}, {Flumen::Sim::SimSizes::fixed(200), false}};
+    run.frames = {{.sizes = Flumen::Sim::SimSizes::fixed(60)},
+                  {.sizes = Flumen::Sim::SimSizes::fixed(100), .broadcast = true},
+                  {.sizes = Flumen::Sim::SimSizes::fixed(200)}};
     run.frameIds = {RemoteId(101), RemoteId(102), RemoteId(103)};
     return run;
 }

@@ -23,7 +23,9 @@ SimTraffic::Run ThreeShapes(std::int64_t count, std::int64_t gap = 10) {
     run.firstTime = 1000;
     run.timing.gap = gap;
     run.endIndex = count;
-    run.frames = {{Flumen::Sim::SimSizes::fixed(60), false}, {Flumen::Sim::SimSizes::fixed(100), true}, {Flumen::Sim::SimSizes::fixed(200), false}};
+    run.frames = {{.sizes = Flumen::Sim::SimSizes::fixed(60)},
+                  {.sizes = Flumen::Sim::SimSizes::fixed(100), .broadcast = true},
+                  {.sizes = Flumen::Sim::SimSizes::fixed(200)}};
     return run;
 }
 
