@@ -19,6 +19,7 @@ inline constexpr int Ports = 600;
 inline constexpr int PortResults = 610;
 inline constexpr int Layers = 700;
 inline constexpr int PPP = 710;
+inline constexpr int PPPProtocols = 711;
 inline constexpr int Streams = 900;
 inline constexpr int StreamResults = 910;
 inline constexpr int FrameResults = 920;
