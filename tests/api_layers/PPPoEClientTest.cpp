@@ -78,6 +78,14 @@ TEST_F(PPPoELayer, TheClientNeedsTheLayer2) {
     EXPECT_EQ(SentSince(), std::vector<Sent>{});
 }
 
+TEST_F(PPPoELayer, AClientWhoseLinkIsRefusedIsNotKept) {
+    server.fail("PPP.CreateOnTopOfPPPoE", {"DomainError", "ConfigError", "ProtocolInUse"}, "PPP");
+    EXPECT_THROW(port->Layer25PPPoEAdd(), API::ConfigError);
+    EXPECT_EQ(port->Layer25PPPoEGet(), std::vector<PPPoEClient*>{client});
+    // Nothing undoes the server's new client: there is no command for it.
+    EXPECT_EQ(server.callNames(), (std::vector<std::string>{"PPPoE.Client.Create", "PPP.CreateOnTopOfPPPoE"}));
+}
+
 // ---- starting ------------------------------------------------------------------
 
 TEST_F(PPPoELayer, TwoBackgroundStartsSendOneRequestThatStartCollects) {
