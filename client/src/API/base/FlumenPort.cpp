@@ -17,6 +17,7 @@
 #include "IPv4Configuration.h"
 #include "IPv6Configuration.h"
 #include "Layer3Configuration.h"
+#include "PPPoEClient.h"
 #include "PhysicalInterface.h"
 #include "Stream.h"
 #include "RTCPProtocol.h"
@@ -95,6 +96,7 @@ struct FlumenPort::Impl {
     std::optional<ChildObject<FlumenPortResultHistory>> resultHistory;
     std::optional<ChildObject<Layer2Configuration>> layer2;
     ChildObjects<VLANTag> vlanTags;
+    ChildObjects<PPPoEClient> pppoeClients;
     std::optional<ChildObject<Layer3Configuration>> layer3;
     ChildObjects<Stream> txStreams;
     ChildObjects<RTPProtocol> rtpSessions;
@@ -246,6 +248,14 @@ std::vector<VLANTag*> FlumenPort::Layer25VlanGet() { return impl_->vlanTags.Get(
 
 void FlumenPort::Layer25VlanRemove(VLANTag& tag) {
     if (impl_) impl_->vlanTags.Remove(tag);
+}
+
+PPPoEClient* FlumenPort::Layer25PPPoEAdd() { return impl_->AddLayer25(impl_->pppoeClients); }
+
+std::vector<PPPoEClient*> FlumenPort::Layer25PPPoEGet() { return impl_->pppoeClients.Get(); }
+
+void FlumenPort::Layer25PPPoERemove(PPPoEClient& client) {
+    if (impl_) impl_->pppoeClients.Remove(client);
 }
 
 IPv4Configuration* FlumenPort::Layer3IPv4Set() { return impl_->SetLayer3<IPv4Configuration>(); }

@@ -29,6 +29,7 @@ class FlumenServer;
 class IPv4Configuration;
 class IPv6Configuration;
 class VLANTag;
+class PPPoEClient;
 class Stream;
 class RTCPProtocol;
 class RTPProtocol;
@@ -105,6 +106,15 @@ public:
     VLANTag* Layer25VlanAdd();
     std::vector<VLANTag*> Layer25VlanGet();
     void Layer25VlanRemove(VLANTag& tag);
+
+    // PPPoE clients, any number, each with its PPP link; each needs the layer
+    // 2 (Layer2NotSet). Removing a client releases its proxy and everything
+    // under it, and sends nothing: the server's client and its session stay
+    // until the port is destroyed, so terminate the session first
+    // (PPPoEClient::Terminate). A client of another port is left alone.
+    PPPoEClient* Layer25PPPoEAdd();
+    std::vector<PPPoEClient*> Layer25PPPoEGet();
+    void Layer25PPPoERemove(PPPoEClient& client);
 
     // One layer 3 of either family, kept for the port's life: Layer2NotSet
     // without a layer 2, then Layer3AlreadySet when it has one.

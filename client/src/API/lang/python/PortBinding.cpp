@@ -15,6 +15,7 @@
 #include "API/base/FlumenServer.h"
 #include "API/base/IPv4Configuration.h"
 #include "API/base/IPv6Configuration.h"
+#include "API/base/PPPoEClient.h"
 #include "API/base/VLANTag.h"
 #include "API/base/Stream.h"
 
@@ -102,6 +103,17 @@ constexpr const char* Layer25VlanGet = FLUMEN_GETTER_DOC(
 constexpr const char* Layer25VlanRemove =
     "\n\nPrivate. Removes the tag from the port's list and destroys its proxy. The server keeps the tag: "
     "the port's frames stay tagged until the port is destroyed.\n\n:param tag: The tag\n:type tag: VLANTag\n\n\n";
+constexpr const char* Layer25PPPoEAdd = FLUMEN_GETTER_DOC(
+    "Adds a PPPoE client to the port, with its PPP link; a port holds any number of clients.\n\n"
+    ":raises ConfigError: when no layer 2 is set\n\n.. versionadded:: 2.5.0",
+    "The client", "PPPoEClient");
+constexpr const char* Layer25PPPoEGet = FLUMEN_GETTER_DOC(
+    "Returns the PPPoE clients of the port in the order created.\n\n.. versionadded:: 2.5.0", "The clients",
+    "Layer25PPPoEList");
+constexpr const char* Layer25PPPoERemove =
+    "\n\nPrivate. Removes the client from the port's list and destroys its proxy with its PPP link and the "
+    "protocols under it. Nothing is sent: the server keeps the client and its session until the port is "
+    "destroyed, so call PPPoEClient.Terminate first.\n\n:param client: The client\n:type client: PPPoEClient\n\n\n";
 #define FLUMEN_LAYER3_SET_DOC(family)                                                                             \
     FLUMEN_GETTER_DOC("Gives the port its " family " layer 3. The port holds one layer 3 of either family; a "    \
                       "dual-stack test uses two ports with the same layer 2 and layer 2.5 configuration.\n\n"       \
@@ -143,6 +155,9 @@ const BindingFile ports(TableOrder::Ports, [](Module& module) {
         .method<"FlumenPort_Layer25VlanAdd", &FlumenPort::Layer25VlanAdd>(doc::Layer25VlanAdd)
         .method<"FlumenPort_Layer25VlanGet", &FlumenPort::Layer25VlanGet>(doc::Layer25VlanGet)
         .method<"FlumenPort_Layer25VlanRemove", &FlumenPort::Layer25VlanRemove>(doc::Layer25VlanRemove)
+        .method<"FlumenPort_Layer25PPPoEAdd", &FlumenPort::Layer25PPPoEAdd>(doc::Layer25PPPoEAdd)
+        .method<"FlumenPort_Layer25PPPoEGet", &FlumenPort::Layer25PPPoEGet>(doc::Layer25PPPoEGet)
+        .method<"FlumenPort_Layer25PPPoERemove", &FlumenPort::Layer25PPPoERemove>(doc::Layer25PPPoERemove)
         .method<"FlumenPort_Layer3IPv4Set", &FlumenPort::Layer3IPv4Set>(doc::Layer3IPv4Set)
         .method<"FlumenPort_Layer3IPv4Get", &FlumenPort::Layer3IPv4Get>(doc::Layer3IPv4Get)
         .method<"FlumenPort_Layer3IPv6Set", &FlumenPort::Layer3IPv6Set>(doc::Layer3IPv6Set)

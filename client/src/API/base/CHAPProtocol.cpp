@@ -1,0 +1,39 @@
+#include "CHAPProtocol.h"
+
+#include "Corvane/Communication/PPPCommands.h"
+#include "PPPProtocol.h"
+
+namespace API {
+
+namespace CC = Corvane::Communication;
+
+struct CHAPProtocol::Impl {
+    explicit Impl(PPPProtocol& link) : link(link) {}
+
+    PPPProtocol& link;
+    std::string secret;
+};
+
+CHAPProtocol::CHAPProtocol(PPPProtocol& link) : PPPAuthProtocol(link, "CHAP"), impl_(std::make_unique<Impl>(link)) {}
+
+CHAPProtocol::~CHAPProtocol() = default;
+
+bool CHAPProtocol::Initialize() {
+    RegisterAttributeImpl("Secret", [] { return std::string(CC::SecretBytes::kMasked); });
+    return PPPAuthProtocol::Initialize();
+}
+
+bool CHAPProtocol::Finalize() { return PPPAuthProtocol::Finalize(); }
+
+std::string CHAPProtocol::SecretGet() const { return impl_->secret; }
+
+void CHAPProtocol::SecretSet(const std::string& secret) {
+    impl_->link.send<CC::PPP::CHAP::SetSecret>(CC::SecretBytes(secret));
+    impl_->secret = secret;
+}
+
+PPPProtocol& CHAPProtocol::GetPPPProtocol() { return impl_->link; }
+
+const PPPProtocol& CHAPProtocol::GetPPPProtocol() const { return impl_->link; }
+
+}  // namespace API

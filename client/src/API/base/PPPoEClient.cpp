@@ -1,0 +1,103 @@
+#include "PPPoEClient.h"
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <utility>
+
+#include "ChildObject.h"
+#include "Corvane/Communication/PPPoECommands.h"
+#include "EnumConversion.h"
+#include "ExceptionTree.h"
+#include "FlumenPort.h"
+#include "PPPProtocol.h"
+#include "ParkedRequests.h"
+
+namespace API {
+
+namespace CC = Corvane::Communication;
+
+namespace {
+
+constexpr Detail::EnumText<PPPoEStatus> kStatuses[] = {
+    {PPPoEStatus_Initial, "Initial"},
+    {PPPoEStatus_Discovering, "Discovering"},
+    {PPPoEStatus_Requesting, "Requesting"},
+    {PPPoEStatus_SessionActive, "SessionActive"},
+    {PPPoEStatus_Terminated, "Terminated"},
+};
+
+}  // namespace
+
+std::string ConvertPPPoEStatusToString(PPPoEStatus status) {
+    return Detail::EnumToText<PPPoEStatus>(kStatuses, status);
+}
+
+std::ostream& operator<<(std::ostream& os, PPPoEStatus status) { return os << ConvertPPPoEStatusToString(status); }
+
+struct PPPoEClient::Impl {
+    explicit Impl(FlumenPort& port) : port(port) {}
+
+    // Members are released from the last: the service name, the parked start,
+    // then the PPP link with everything under it.
+    FlumenPort& port;
+    std::optional<ChildObject<PPPProtocol>> ppp;
+    Detail::ParkedRequest<std::int32_t> start;
+    int sessionId = 0;
+    std::string serviceName;
+};
+
+PPPoEClient::PPPoEClient(FlumenPort& port)
+    : Layer25Configuration(port, "PPPoEClient"),
+      Corvane::RPC::ClientObject<PPPoEClient>(port.getClient(), port.send<CC::PPPoE::Client::Create>()),
+      impl_(std::make_unique<Impl>(port)) {}
+
+PPPoEClient::~PPPoEClient() = default;
+
+bool PPPoEClient::Initialize() {
+    RegisterAttribute("ServiceName", &PPPoEClient::ServiceNameGet);
+    RegisterAttribute("Status", &PPPoEClient::StatusGet);
+    impl_->ppp.emplace(new PPPProtocol(*this));
+    return Layer25Configuration::Initialize();
+}
+
+bool PPPoEClient::Finalize() {
+    impl_.reset();
+    return Layer25Configuration::Finalize();
+}
+
+void PPPoEClient::ServiceNameSet(const std::string& name) {
+    send<CC::PPPoE::Client::SetServiceName>(name);
+    impl_->serviceName = name;
+}
+
+std::string PPPoEClient::ServiceNameGet() const { return impl_->serviceName; }
+
+PPPoEStatus PPPoEClient::StatusGet() const {
+    const CC::PPPoE::Client::Status status = send<CC::PPPoE::Client::GetStatus>();
+    if (static_cast<std::uint32_t>(status) > static_cast<std::uint32_t>(PPPoEStatus_Terminated))
+        throw InvalidEnumerator(status);
+    return static_cast<PPPoEStatus>(status);
+}
+
+int PPPoEClient::SessionIdGet() const { return impl_->sessionId; }
+
+int PPPoEClient::Start() {
+    StartAsync();
+    impl_->sessionId = impl_->start.Collect([this] { return send<CC::PPPoE::Client::Start>(); });
+    return impl_->sessionId;
+}
+
+void PPPoEClient::StartAsync() {
+    impl_->start.Park([this] { return send_async<CC::PPPoE::Client::Start>(); });
+}
+
+void PPPoEClient::Terminate() { send<CC::PPPoE::Client::Terminate>(); }
+
+PPPProtocol* PPPoEClient::PppGet() { return impl_->ppp ? impl_->ppp->Get() : nullptr; }
+
+FlumenServer* PPPoEClient::ServerGet() { return PortGet().ServerGet(); }
+
+Schedule* PPPoEClient::createSchedule(const std::type_info&) { throw PrivateExceptions::NotImplemented(); }
+
+}  // namespace API
