@@ -18,6 +18,8 @@
 #include "IPv6Configuration.h"
 #include "Layer3Configuration.h"
 #include "PhysicalInterface.h"
+#include "HTTPClient.h"
+#include "HTTPServer.h"
 #include "Stream.h"
 #include "RTCPProtocol.h"
 #include "RTPProtocol.h"
@@ -97,6 +99,8 @@ struct FlumenPort::Impl {
     ChildObjects<VLANTag> vlanTags;
     std::optional<ChildObject<Layer3Configuration>> layer3;
     ChildObjects<Stream> txStreams;
+    ChildObjects<HTTPServer> httpServers;
+    ChildObjects<HTTPClient> httpClients;
     ChildObjects<RTPProtocol> rtpSessions;
     ChildObjects<RTCPProtocol> rtcpSessions;
     ChildObjects<CaptureRawPacket> captures;
@@ -214,6 +218,22 @@ std::vector<Stream*> FlumenPort::TxStreamGet() { return impl_->txStreams.Get(); 
 
 void FlumenPort::TxStreamRemove(Stream& stream) {
     if (impl_) impl_->txStreams.Remove(stream);
+}
+
+HTTPClient* FlumenPort::ProtocolHttpClientAdd() { return impl_->httpClients.Add(new HTTPClient(*this)); }
+
+std::vector<HTTPClient*> FlumenPort::ProtocolHttpClientGet() { return impl_->httpClients.Get(); }
+
+void FlumenPort::ProtocolHttpClientRemove(HTTPClient& client) {
+    if (impl_) impl_->httpClients.Remove(client);
+}
+
+HTTPServer* FlumenPort::ProtocolHttpServerAdd() { return impl_->httpServers.Add(new HTTPServer(*this)); }
+
+std::vector<HTTPServer*> FlumenPort::ProtocolHttpServerGet() { return impl_->httpServers.Get(); }
+
+void FlumenPort::ProtocolHttpServerRemove(HTTPServer& server) {
+    if (impl_) impl_->httpServers.Remove(server);
 }
 
 RTPProtocol* FlumenPort::ProtocolRtpAdd() { return impl_->rtpSessions.Add(new RTPProtocol(*this)); }

@@ -30,6 +30,8 @@ class IPv4Configuration;
 class IPv6Configuration;
 class VLANTag;
 class Stream;
+class HTTPClient;
+class HTTPServer;
 class RTCPProtocol;
 class RTPProtocol;
 
@@ -130,6 +132,14 @@ public:
     RTCPProtocol* ProtocolRtcpAdd();
     std::vector<RTCPProtocol*> ProtocolRtcpGet();
     void ProtocolRtcpRemove(RTCPProtocol& session);
+
+    // Single-request HTTP clients and HTTP servers.
+    HTTPClient* ProtocolHttpClientAdd();
+    std::vector<HTTPClient*> ProtocolHttpClientGet();
+    void ProtocolHttpClientRemove(HTTPClient& client);
+    HTTPServer* ProtocolHttpServerAdd();
+    std::vector<HTTPServer*> ProtocolHttpServerGet();
+    void ProtocolHttpServerRemove(HTTPServer& server);
 
     CaptureRawPacket* RxCaptureBasicAdd();
     std::vector<CaptureRawPacket*> RxCaptureBasicGet();

@@ -22,6 +22,8 @@ inline constexpr int Streams = 900;
 inline constexpr int StreamResults = 910;
 inline constexpr int FrameResults = 920;
 inline constexpr int Schedules = 930;
+inline constexpr int HTTPClients = 1200;
+inline constexpr int HTTPServers = 1210;
 inline constexpr int Rallyhub = 1800;
 inline constexpr int DeviceInfo = 1900;
 // Test-only modules put their own entries after every real one.
