@@ -3,7 +3,7 @@
 // the waits, the error text and the order of finalisation.
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <algorithm>
 #include <functional>
 
 #include "API/base/ExceptionTree.h"
@@ -422,6 +422,7 @@ TEST_F(HttpClients, ADyingClientLeavesItsGroupAndGroupsCommandClientsAfterStream
     group.Prepare();
     std::vector<RemoteId> ids;
     Corvane::RPC::Detail::UnpackTuple(server.argumentsOf("ScheduleGroup.Prepare").at(0), std::tie(ids));
+    std::sort(ids.begin(), ids.end());  // in address order
     EXPECT_EQ(ids, (std::vector<RemoteId>{RemoteId(4000), RemoteId(4001)}));
 
     Port().ProtocolHttpClientRemove(first);

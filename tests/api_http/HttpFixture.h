@@ -76,6 +76,7 @@ protected:
         server.reply("HTTP.Client.SetRequestURI", Pack(std::map<CH::Client::UriInfoId, std::string>()));
         server.reply("HTTP.Client.GetRequestStatus", Pack(std::int32_t{100}));
         server.reply("HTTP.SessionInfo.GetRequestType", Pack(std::int32_t{1}));
+        server.reply("HTTP.SessionInfo.GetRequestStatus", Pack(std::int32_t{130}));
         server.reply("HTTP.SessionInfo.GetRequestValue", Pack(std::int64_t{1500}));
         server.reply("HTTP.SessionInfo.GetMethod", Pack(std::string("get")));
         server.reply("HTTP.SessionInfo.GetCumulativeSnapshot",
