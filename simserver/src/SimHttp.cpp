@@ -101,6 +101,7 @@ std::int64_t SimHttpClient::payloadAt(std::int64_t now) const {
     if (!connected(now)) return 0;
     std::int64_t until = std::min(now, endTime());
     if (stopTime) until = std::min(until, *stopTime);
+    if (until >= endTime()) return totalPayload;
     return std::min(totalPayload, Scale(until - connectTime(), rate, kSecond));
 }
 
