@@ -216,11 +216,8 @@ FLUMEN_SIM_COMMAND_AREA(HTTP) {
     sim.command<HC::GetCapture>([client, now](const RemoteId& id) { return client(id).captured(now()); });
     sim.command<HC::SetLatencyEnabled>([client](const RemoteId& id, std::int32_t on) { client(id).latency = on != 0; });
     sim.command<HC::GetClientId>([client](const RemoteId& id) { return client(id).clientId(); });
-    sim.command<HC::GetServerId>([](const RemoteId&) { return std::string("flumen-simserver"); });
-    sim.command<HC::GetServerClientId>([client](const RemoteId& id) {
-        const SimHttpClient& target = client(id);
-        return target.server ? target.server->toString() + ":" + target.clientId() : std::string();
-    });
+    sim.command<HC::GetServerId>([](const RemoteId&) { return std::string(SimHttpClient::kServerId); });
+    sim.command<HC::GetServerClientId>([client](const RemoteId& id) { return client(id).serverClientId(); });
     SettingCommand<HC::SetHistoryIntervalDuration>(sim, &SimHttpClient::historyInterval);
     sim.command<HC::GetHistoryIntervalDuration>([client](const RemoteId& id) { return client(id).historyInterval; });
     SettingCommand<HC::SetHistoryIntervalBufferLength>(sim, &SimHttpClient::historyBufferLength);

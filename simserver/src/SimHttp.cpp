@@ -48,7 +48,7 @@ void SimHttpClient::startRequest(SimServer& sim, std::int64_t at) {
     if (!target) return;
     server = target->getRemoteId();
     // The server learns of the client once it has connected.
-    const std::string serverClientId = target->getRemoteId().toString() + ":" + clientId();
+    const std::string serverClientId = this->serverClientId();
     sim.clock().at(connectTime(), [&sim, serverId = *server, clientId = getRemoteId(), serverClientId, at] {
         SimHttpServer* listening = sim.objects().find<SimHttpServer>(serverId);
         SimHttpClient* client = sim.objects().find<SimHttpClient>(clientId);

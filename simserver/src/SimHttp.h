@@ -99,6 +99,10 @@ public:
     std::int64_t rate = kDefaultRate;
 
     std::string clientId() const { return "http-client-" + getRemoteId().toString(); }
+    // The id under which a server knows the request: fixed from the start,
+    // so that a client may ask for it before its request connects.
+    std::string serverClientId() const { return std::string(kServerId) + ":" + clientId(); }
+    static constexpr const char* kServerId = "flumen-simserver";
 
     // Starts the request at `at` (a new start begins anew).
     void startRequest(SimServer& sim, std::int64_t at);

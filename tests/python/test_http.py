@@ -101,6 +101,16 @@ def test_a_get_moves_its_payload_at_the_rate_and_both_sides_count_it(flumen, sim
     assert "Capture.Enabled: 1" in client.DescriptionGet()
 
 
+def test_the_server_client_id_is_known_before_the_request_connects(ports, http_server, sim):
+    client = client_of(ports[0], size=1000)
+    server_id = client.ServerClientIdGet()
+    assert server_id.endswith(client.ClientIdGet())
+    assert not http_server.HasSession(server_id)
+    client.RequestStart()
+    sim.advance_clock(SECOND)
+    assert list(http_server.ClientIdentifiersGet()) == [server_id]
+
+
 def test_a_put_moves_its_payload_up_and_latency_is_counted_when_enabled(flumen, sim, ports, http_server):
     client = client_of(ports[0], size=1000)
     client.HttpMethodSet("put")
