@@ -4,7 +4,7 @@
 //   "Schedule.Prepare", "Schedule.Start", "Schedule.Stop" [id]
 //   "Schedule.Destroy"              [id]
 //   "ScheduleGroup.Prepare"         [LIST ids]  prepares the listed schedules
-//   "ScheduleGroup.Start"           [LIST ids]  starts the listed streams and schedules at one instant
+//   "ScheduleGroup.Start"           [LIST ids]  starts the listed streams, schedules and HTTP clients at one instant
 //   "ScheduleGroup.Stop"            [LIST ids]  stops them
 //
 // A group step checks every id first: an id that names no stream or schedule
@@ -34,6 +34,7 @@ namespace CS = Corvane::Communication::Schedule;
 namespace CG = Corvane::Communication::ScheduleGroup;
 using Corvane::RPC::ClientSession;
 using Corvane::RPC::RemoteId;
+using Flumen::Sim::SimGroupMember;
 using Flumen::Sim::SimPort;
 using Flumen::Sim::SimSchedule;
 using Flumen::Sim::SimScheduler;
@@ -45,10 +46,12 @@ using Flumen::Sim::SimTransmitter;
 struct GroupMembers {
     std::vector<SimStream*> streams;
     std::vector<SimSchedule*> schedules;
+    std::vector<SimGroupMember*> others;
 
     GroupMembers(SimServer& sim, const std::vector<RemoteId>& ids) {
         for (const RemoteId& id : ids) {
             if (auto* stream = sim.objects().find<SimStream>(id)) streams.push_back(stream);
+            else if (auto* other = sim.objects().find<SimGroupMember>(id)) others.push_back(other);
             else schedules.push_back(&sim.objects().get<SimSchedule>(id));
         }
     }
@@ -74,17 +77,20 @@ FLUMEN_SIM_COMMAND_AREA(Schedule) {
     sim.command<CG::Prepare>([&sim](const std::vector<RemoteId>& ids) {
         const GroupMembers members(sim, ids);
         for (SimSchedule* member : members.schedules) SimScheduler(sim).prepare(*member);
+        for (SimGroupMember* member : members.others) member->groupPrepare(sim);
     });
     sim.command<CG::Start>([&sim](const std::vector<RemoteId>& ids) {
         const GroupMembers members(sim, ids);
         const std::int64_t now = sim.clock().now();
         for (SimStream* member : members.streams) SimTransmitter(sim).start(*member, now);
         for (SimSchedule* member : members.schedules) SimScheduler(sim).start(*member, now);
+        for (SimGroupMember* member : members.others) member->groupStart(sim, now);
     });
     sim.command<CG::Stop>([&sim](const std::vector<RemoteId>& ids) {
         const GroupMembers members(sim, ids);
         for (SimStream* member : members.streams) SimTransmitter(sim).stop(*member);
         for (SimSchedule* member : members.schedules) SimScheduler(sim).stop(*member);
+        for (SimGroupMember* member : members.others) member->groupStop(sim, sim.clock().now());
     });
 
     sim.controlCommand("Sim.CreateSchedule", [&sim](ClientSession& session, const RemoteId& ownerId) {

@@ -39,6 +39,16 @@ public:
     static std::string StateText(State state);
 };
 
+// An object that a schedule group starts and stops besides streams and
+// schedules (an HTTP client): found among the ids of a group step.
+class SimGroupMember {
+public:
+    virtual ~SimGroupMember() = default;
+    virtual void groupPrepare(SimServer& sim) = 0;
+    virtual void groupStart(SimServer& sim, std::int64_t now) = 0;
+    virtual void groupStop(SimServer& sim, std::int64_t now) = 0;
+};
+
 // A schedule's course on the server's clock.
 class SimScheduler {
 public:

@@ -114,7 +114,8 @@ def test_a_server_that_refuses_a_step_leaves_the_status(fm, group, sims, flumen)
 
 
 def test_member_arguments_are_checked_by_overload(group):
-    add_forms = ["API::ScheduleGroup::MembersAdd(API::Schedule &)", "API::ScheduleGroup::MembersAdd(API::Stream &)"]
+    add_forms = ["API::ScheduleGroup::MembersAdd(API::Schedule &)", "API::ScheduleGroup::MembersAdd(API::HTTPClient &)",
+                 "API::ScheduleGroup::MembersAdd(API::Stream &)"]
     remove_forms = [f.replace("MembersAdd", "MembersRemove") for f in add_forms] + [
         "API::ScheduleGroup::MembersRemove(API::GroupSchedulableObject &)"]
     for entry, forms in (("MembersAdd", add_forms), ("MembersRemove", remove_forms)):

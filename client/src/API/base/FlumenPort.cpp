@@ -19,6 +19,8 @@
 #include "Layer3Configuration.h"
 #include "PPPoEClient.h"
 #include "PhysicalInterface.h"
+#include "HTTPClient.h"
+#include "HTTPServer.h"
 #include "Stream.h"
 #include "RTCPProtocol.h"
 #include "RTPProtocol.h"
@@ -99,6 +101,8 @@ struct FlumenPort::Impl {
     ChildObjects<PPPoEClient> pppoeClients;
     std::optional<ChildObject<Layer3Configuration>> layer3;
     ChildObjects<Stream> txStreams;
+    ChildObjects<HTTPServer> httpServers;
+    ChildObjects<HTTPClient> httpClients;
     ChildObjects<RTPProtocol> rtpSessions;
     ChildObjects<RTCPProtocol> rtcpSessions;
     ChildObjects<CaptureRawPacket> captures;
@@ -216,6 +220,22 @@ std::vector<Stream*> FlumenPort::TxStreamGet() { return impl_->txStreams.Get(); 
 
 void FlumenPort::TxStreamRemove(Stream& stream) {
     if (impl_) impl_->txStreams.Remove(stream);
+}
+
+HTTPClient* FlumenPort::ProtocolHttpClientAdd() { return impl_->httpClients.Add(new HTTPClient(*this)); }
+
+std::vector<HTTPClient*> FlumenPort::ProtocolHttpClientGet() { return impl_->httpClients.Get(); }
+
+void FlumenPort::ProtocolHttpClientRemove(HTTPClient& client) {
+    if (impl_) impl_->httpClients.Remove(client);
+}
+
+HTTPServer* FlumenPort::ProtocolHttpServerAdd() { return impl_->httpServers.Add(new HTTPServer(*this)); }
+
+std::vector<HTTPServer*> FlumenPort::ProtocolHttpServerGet() { return impl_->httpServers.Get(); }
+
+void FlumenPort::ProtocolHttpServerRemove(HTTPServer& server) {
+    if (impl_) impl_->httpServers.Remove(server);
 }
 
 RTPProtocol* FlumenPort::ProtocolRtpAdd() { return impl_->rtpSessions.Add(new RTPProtocol(*this)); }

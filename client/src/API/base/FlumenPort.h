@@ -31,6 +31,8 @@ class IPv6Configuration;
 class VLANTag;
 class PPPoEClient;
 class Stream;
+class HTTPClient;
+class HTTPServer;
 class RTCPProtocol;
 class RTPProtocol;
 
@@ -140,6 +142,14 @@ public:
     RTCPProtocol* ProtocolRtcpAdd();
     std::vector<RTCPProtocol*> ProtocolRtcpGet();
     void ProtocolRtcpRemove(RTCPProtocol& session);
+
+    // Single-request HTTP clients and HTTP servers.
+    HTTPClient* ProtocolHttpClientAdd();
+    std::vector<HTTPClient*> ProtocolHttpClientGet();
+    void ProtocolHttpClientRemove(HTTPClient& client);
+    HTTPServer* ProtocolHttpServerAdd();
+    std::vector<HTTPServer*> ProtocolHttpServerGet();
+    void ProtocolHttpServerRemove(HTTPServer& server);
 
     CaptureRawPacket* RxCaptureBasicAdd();
     std::vector<CaptureRawPacket*> RxCaptureBasicGet();

@@ -10,6 +10,7 @@
 #include "FlumenPort.h"
 #include "FlumenServer.h"
 #include "GroupSchedulableObject.h"
+#include "HTTPClient.h"
 #include "Schedule.h"
 #include "Stream.h"
 
@@ -55,6 +56,7 @@ using IdsByServer = std::map<FlumenServer*, std::vector<RemoteId>>;
 struct ScheduleGroup::Impl {
     MemberSet<Schedule> schedules;
     MemberSet<Stream> streams;
+    MemberSet<HTTPClient> httpClients;
     ScheduleGroupStatus status = ScheduleGroupStatus::Configuration;
     // Every object that lists or records this group: each is told when it dies.
     std::vector<GroupSchedulableObject*> linked;
@@ -72,6 +74,7 @@ struct ScheduleGroup::Impl {
     IdsByServer idsByServer() const {
         IdsByServer ids;
         streams.forEach([&ids](Stream& stream) { ids[stream.PortGet()->ServerGet()].push_back(stream.getRemoteId()); });
+        httpClients.forEach([&ids](HTTPClient& client) { ids[client.ServerGet()].push_back(client.getRemoteId()); });
         schedules.forEach([&ids](Schedule& schedule) { ids[schedule.ServerGet()].push_back(schedule.getRemoteId()); });
         return ids;
     }
@@ -103,6 +106,7 @@ void ScheduleGroup::Release() noexcept {
     if (!impl_) return;
     std::unique_ptr<Impl> impl = std::move(impl_);
     impl->schedules.clear();
+    impl->httpClients.clear();
     impl->streams.clear();
     for (GroupSchedulableObject* object : impl->linked) object->Forget(*this);
 }
@@ -117,11 +121,16 @@ void ScheduleGroup::Forget(const GroupSchedulableObject& member) noexcept {
     if (!impl_) return;
     impl_->schedules.forget(member);
     impl_->streams.forget(member);
+    impl_->httpClients.forget(member);
     std::erase(impl_->linked, &member);
 }
 
 void ScheduleGroup::MembersAdd(Schedule& schedule) {
     if (impl_->add(impl_->schedules, schedule)) static_cast<GroupSchedulableObject&>(schedule).Link(*this);
+}
+
+void ScheduleGroup::MembersAdd(HTTPClient& client) {
+    if (impl_->add(impl_->httpClients, client)) static_cast<GroupSchedulableObject&>(client).Link(*this);
 }
 
 void ScheduleGroup::MembersAdd(Stream& stream) {
@@ -130,26 +139,33 @@ void ScheduleGroup::MembersAdd(Stream& stream) {
 
 void ScheduleGroup::MembersRemove(Schedule& schedule) { impl_->schedules.remove(schedule); }
 
+void ScheduleGroup::MembersRemove(HTTPClient& client) { impl_->httpClients.remove(client); }
+
 void ScheduleGroup::MembersRemove(Stream& stream) { impl_->streams.remove(stream); }
 
 void ScheduleGroup::MembersRemove(GroupSchedulableObject& member) {
+    if (auto* client = dynamic_cast<HTTPClient*>(&member)) return MembersRemove(*client);
     if (auto* schedule = dynamic_cast<Schedule*>(&member)) return MembersRemove(*schedule);
     if (auto* stream = dynamic_cast<Stream*>(&member)) return MembersRemove(*stream);
 }
 
 void ScheduleGroup::MembersClear() {
     impl_->streams.clear();
+    impl_->httpClients.clear();
     impl_->schedules.clear();
 }
 
 std::vector<AbstractObject*> ScheduleGroup::MembersGet() const {
     std::vector<AbstractObject*> members;
-    members.reserve(impl_->streams.size());
+    members.reserve(impl_->httpClients.size() + impl_->streams.size());
+    impl_->httpClients.forEach([&members](HTTPClient& client) { members.push_back(&client); });
     impl_->streams.forEach([&members](Stream& stream) { members.push_back(&stream); });
     return members;
 }
 
-std::int64_t ScheduleGroup::MembersLengthGet() const { return static_cast<std::int64_t>(impl_->streams.size()); }
+std::int64_t ScheduleGroup::MembersLengthGet() const {
+    return static_cast<std::int64_t>(impl_->httpClients.size() + impl_->streams.size());
+}
 
 void ScheduleGroup::Prepare() {
     impl_->step<CG::Prepare>(ScheduleGroupStatus::Configuration, ScheduleGroupStatus::Prepared, true);

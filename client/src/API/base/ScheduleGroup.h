@@ -1,4 +1,4 @@
-// Streams and schedules of one or more test servers, prepared, started and
+// Streams, HTTP clients and schedules of one or more test servers, prepared, started and
 // stopped together: each step sends one command per server with the ids of
 // that server's members. The group exists only in the client; the root
 // object creates and owns it. It holds its members without owning them, and
@@ -23,6 +23,7 @@ namespace API {
 
 class Flumen;
 class GroupSchedulableObject;
+class HTTPClient;
 class Schedule;
 class Stream;
 
@@ -43,23 +44,26 @@ public:
     // (ConfigError) while the group is started. The member's record of its
     // group is not touched.
     void MembersAdd(Schedule& schedule);
+    void MembersAdd(HTTPClient& client);
     void MembersAdd(Stream& stream);
     // Drops a member and clears its record of its group; an object that is
     // no member changes nothing. Allowed in every status, which stays.
     void MembersRemove(Schedule& schedule);
+    void MembersRemove(HTTPClient& client);
     void MembersRemove(Stream& stream);
     // The same, for an object of whichever kind it is; a kind that no group
     // holds is left alone.
     void MembersRemove(GroupSchedulableObject& member);
     // Drops every member; the status stays.
     void MembersClear();
-    // The stream members in address order; member schedules are not listed.
+    // The HTTP client members, then the stream members, each in address
+    // order; member schedules are not listed.
     std::vector<AbstractObject*> MembersGet() const;
     // The length of MembersGet().
     std::int64_t MembersLengthGet() const;
 
     // One command per server (servers in address order) with its members'
-    // ids: streams, then schedules, each kind in address order. A failing
+    // ids: streams, then HTTP clients, then schedules, each kind in address order. A failing
     // server ends the step: the servers before it keep what they did, those
     // after it receive nothing, and the status stays. Start requires
     // Prepared and Stop requires Started (ScheduleNotPrepared before

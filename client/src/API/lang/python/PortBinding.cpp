@@ -13,6 +13,8 @@
 #include "API/base/FlumenPortResultHistory.h"
 #include "API/base/FlumenPortResultSnapshot.h"
 #include "API/base/FlumenServer.h"
+#include "API/base/HTTPClient.h"
+#include "API/base/HTTPServer.h"
 #include "API/base/IPv4Configuration.h"
 #include "API/base/IPv6Configuration.h"
 #include "API/base/PPPoEClient.h"
@@ -56,6 +58,20 @@ constexpr const char* TxStreamGet = FLUMEN_GETTER_DOC("Returns the transmit stre
 constexpr const char* TxStreamRemove =
     "\n\nRemoves a transmit stream from the port and destroys it.\n\n:param stream: The stream\n"
     ":type stream: Stream\n\n\n";
+constexpr const char* ProtocolHttpClientAdd = FLUMEN_GETTER_DOC(
+    "Adds an HTTP client to the port: one request to an HTTP server, sent when started.", "The client", "HTTPClient");
+constexpr const char* ProtocolHttpClientGet = FLUMEN_GETTER_DOC("Returns the HTTP clients of the port, in the order added.",
+                                                                "The clients", "HTTPClientList");
+constexpr const char* ProtocolHttpClientRemove =
+    "\n\nRemoves an HTTP client from the port and destroys it.\n\n:param client: The client\n"
+    ":type client: HTTPClient\n\n\n";
+constexpr const char* ProtocolHttpServerAdd = FLUMEN_GETTER_DOC(
+    "Adds an HTTP server to the port; it listens once started.", "The server", "HTTPServer");
+constexpr const char* ProtocolHttpServerGet = FLUMEN_GETTER_DOC("Returns the HTTP servers of the port, in the order added.",
+                                                                "The servers", "HTTPServerList");
+constexpr const char* ProtocolHttpServerRemove =
+    "\n\nRemoves an HTTP server from the port and destroys it.\n\n:param server: The server\n"
+    ":type server: HTTPServer\n\n\n";
 constexpr const char* RxCaptureBasicAdd = FLUMEN_GETTER_DOC(
     "Adds a capture of received frames to the port. Unlike the analysers, a capture does not run until it is "
     "started.\n\n.. versionadded:: 2.5.0",
@@ -165,6 +181,14 @@ const BindingFile ports(TableOrder::Ports, [](Module& module) {
         .method<"FlumenPort_TxStreamAdd", &FlumenPort::TxStreamAdd>(doc::TxStreamAdd)
         .method<"FlumenPort_TxStreamGet", &FlumenPort::TxStreamGet>(doc::TxStreamGet)
         .method<"FlumenPort_TxStreamRemove", &FlumenPort::TxStreamRemove>(doc::TxStreamRemove)
+        .method<"FlumenPort_ProtocolHttpClientAdd", &FlumenPort::ProtocolHttpClientAdd>(doc::ProtocolHttpClientAdd)
+        .method<"FlumenPort_ProtocolHttpClientGet", &FlumenPort::ProtocolHttpClientGet>(doc::ProtocolHttpClientGet)
+        .method<"FlumenPort_ProtocolHttpClientRemove", &FlumenPort::ProtocolHttpClientRemove>(
+            doc::ProtocolHttpClientRemove)
+        .method<"FlumenPort_ProtocolHttpServerAdd", &FlumenPort::ProtocolHttpServerAdd>(doc::ProtocolHttpServerAdd)
+        .method<"FlumenPort_ProtocolHttpServerGet", &FlumenPort::ProtocolHttpServerGet>(doc::ProtocolHttpServerGet)
+        .method<"FlumenPort_ProtocolHttpServerRemove", &FlumenPort::ProtocolHttpServerRemove>(
+            doc::ProtocolHttpServerRemove)
         .method<"FlumenPort_RxCaptureBasicAdd", &FlumenPort::RxCaptureBasicAdd>(doc::RxCaptureBasicAdd)
         .method<"FlumenPort_RxCaptureBasicGet", &FlumenPort::RxCaptureBasicGet>(doc::RxCaptureBasicGet)
         .method<"FlumenPort_RxCaptureBasicRemove", &FlumenPort::RxCaptureBasicRemove>(doc::RxCaptureBasicRemove);

@@ -9,6 +9,7 @@
 
 #include "API/base/FlumenServer.h"
 #include "API/base/GroupSchedulableObject.h"
+#include "API/base/HTTPClient.h"
 #include "API/base/SchedulableObject.h"
 #include "API/base/Schedule.h"
 #include "API/base/ScheduleGroup.h"
@@ -63,17 +64,18 @@ constexpr const char* UnsetScheduleGroup = FLUMEN_ACTION_DOC(
 
 // ScheduleGroup
 constexpr const char* MembersGet = FLUMEN_GETTER_DOC(
-    "Returns the streams of the group; member schedules are not listed.", "The members", "tuple");
+    "Returns the HTTP clients, then the streams of the group; member schedules are not listed.", "The members",
+    "tuple");
 constexpr const char* MembersLengthGet = FLUMEN_GETTER_DOC(
-    "Returns the number of streams in the group; member schedules are not counted.", "The number of members",
+    "Returns the number of HTTP clients and streams in the group; member schedules are not counted.", "The number of members",
     "int");
 constexpr const char* MembersAdd = FLUMEN_ARGUMENT_DOC(
-    "Adds a schedule or a stream to the group, once, and sets the group back to configuration." FLUMEN_NOT_PREPARED
+    "Adds a schedule, an HTTP client or a stream to the group, once, and sets the group back to configuration." FLUMEN_NOT_PREPARED
     "while the group is started",
-    "member", "The new member", "Schedule or Stream");
+    "member", "The new member", "Schedule, HTTPClient or Stream");
 constexpr const char* MembersRemove = FLUMEN_ARGUMENT_DOC(
     "Removes a member from the group and clears its record of its group; any other object changes nothing.",
-    "member", "The member", "Schedule, Stream or GroupSchedulableObject");
+    "member", "The member", "Schedule, HTTPClient, Stream or GroupSchedulableObject");
 constexpr const char* MembersClear = FLUMEN_ACTION_DOC("Removes every member; the status stays as it is.");
 constexpr const char* GroupPrepare = FLUMEN_ACTION_DOC(
     "Prepares the members: one request per server with that server's members.");
@@ -135,8 +137,9 @@ const BindingFile schedules(TableOrder::Schedules, [](Module& module) {
     module.cls<ScheduleGroup, API::AbstractObject>("ScheduleGroup")
         .method<"ScheduleGroup_MembersGet", &ScheduleGroup::MembersGet, AsTuple>(doc::MembersGet)
         .method<"ScheduleGroup_MembersLengthGet", &ScheduleGroup::MembersLengthGet>(doc::MembersLengthGet)
-        .overloaded<"ScheduleGroup_MembersAdd", AddForm<Schedule>, AddForm<API::Stream>>(doc::MembersAdd)
-        .overloaded<"ScheduleGroup_MembersRemove", RemoveForm<Schedule>, RemoveForm<API::Stream>,
+        .overloaded<"ScheduleGroup_MembersAdd", AddForm<Schedule>, AddForm<API::HTTPClient>, AddForm<API::Stream>>(
+            doc::MembersAdd)
+        .overloaded<"ScheduleGroup_MembersRemove", RemoveForm<Schedule>, RemoveForm<API::HTTPClient>, RemoveForm<API::Stream>,
                     RemoveForm<GroupSchedulableObject>>(doc::MembersRemove)
         .method<"ScheduleGroup_MembersClear", &ScheduleGroup::MembersClear>(doc::MembersClear)
         .method<"ScheduleGroup_Prepare", &ScheduleGroup::Prepare>(doc::GroupPrepare)

@@ -1,0 +1,481 @@
+#include "HTTPClient.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <list>
+#include <optional>
+#include <string_view>
+
+#include "CapturedHTTPData.h"
+#include "ChildObject.h"
+#include "Corvane/Communication/HTTPCommands.h"
+#include "Corvane/Communication/MalformedReply.h"
+#include "Duration.h"
+#include "EnumConversion.h"
+#include "FlumenPort.h"
+#include "HTTPScheduleRequestPage.h"
+#include "HTTPSessionInfo.h"
+#include "TryInstantiate.h"
+#include "Utils.h"
+#include "WaitSleep.h"
+
+namespace API {
+
+namespace CH = Corvane::Communication::HTTP;
+namespace CC = Corvane::Communication::HTTP::Client;
+
+namespace {
+
+constexpr Detail::EnumText<HTTPClient::RequestStartType> kStartTypes[] = {
+    {HTTPClient::RequestStartType::Direct, "direct"},
+    {HTTPClient::RequestStartType::Scheduled, "scheduled"},
+};
+
+constexpr std::int64_t kMillisecond = 1000000;
+constexpr std::int64_t kSecond = 1000 * kMillisecond;
+
+// The next poll interval: 10 % more, whole milliseconds, at most 1 s.
+std::int64_t NextPollInterval(std::int64_t milliseconds) { return std::min<std::int64_t>(milliseconds * 11 / 10, 1000); }
+
+// A port text as the server writes it: an optional sign, then decimal digits
+// only, within int. Anything else is a malformed reply.
+std::int32_t ParsePortText(const std::string& text) {
+    std::string_view digits = text;
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+    std::int64_t magnitude = 0;
+    const bool plain = !digits.empty() && digits.size() <= 10 &&
+                       std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (plain) std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (!plain || value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+        throw Corvane::Communication::MalformedReply("HTTP.Client.SetRequestURI: remote port \"" + text +
+                                                     "\" is no number");
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+std::string ConvertRequestStartTypeToString(HTTPClient::RequestStartType type) {
+    return Detail::EnumToText<HTTPClient::RequestStartType>(kStartTypes, type);
+}
+
+HTTPClient::RequestStartType ParseRequestStartType(std::string text) {
+    return Detail::EnumFromTextIgnoringCase<HTTPClient::RequestStartType>(kStartTypes, text, "RequestStartType: ");
+}
+
+struct HTTPClient::Impl {
+    explicit Impl(FlumenPort& port) : port(port) {}
+
+    FlumenPort& port;
+    RequestStartType startType = RequestStartType::Direct;
+    std::int64_t initialTimeToWait = 0;
+    HTTPRequestType requestType = HTTPRequestType::Size;
+    std::int64_t requestValue = 0;
+    std::int64_t rateLimit = 0;
+    std::string requestPage;
+    mutable std::string remoteAddress;
+    mutable std::optional<std::int32_t> remotePort;
+    HTTPRequestMethod method = HTTPRequestMethod::Get;
+    mutable std::optional<std::int32_t> maximumSegmentSize;
+    mutable std::optional<std::int32_t> receiveWindowScale;
+    mutable std::optional<std::int64_t> historyInterval;
+    mutable std::optional<std::int64_t> historyBufferLength;
+    mutable std::optional<std::int64_t> tcpHistoryInterval;
+    mutable std::optional<std::int64_t> tcpHistoryBufferLength;
+    std::optional<bool> pragueRequested;
+    std::int32_t typeOfService = 0;
+    std::int32_t flowLabel = 0;
+    bool captureEnabled = false;
+    bool latencyEnabled = false;
+    mutable std::optional<std::string> serverClientId;
+    // Released in reverse order: the captured data first, then the session.
+    std::optional<ChildObject<HTTPSessionInfo>> sessionInfo;
+    // Every captured-data object handed out, the newest last: a caller may
+    // still hold an older one.
+    std::list<ChildObject<CapturedHTTPData>> capturedData;
+
+    // The request value when the request has that type, else 0.
+    std::int64_t valueIf(HTTPRequestType type) const {
+        if (requestType != HTTPRequestType::Size && requestType != HTTPRequestType::Duration)
+            throw InvalidEnumerator(requestType);
+        return requestType == type ? requestValue : 0;
+    }
+};
+
+// A field asked from the server while it is absent, then kept.
+template <class C, class T>
+static T AskOnce(const HTTPClient& client, std::optional<T>& field) {
+    if (!field) field = client.send<C>();
+    return *field;
+}
+
+HTTPClient::HTTPClient(FlumenPort& port)
+    : SchedulableObject(port, "HTTPClient"), ClientObject<HTTPClient>(port.getClient(), port.send<CC::Create>()) {
+    try {
+        impl_ = std::make_unique<Impl>(port);
+    } catch (...) {
+        getClient().send_no_return<CC::Destroy>(getRemoteId());
+        throw;
+    }
+}
+
+HTTPClient::~HTTPClient() = default;
+
+bool HTTPClient::Initialize() {
+    auto flag = [](bool value) { return std::string(value ? "1" : "0"); };
+    RegisterAttributeImpl("HasSession", [this, flag] { return flag(HasSession()); });
+    RegisterAttributeImpl("Capture.Enabled", [this, flag] { return flag(IsCaptureEnabled()); });
+    RegisterAttribute("Local.Port", &HTTPClient::LocalPortGet);
+    RegisterAttribute("Remote.Address", &HTTPClient::RemoteAddressGet);
+    RegisterAttribute("Remote.Port", &HTTPClient::RemotePortGet);
+    RegisterAttributeImpl("Request.Duration", [this] {
+        return MetaData::ToStringImpl(Duration(impl_->valueIf(HTTPRequestType::Duration)), MetaData::Identity<Duration>{});
+    });
+    RegisterAttribute("Request.Method", &HTTPClient::HttpMethodGet);
+    RegisterAttribute("Request.Size", &HTTPClient::RequestSizeGet);
+    RegisterAttributeImpl("Request.StartType", [this] { return ConvertRequestStartTypeToString(impl_->startType); });
+    RegisterAttribute("Request.Status", &HTTPClient::RequestStatusGet);
+    RegisterAttribute("Request.URI", &HTTPClient::RequestUriGet);
+    RegisterAttribute("ClientId", &HTTPClient::ClientIdGet);
+    RegisterAttribute("ServerClientId", &HTTPClient::ServerClientIdGet);
+    RegisterAttribute("ServerId", &HTTPClient::ServerIdGet);
+    RegisterAttribute("History.Sampling.IntervalDuration", &HTTPClient::HistorySamplingIntervalDurationGet);
+    RegisterAttribute("History.Sampling.BufferLength", &HTTPClient::HistorySamplingBufferLengthGet);
+    RegisterAttribute("TCP.CongestionAvoidanceAlgorithm", &HTTPClient::TcpCongestionAvoidanceAlgorithmGet);
+    RegisterAttributeImpl("TCP.EnablePrague", [this, flag] { return flag(TcpPragueIsEnabled()); });
+    RegisterAttribute("TCP.MaximumSegmentSize", &HTTPClient::MaximumSegmentSizeGet);
+    RegisterAttribute("TCP.ReceiveWindow.InitialSize", &HTTPClient::ReceiveWindowInitialSizeGet);
+    RegisterAttributeImpl("TCP.ReceiveWindow.ScalingEnabled",
+                          [this, flag] { return flag(ReceiveWindowScalingIsEnabled()); });
+    RegisterAttribute("TCP.ReceiveWindow.ScalingValue", &HTTPClient::ReceiveWindowScalingValueGet);
+    RegisterAttribute("TCP.History.Sampling.IntervalDuration", &HTTPClient::TcpHistorySamplingIntervalDurationGet);
+    RegisterAttribute("TCP.History.Sampling.BufferLength", &HTTPClient::TcpHistorySamplingBufferLengthGet);
+    RegisterAttribute("TypeOfService", &HTTPClient::TypeOfServiceGet);
+    RegisterAttribute("FlowLabel", &HTTPClient::FlowLabelGet);
+    return SchedulableObject::Initialize();
+}
+
+bool HTTPClient::Finalize() {
+    LeaveScheduleGroups();
+    if (impl_) {
+        impl_->capturedData.clear();
+        impl_->sessionInfo.reset();
+    }
+    ScheduleRemoveAll();
+    getClient().send_no_return<CC::Destroy>(getRemoteId());
+    return SchedulableObject::Finalize();
+}
+
+void HTTPClient::RequestSizeSet(std::int64_t bytes) {
+    send<CC::SetRequestSize>(bytes);
+    impl_->requestType = HTTPRequestType::Size;
+    impl_->requestValue = bytes;
+}
+std::int64_t HTTPClient::RequestSizeGet() const { return impl_->valueIf(HTTPRequestType::Size); }
+
+void HTTPClient::RequestDurationSet(std::int64_t nanoseconds) {
+    send<CC::SetRequestDuration>(nanoseconds);
+    impl_->requestType = HTTPRequestType::Duration;
+    impl_->requestValue = nanoseconds;
+}
+std::int64_t HTTPClient::RequestDurationGet() const { return impl_->valueIf(HTTPRequestType::Duration); }
+
+void HTTPClient::RequestRateLimitSet(std::int64_t bytesPerSecond) {
+    send<CC::SetRateLimit>(bytesPerSecond);
+    impl_->rateLimit = bytesPerSecond;
+}
+std::int64_t HTTPClient::RequestRateLimitGet() const { return impl_->rateLimit; }
+
+void HTTPClient::RequestPageSet(const std::string& page) {
+    send<CC::SetRequestPage>(page);
+    impl_->requestPage = page;
+}
+std::string HTTPClient::RequestPageGet() const { return impl_->requestPage; }
+
+void HTTPClient::RequestUriSet(const std::string& uri) {
+    const auto parts = send<CC::SetRequestURI>(uri);
+    const auto address = parts.find(CC::UriInfoId::RemoteAddress);
+    const auto port = parts.find(CC::UriInfoId::RemotePort);
+    const auto page = parts.find(CC::UriInfoId::RequestPage);
+    // Read whole before anything is kept: a bad part leaves every field as it was.
+    std::optional<std::int32_t> portNumber;
+    if (port != parts.end()) portNumber = ParsePortText(port->second);
+    if (address != parts.end()) impl_->remoteAddress = address->second;
+    if (portNumber) impl_->remotePort = portNumber;
+    if (page != parts.end()) impl_->requestPage = page->second;
+}
+std::string HTTPClient::RequestUriGet() const { return send<CC::GetRequestURI>(); }
+
+void HTTPClient::LocalPortSet(std::int32_t port) {
+    send<CC::SetLocalPort>(try_instantiate<Corvane::Communication::PositiveInt32>(*ServerGet(), port));
+}
+std::int32_t HTTPClient::LocalPortGet() const { return send<CC::GetLocalPort>(); }
+
+void HTTPClient::RemoteAddressSet(const std::string& address) {
+    send<CC::SetRemoteAddress>(address);
+    impl_->remoteAddress = address;
+}
+std::string HTTPClient::RemoteAddressGet() const {
+    if (impl_->remoteAddress.empty()) impl_->remoteAddress = send<CC::GetRemoteAddress>();
+    return impl_->remoteAddress;
+}
+
+void HTTPClient::RemotePortSet(std::int32_t port) {
+    send<CC::SetRemotePort>(try_instantiate<Corvane::Communication::PositiveInt32>(*ServerGet(), port));
+    impl_->remotePort = port;
+}
+std::int32_t HTTPClient::RemotePortGet() const { return AskOnce<CC::GetRemotePort>(*this, impl_->remotePort); }
+
+void HTTPClient::HttpMethodSet(HTTPRequestMethod method) {
+    send<CC::SetMethod>(ConvertHTTPRequestMethodToString(method));
+    impl_->method = method;
+}
+void HTTPClient::HttpMethodSet(const std::string& method) { HttpMethodSet(ParseHTTPRequestMethodFromString(method)); }
+HTTPRequestMethod HTTPClient::HttpMethodGet() const { return impl_->method; }
+
+void HTTPClient::MaximumSegmentSizeSet(std::int32_t bytes) {
+    send<CC::SetMaximumSegmentSize>(bytes);
+    impl_->maximumSegmentSize = bytes;
+}
+std::int32_t HTTPClient::MaximumSegmentSizeGet() const {
+    return AskOnce<CC::GetMaximumSegmentSize>(*this, impl_->maximumSegmentSize);
+}
+
+void HTTPClient::ReceiveWindowInitialSizeSet(std::int32_t bytes) { send<CC::SetInitialWindowSize>(bytes); }
+std::int32_t HTTPClient::ReceiveWindowInitialSizeGet() const { return send<CC::GetInitialWindowSize>(); }
+
+void HTTPClient::ReceiveWindowScalingEnable(bool enable) { send<CC::SetWindowScaleEnabled>(enable); }
+bool HTTPClient::ReceiveWindowScalingIsEnabled() const { return send<CC::IsWindowScaleEnabled>(); }
+
+void HTTPClient::ReceiveWindowScalingValueSet(std::int32_t shift) {
+    send<CC::SetReceiveWindowScale>(shift);
+    impl_->receiveWindowScale = shift;
+}
+std::int32_t HTTPClient::ReceiveWindowScalingValueGet() const {
+    return AskOnce<CC::GetReceiveWindowScale>(*this, impl_->receiveWindowScale);
+}
+
+void HTTPClient::SlowStartThresholdSet(std::int32_t threshold) { send<CC::SetSlowStartThreshold>(threshold); }
+std::int32_t HTTPClient::SlowStartThresholdGet() const { return send<CC::GetSlowStartThreshold>(); }
+
+void HTTPClient::TcpCongestionAvoidanceAlgorithmSet(TCPCongestionAvoidanceAlgorithm algorithm) {
+    send<CC::SetCongestionAvoidanceAlgorithm>(StringToLower(ConvertTCPCongestionAvoidanceAlgorithmToString(algorithm)));
+}
+TCPCongestionAvoidanceAlgorithm HTTPClient::TcpCongestionAvoidanceAlgorithmGet() const {
+    return ParseTCPCongestionAvoidanceAlgorithmFromString(send<CC::GetCongestionAvoidanceAlgorithm>());
+}
+
+void HTTPClient::TcpPragueEnable(bool enable) {
+    send<CC::SetPragueEnabled>(enable);
+    impl_->pragueRequested = enable;
+}
+bool HTTPClient::TcpPragueIsEnabled() const {
+    if (impl_->pragueRequested) return *impl_->pragueRequested;
+    return send<CC::IsPragueEnabled>();
+}
+
+void HTTPClient::HistorySamplingIntervalDurationSet(std::int64_t nanoseconds) {
+    send<CC::SetHistoryIntervalDuration>(nanoseconds);
+    impl_->historyInterval = nanoseconds;
+}
+std::int64_t HTTPClient::HistorySamplingIntervalDurationGet() const {
+    return AskOnce<CC::GetHistoryIntervalDuration>(*this, impl_->historyInterval);
+}
+void HTTPClient::HistorySamplingBufferLengthSet(std::int64_t samples) {
+    send<CC::SetHistoryIntervalBufferLength>(samples);
+    impl_->historyBufferLength = samples;
+}
+std::int64_t HTTPClient::HistorySamplingBufferLengthGet() const {
+    return AskOnce<CC::GetHistoryBufferLength>(*this, impl_->historyBufferLength);
+}
+void HTTPClient::TcpHistorySamplingIntervalDurationSet(std::int64_t nanoseconds) {
+    send<CC::SetTcpHistoryIntervalDuration>(nanoseconds);
+    impl_->tcpHistoryInterval = nanoseconds;
+}
+std::int64_t HTTPClient::TcpHistorySamplingIntervalDurationGet() const {
+    return AskOnce<CC::GetTcpHistoryIntervalDuration>(*this, impl_->tcpHistoryInterval);
+}
+void HTTPClient::TcpHistorySamplingBufferLengthSet(std::int64_t samples) {
+    send<CC::SetTcpHistoryIntervalBufferLength>(samples);
+    impl_->tcpHistoryBufferLength = samples;
+}
+std::int64_t HTTPClient::TcpHistorySamplingBufferLengthGet() const {
+    return AskOnce<CC::GetTcpHistoryBufferLength>(*this, impl_->tcpHistoryBufferLength);
+}
+
+void HTTPClient::TypeOfServiceSet(std::int32_t typeOfService) {
+    send<CC::SetTypeOfService>(typeOfService);
+    impl_->typeOfService = typeOfService;
+}
+std::int32_t HTTPClient::TypeOfServiceGet() const { return impl_->typeOfService; }
+void HTTPClient::FlowLabelSet(std::int32_t flowLabel) {
+    send<CC::SetFlowLabel>(flowLabel);
+    impl_->flowLabel = flowLabel;
+}
+std::int32_t HTTPClient::FlowLabelGet() const { return impl_->flowLabel; }
+
+std::string HTTPClient::ClientIdGet() const { return send<CC::GetClientId>(); }
+std::string HTTPClient::ServerIdGet() const { return send<CC::GetServerId>(); }
+std::string HTTPClient::ServerClientIdGet() const {
+    return AskOnce<CC::GetServerClientId>(*this, impl_->serverClientId);
+}
+
+void HTTPClient::RequestStartTypeSet(RequestStartType type) {
+    if (type == impl_->startType) return;
+    switch (type) {
+        case RequestStartType::Direct:
+            ScheduleRemoveAll();
+            send<CC::SetRequestStartType>(CH::RequestStartType::Direct);
+            impl_->startType = type;
+            return;
+        case RequestStartType::Scheduled:
+            if (ScheduleGet().empty()) addSchedule(createSchedule(typeid(HTTPScheduleRequestPage)));
+            send<CC::SetRequestStartType>(CH::RequestStartType::Scheduled);
+            impl_->startType = type;
+            RequestInitialTimeToWaitSet(impl_->initialTimeToWait);
+            return;
+    }
+    throw InvalidEnumerator(type);
+}
+HTTPClient::RequestStartType HTTPClient::RequestStartTypeGet() const { return impl_->startType; }
+
+void HTTPClient::RequestInitialTimeToWaitSet(std::int64_t nanoseconds) {
+    switch (impl_->startType) {
+        case RequestStartType::Direct:
+            break;
+        case RequestStartType::Scheduled:
+            for (Schedule* schedule : ScheduleGet()) schedule->InitialTimeToWaitSet(nanoseconds);
+            break;
+        default:
+            throw InvalidEnumerator(impl_->startType);
+    }
+    impl_->initialTimeToWait = nanoseconds;
+}
+std::int64_t HTTPClient::RequestInitialTimeToWaitGet() const { return impl_->initialTimeToWait; }
+
+void HTTPClient::RequestStart() { send<CC::StartRequest>(); }
+void HTTPClient::RequestStop() { send<CC::StopRequest>(); }
+
+HTTPRequestStatus HTTPClient::RequestStatusGet() const {
+    const CH::RequestStatus wire = send<CC::GetRequestStatus>();
+    const auto value = static_cast<std::int32_t>(wire);
+    if (value < 100 || value > 160 || value % 10 != 0) throw InvalidEnumerator(wire);
+    return static_cast<HTTPRequestStatus>((value - 100) / 10);
+}
+bool HTTPClient::HasError() const { return RequestStatusGet() == HTTPRequestStatus::Error; }
+bool HTTPClient::FinishedGet() const { return send<CC::IsFinished>(); }
+bool HTTPClient::HasSession() const { return send<CC::HasSession>(); }
+
+std::string HTTPClient::ErrorMessageGet() const {
+    try {
+        send<CC::RethrowException>();
+    } catch (const TechnicalError&) {
+        return "No error message available.";
+    } catch (const DomainError& error) {
+        return error.what();
+    }
+    return "";
+}
+
+bool HTTPClient::WaitUntilConnected(std::int64_t timeout) {
+    std::int64_t remaining = timeout;
+    std::int64_t intervalMs = 100;
+    for (;;) {
+        const std::int64_t step = intervalMs * kMillisecond;
+        const HTTPRequestStatus status = RequestStatusGet();
+        switch (status) {
+            case HTTPRequestStatus::Running:
+            case HTTPRequestStatus::Finished:
+                return true;
+            case HTTPRequestStatus::Configuration:
+                throw PrivateExceptions::InvalidActionForState(status);
+            case HTTPRequestStatus::Stopped:
+                throw ConfigError(status);
+            case HTTPRequestStatus::Error:
+                HttpSessionInfoGet();
+                throw TechnicalError(status);
+            default:
+                break;
+        }
+        if (step < remaining) {
+            Detail::WaitSleep(step);
+            remaining -= step;
+            intervalMs = NextPollInterval(intervalMs);
+        } else if (remaining < 1) {
+            return false;
+        } else {
+            Detail::WaitSleep(remaining);
+            remaining = 0;
+        }
+    }
+}
+
+bool HTTPClient::WaitUntilFinished(std::int64_t timeout) {
+    std::int64_t remaining = timeout;
+    std::int64_t intervalMs = 50;
+    for (;;) {
+        const HTTPRequestStatus status = RequestStatusGet();
+        switch (status) {
+            case HTTPRequestStatus::Finished:
+                return true;
+            case HTTPRequestStatus::Configuration:
+            case HTTPRequestStatus::Stopped:
+                throw PrivateExceptions::InvalidActionForState(status);
+            case HTTPRequestStatus::Error:
+                if (!impl_->sessionInfo) HttpSessionInfoGet();
+                send<CC::RethrowException>();
+                // The server names no error for a failed request: polling on
+                // could never end, so the failure is reported as it stands.
+                throw TechnicalError(status);
+            default:
+                break;
+        }
+        if (remaining > kSecond) {
+            const std::int64_t step = intervalMs * kMillisecond;
+            Detail::WaitSleep(step);
+            remaining -= step;
+            intervalMs = NextPollInterval(intervalMs);
+        } else if (remaining < 1) {
+            return false;
+        } else {
+            Detail::WaitSleep(remaining);
+            remaining = 0;
+        }
+    }
+}
+
+HTTPSessionInfo* HTTPClient::HttpSessionInfoGet() {
+    if (!impl_->sessionInfo) impl_->sessionInfo.emplace(new HTTPSessionInfo(*this));
+    return impl_->sessionInfo->Get();
+}
+void HTTPClient::HttpSessionInfoDestroy() { impl_->sessionInfo.reset(); }
+HTTPResultSnapshot* HTTPClient::ResultGet() { return HttpSessionInfoGet()->ResultGet(); }
+
+void HTTPClient::CaptureEnable(bool enable) {
+    send<CC::SetCaptureEnabled>(enable);
+    impl_->captureEnabled = enable;
+}
+bool HTTPClient::IsCaptureEnabled() const { return impl_->captureEnabled; }
+CapturedHTTPData* HTTPClient::CaptureGet() {
+    auto* data = new CapturedHTTPData(*this);
+    impl_->capturedData.emplace_back(data);
+    return data;
+}
+void HTTPClient::CaptureClear() { impl_->capturedData.clear(); }
+
+void HTTPClient::LatencyEnable(bool enable) {
+    send<CC::SetLatencyEnabled>(enable ? 1 : 0);
+    impl_->latencyEnabled = enable;
+}
+bool HTTPClient::IsLatencyEnabled() const { return impl_->latencyEnabled; }
+
+Schedule* HTTPClient::createSchedule(const std::type_info& type) {
+    if (type == typeid(HTTPScheduleRequestPage)) return new HTTPScheduleRequestPage(*this);
+    throw std::runtime_error("Invalid schedule type");
+}
+
+FlumenPort* HTTPClient::PortGet() const { return &impl_->port; }
+
+}  // namespace API

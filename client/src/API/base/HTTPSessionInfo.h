@@ -1,0 +1,64 @@
+// One HTTP request session as one side saw it: the client side of a port's
+// HTTP client, or the server side of one client that an HTTP server served
+// (named by its server-client id). What cannot change during a session (role,
+// method, request type and value) is read once when it is made; the status
+// and error text are asked at every call. It owns the session's result snapshot.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "ClientObject.h"
+#include "FlumenObject.h"
+#include "HTTPEnumerations.h"
+#include "Proxy.h"
+
+namespace API {
+
+class HTTPClient;
+class HTTPResultSnapshot;
+class HTTPServer;
+
+class HTTPSessionInfo : public AbstractObject,
+                        public Corvane::RPC::ClientObject<HTTPSessionInfo>,
+                        public proxy::Proxiable<HTTPSessionInfo> {
+public:
+    enum class Role : std::int32_t { Client = 0, Server = 1 };
+
+    // Send the create command, then the three queries; when a query fails the
+    // new remote object is destroyed before the error passes on.
+    explicit HTTPSessionInfo(HTTPClient& client);
+    HTTPSessionInfo(HTTPServer& server, const std::string& serverClientId);
+    ~HTTPSessionInfo() override;
+
+    // Registers the attributes and makes the result snapshot.
+    bool Initialize() override;
+    // Sends "HTTP.SessionInfo.Destroy" without waiting, then releases the snapshot.
+    bool Finalize() override;
+
+    Role RoleGet() const;
+    HTTPRequestMethod RequestMethodGet() const;
+    HTTPRequestType RequestTypeGet() const;
+    // Bytes or nanoseconds, as the request type says.
+    std::int64_t RequestValueGet() const;
+    std::int64_t RequestSizeGet() const;
+    std::int64_t RequestDurationGet() const;
+    // Empty for the client side.
+    std::string ServerClientIdGet() const;
+    HTTPRequestStatus RequestStatusGet() const;
+    std::string ErrorMessageGet() const;
+
+    HTTPResultSnapshot* ResultGet();
+
+    // Asks the owner to drop this object; nothing may touch it afterwards.
+    void Destroy();
+
+    static std::string ConvertRoleToString(Role role);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace API

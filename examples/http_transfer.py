@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""HTTP transfer: a 10 MB GET from one port to an HTTP server on another.
+
+    python3 examples/http_transfer.py HOST:PORT
+
+On the test server the program makes two ports on its first two test
+interfaces with the IPv4 addresses 10.0.0.1 and 10.0.0.2, starts an HTTP
+server on the second port (TCP port 80), lets an HTTP client on the first port
+GET 10 MB from it, waits until the request has finished and prints what each
+side sent and received and the speed of the payload. It exits with 0 on
+success and 1 when the server cannot be used or the request fails.
+"""
+import argparse
+import sys
+
+from flumenll import flumen
+
+SIZE = 10_000_000
+SECOND_NS = 1_000_000_000
+FINISH_TIMEOUT_NS = 60 * SECOND_NS
+
+
+def endpoint(text):
+    host, _, port = text.rpartition(":")
+    if not host or not port.isdigit():
+        raise argparse.ArgumentTypeError(f"{text!r} is not HOST:PORT")
+    return host, int(port)
+
+
+def port_with_address(server, interface, number):
+    port = server.PortCreate(interface)
+    port.Layer2EthIISet().MacSet(f"02:00:00:00:00:0{number}")
+    port.Layer3IPv4Set().IpSet(f"10.0.0.{number}/24")
+    return port
+
+
+def totals(side, snapshot):
+    snapshot.Refresh()
+    speed = snapshot.AverageDataSpeedGet()
+    return (f"  {side}: sent {snapshot.TxByteCountTotalGet()} bytes "
+            f"({snapshot.TxByteCountHeaderGet()} header), received {snapshot.RxByteCountTotalGet()} bytes "
+            f"({snapshot.RxByteCountHeaderGet()} header), payload at {speed.MbpsGet():.1f} Mbit/s")
+
+
+def run(host, tcp_port):
+    fm = flumen.FM()
+    server = fm.ServerAdd(host, tcp_port)
+    names = server.InterfaceNamesGet()
+    port_a, port_b = port_with_address(server, names[0], 1), port_with_address(server, names[1], 2)
+
+    http_server = port_b.ProtocolHttpServerAdd()
+    http_server.PortSet(80)
+    http_server.Start()
+
+    client = port_a.ProtocolHttpClientAdd()
+    client.RemoteAddressSet("10.0.0.2")
+    client.RemotePortSet(80)
+    client.HttpMethodSet(flumen.HTTPRequestMethod_Get)
+    client.RequestSizeSet(SIZE)
+    client.RequestStart()
+    if not client.WaitUntilFinished(FINISH_TIMEOUT_NS):
+        raise TimeoutError("the request did not finish in time")
+    print(f"GET of {client.RequestSizeGet()} bytes from {client.RequestUriGet()}: "
+          f"{flumen.ConvertHTTPRequestStatusToString(client.RequestStatusGet())}")
+    print(totals(f"client on {names[0]}", client.ResultGet()))
+    print(totals(f"server on {names[1]}", http_server.ResultGet(client.ServerClientIdGet())))
+    fm.ServerRemoveAll()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("server", type=endpoint, metavar="HOST:PORT")
+    arguments = parser.parse_args()
+    try:
+        run(*arguments.server)
+    except (flumen.FlumenAPIException, TimeoutError) as error:
+        print(f"Cannot run the transfer: {error}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
