@@ -3,11 +3,14 @@
 #include <regex.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "Corvane/Communication/IPv6Commands.h"
+#include "ChildObject.h"
 #include "ExceptionTree.h"
 #include "FlumenPort.h"
+#include "ICMPv6Protocol.h"
 #include "IPv6Address.h"
 #include "ParkedRequests.h"
 #include "RegexHelper.h"
@@ -31,6 +34,7 @@ struct IPv6Configuration::Impl {
 
     FlumenPort& port;
     // The ICMPv6, DHCPv6 and MLD protocol objects join here, made on first use.
+    std::optional<ChildObject<ICMPv6Protocol>> icmp;
     Detail::ParkedRequest<void> autoconfiguration;
 };
 
@@ -111,6 +115,11 @@ std::string IPv6Configuration::SelectSourceAddressFor(const std::string& destina
 FlumenPort& IPv6Configuration::GetFlumenPort() { return PortGet(); }
 
 const FlumenPort& IPv6Configuration::GetFlumenPort() const { return PortGet(); }
+
+ICMPv6Protocol* IPv6Configuration::ProtocolIcmpGet() {
+    if (!impl_->icmp) impl_->icmp.emplace(new ICMPv6Protocol(*this));
+    return impl_->icmp->Get();
+}
 
 FlumenServer* IPv6Configuration::ServerGet() { return PortGet().ServerGet(); }
 

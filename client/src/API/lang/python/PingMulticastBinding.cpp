@@ -1,0 +1,175 @@
+// Ping of a port: the IPv4 and IPv6 echo protocols, their sessions with the
+// lists of them, and the sessions' echo counters.
+#include "DocStrings.h"
+#include "ResultHistoryEntries.h"
+#include "TableOrder.h"
+#include "containers/Containers.h"
+#include "runtime/Binding.h"
+
+#include "API/base/FlumenPort.h"
+#include "API/base/FlumenServer.h"
+#include "API/base/ICMPEchoSession.h"
+#include "API/base/ICMPEchoSessionInfo.h"
+#include "API/base/ICMPProtocol.h"
+#include "API/base/ICMPv6EchoSession.h"
+#include "API/base/ICMPv6EchoSessionInfo.h"
+#include "API/base/ICMPv6Protocol.h"
+
+namespace {
+
+using namespace PythonBinding;
+using namespace PythonBinding::Containers;
+
+namespace doc {
+
+constexpr const char* SessionAdd =
+    "\n\nAdds an echo session to the port. Without an identifier the next one of the process-wide sequence is "
+    "used (it moves on even when the creation fails); a given identifier is sent as it is.\n\n"
+    ":param identifier: The ICMP echo identifier (optional)\n:type identifier: int\n"
+    ":return: The session, owned by the protocol\n\n\n";
+constexpr const char* SessionDestroy =
+    "\n\nEnds a session of this protocol on the server; a session of another protocol is left alone.\n\n"
+    ":param session: The session\n\n\n";
+constexpr const char* SessionGet = FLUMEN_GETTER_DOC("Returns the sessions in order of addition.", "The sessions",
+                                                     "list");
+constexpr const char* ServerGet = FLUMEN_GETTER_DOC("Returns the server of the port.", "The server", "FlumenServer");
+constexpr const char* PortGet = FLUMEN_GETTER_DOC("Returns the port.", "The port", "FlumenPort");
+
+constexpr const char* RemoteAddressSet =
+    "\n\nSets the address that the echo requests go to; kept as given.\n\n:param address: The address\n"
+    ":type address: str\n:raises ConfigError: for a text that is no address of the family\n\n\n";
+constexpr const char* RemoteAddressGet = FLUMEN_GETTER_DOC("Returns the destination address as it was set.",
+                                                           "The address; empty before the first", "str");
+constexpr const char* DataSizeSet = "\n\nSets the payload size of the echo requests; default 56.\n\n"
+                                    ":param size: Bytes\n:type size: int\n"
+                                    ":raises ConfigError: when the server refuses the size\n\n\n";
+constexpr const char* DataSizeGet = FLUMEN_GETTER_DOC("Returns the payload size.", "Bytes", "int");
+constexpr const char* TtlSet = "\n\nSets the time-to-live of the echo requests; default 255.\n\n"
+                               ":param ttl: The TTL\n:type ttl: int\n\n\n";
+constexpr const char* TtlGet = FLUMEN_GETTER_DOC("Returns the time-to-live.", "The TTL", "int");
+constexpr const char* TypeOfServiceSet = "\n\nSets the type of service byte; default 0.\n\n"
+                                         ":param tos: The byte\n:type tos: int\n\n\n";
+constexpr const char* TypeOfServiceGet = FLUMEN_GETTER_DOC("Returns the type of service byte.", "The byte", "int");
+constexpr const char* HopLimitSet = "\n\nSets the hop limit of the echo requests; default 128.\n\n"
+                                    ":param hopLimit: The hop limit\n:type hopLimit: int\n\n\n";
+constexpr const char* HopLimitGet = FLUMEN_GETTER_DOC("Returns the hop limit.", "The hop limit", "int");
+constexpr const char* TrafficClassSet = "\n\nSets the traffic class; default 0.\n\n"
+                                        ":param trafficClass: The class\n:type trafficClass: int\n\n\n";
+constexpr const char* TrafficClassGet = FLUMEN_GETTER_DOC("Returns the traffic class.", "The class", "int");
+constexpr const char* EchoLoopIntervalSet = "\n\nSets the time between the requests of an echo loop; default 1 s."
+                                            "\n\n:param interval: Nanoseconds\n:type interval: int\n\n\n";
+constexpr const char* EchoLoopIntervalGet = FLUMEN_GETTER_DOC("Returns the loop interval.", "Nanoseconds", "int");
+constexpr const char* EchoLoopCountSet = "\n\nSets the number of requests of an echo loop; default unlimited.\n\n"
+                                         ":param count: Requests\n:type count: int\n\n\n";
+constexpr const char* EchoLoopCountGet = FLUMEN_GETTER_DOC("Returns the loop count.", "Requests", "int");
+constexpr const char* IdentifierGet = FLUMEN_GETTER_DOC("Returns the echo identifier chosen at creation.",
+                                                        "The identifier", "int");
+constexpr const char* EchoRequestSend = FLUMEN_ACTION_DOC("Sends one echo request.");
+constexpr const char* EchoStatsClear = FLUMEN_ACTION_DOC("Clears the session's echo counters on the server.");
+constexpr const char* EchoLoopStart = FLUMEN_ACTION_DOC(
+    "Starts sending echo requests at the loop interval, up to the loop count.");
+constexpr const char* EchoLoopStop = FLUMEN_ACTION_DOC("Stops the echo loop.");
+constexpr const char* SessionInfoGet = FLUMEN_GETTER_DOC(
+    "Returns the session's echo counters, made with their first snapshot on the first call.", "The counters",
+    "ICMPEchoSessionInfo");
+constexpr const char* ProtocolGet = FLUMEN_GETTER_DOC("Returns the protocol that owns the session.", "The protocol",
+                                                      "ICMPProtocol");
+
+constexpr const char* TxEchoRequestsGet = FLUMEN_GETTER_DOC("Returns the echo requests sent, as of the last "
+                                                            "refresh.", "The count", "int");
+constexpr const char* TxEchoRepliesGet = FLUMEN_GETTER_DOC("Returns the echo replies sent, as of the last refresh.",
+                                                           "The count", "int");
+constexpr const char* RxEchoRequestsGet = FLUMEN_GETTER_DOC("Returns the echo requests received, as of the last "
+                                                            "refresh.", "The count", "int");
+constexpr const char* RxEchoRepliesGet = FLUMEN_GETTER_DOC("Returns the echo replies received, as of the last "
+                                                           "refresh.", "The count", "int");
+constexpr const char* RefreshTimestampGet = FLUMEN_GETTER_DOC(
+    "Returns the server time of the last snapshot; 0 before the first (and on servers that lack snapshots).",
+    "Nanoseconds since the epoch", "int");
+
+}  // namespace doc
+
+using API::ICMPEchoSession;
+using API::ICMPEchoSessionInfo;
+using API::ICMPProtocol;
+using API::ICMPv6EchoSession;
+using API::ICMPv6EchoSessionInfo;
+using API::ICMPv6Protocol;
+
+// The entries both echo protocols share.
+template <FixedString Name, class Protocol, class Session>
+ClassBuilder<Protocol> echoProtocolEntries(ClassBuilder<Protocol> cls) {
+    return cls
+        .template overloaded<Detail::Join<Name, "_SessionAdd">(),
+                             Form<static_cast<Session* (Protocol::*)()>(&Protocol::SessionAdd),
+                                  Detail::Join<"API::", Name, "::SessionAdd">()>,
+                             Form<static_cast<Session* (Protocol::*)(int)>(&Protocol::SessionAdd),
+                                  Detail::Join<"API::", Name, "::SessionAdd">()>>(doc::SessionAdd)
+        .template method<Detail::Join<Name, "_SessionDestroy">(), &Protocol::SessionDestroy>(doc::SessionDestroy)
+        .template method<Detail::Join<Name, "_SessionGet">(), &Protocol::SessionGet>(doc::SessionGet)
+        .template method<Detail::Join<Name, "_PortGet">(), &Protocol::PortGet>(doc::PortGet);
+}
+
+// The entries both echo sessions share.
+template <FixedString Name, class Session>
+ClassBuilder<Session> echoSessionEntries(ClassBuilder<Session> cls) {
+    return cls.template method<Detail::Join<Name, "_RemoteAddressSet">(), &Session::RemoteAddressSet>(doc::RemoteAddressSet)
+        .template method<Detail::Join<Name, "_RemoteAddressGet">(), &Session::RemoteAddressGet>(doc::RemoteAddressGet)
+        .template method<Detail::Join<Name, "_DataSizeSet">(), &Session::DataSizeSet>(doc::DataSizeSet)
+        .template method<Detail::Join<Name, "_DataSizeGet">(), &Session::DataSizeGet>(doc::DataSizeGet)
+        .template method<Detail::Join<Name, "_EchoLoopIntervalSet">(), &Session::EchoLoopIntervalSet>(doc::EchoLoopIntervalSet)
+        .template method<Detail::Join<Name, "_EchoLoopIntervalGet">(), &Session::EchoLoopIntervalGet>(doc::EchoLoopIntervalGet)
+        .template method<Detail::Join<Name, "_EchoLoopCountSet">(), &Session::EchoLoopCountSet>(doc::EchoLoopCountSet)
+        .template method<Detail::Join<Name, "_EchoLoopCountGet">(), &Session::EchoLoopCountGet>(doc::EchoLoopCountGet)
+        .template method<Detail::Join<Name, "_IdentifierGet">(), &Session::IdentifierGet>(doc::IdentifierGet)
+        .template method<Detail::Join<Name, "_EchoRequestSend">(), &Session::EchoRequestSend>(doc::EchoRequestSend)
+        .template method<Detail::Join<Name, "_EchoLoopStart">(), &Session::EchoLoopStart>(doc::EchoLoopStart)
+        .template method<Detail::Join<Name, "_EchoLoopStop">(), &Session::EchoLoopStop>(doc::EchoLoopStop)
+        .template method<Detail::Join<Name, "_SessionInfoGet">(), &Session::SessionInfoGet>(doc::SessionInfoGet);
+}
+
+// The echo counters of either family.
+template <FixedString Name, class Info>
+void echoInfoEntries(ClassBuilder<Info> cls) {
+    cls.template method<Detail::Join<Name, "_TxEchoRequestsGet">(), &Info::TxEchoRequestsGet>(doc::TxEchoRequestsGet)
+        .template method<Detail::Join<Name, "_TxEchoRepliesGet">(), &Info::TxEchoRepliesGet>(doc::TxEchoRepliesGet)
+        .template method<Detail::Join<Name, "_RxEchoRequestsGet">(), &Info::RxEchoRequestsGet>(doc::RxEchoRequestsGet)
+        .template method<Detail::Join<Name, "_RxEchoRepliesGet">(), &Info::RxEchoRepliesGet>(doc::RxEchoRepliesGet)
+        .template method<Detail::Join<Name, "_RefreshTimestampGet">(), &Info::RefreshTimestampGet>(doc::RefreshTimestampGet);
+}
+
+const BindingFile pingMulticast(TableOrder::PingMulticast, [](Module& module) {
+    echoProtocolEntries<"ICMPProtocol", ICMPProtocol, ICMPEchoSession>(
+        module.cls<ICMPProtocol, API::AbstractObject>("ICMPProtocol"))
+        .method<"ICMPProtocol_ServerGet", &ICMPProtocol::ServerGet>(doc::ServerGet);
+    echoSessionEntries<"ICMPEchoSession", ICMPEchoSession>(
+        module.cls<ICMPEchoSession, API::AbstractObject>("ICMPEchoSession"))
+        .method<"ICMPEchoSession_TtlSet", &ICMPEchoSession::TtlSet>(doc::TtlSet)
+        .method<"ICMPEchoSession_TtlGet", &ICMPEchoSession::TtlGet>(doc::TtlGet)
+        .method<"ICMPEchoSession_TypeOfServiceSet", &ICMPEchoSession::TypeOfServiceSet>(doc::TypeOfServiceSet)
+        .method<"ICMPEchoSession_TypeOfServiceGet", &ICMPEchoSession::TypeOfServiceGet>(doc::TypeOfServiceGet)
+        .method<"ICMPEchoSession_EchoStatsClear", &ICMPEchoSession::EchoStatsClear>(doc::EchoStatsClear)
+        .method<"ICMPEchoSession_GetICMPProtocol", &ICMPEchoSession::GetICMPProtocol>(doc::ProtocolGet);
+    echoInfoEntries<"ICMPEchoSessionInfo", ICMPEchoSessionInfo>(
+        module.cls<ICMPEchoSessionInfo, API::AbstractRefreshableResult>("ICMPEchoSessionInfo"));
+    objectList<"ICMPEchoSessionList", ICMPEchoSession>(module);
+
+    echoProtocolEntries<"ICMPv6Protocol", ICMPv6Protocol, ICMPv6EchoSession>(
+        module.cls<ICMPv6Protocol, API::AbstractObject>("ICMPv6Protocol"));
+    echoSessionEntries<"ICMPv6EchoSession", ICMPv6EchoSession>(
+        module.cls<ICMPv6EchoSession, API::AbstractObject>("ICMPv6EchoSession"))
+        .method<"ICMPv6EchoSession_HopLimitSet", &ICMPv6EchoSession::HopLimitSet>(doc::HopLimitSet)
+        .method<"ICMPv6EchoSession_HopLimitGet", &ICMPv6EchoSession::HopLimitGet>(doc::HopLimitGet)
+        .method<"ICMPv6EchoSession_TrafficClassSet", &ICMPv6EchoSession::TrafficClassSet>(doc::TrafficClassSet)
+        .method<"ICMPv6EchoSession_TrafficClassGet", &ICMPv6EchoSession::TrafficClassGet>(doc::TrafficClassGet)
+        .method<"ICMPv6EchoSession_EchoStatisticsClear", &ICMPv6EchoSession::EchoStatisticsClear>(
+            doc::EchoStatsClear)
+        .method<"ICMPv6EchoSession_GetICMPv6Protocol",
+                static_cast<ICMPv6Protocol& (ICMPv6EchoSession::*)()>(&ICMPv6EchoSession::GetICMPv6Protocol)>(
+            doc::ProtocolGet);
+    echoInfoEntries<"ICMPv6EchoSessionInfo", ICMPv6EchoSessionInfo>(
+        module.cls<ICMPv6EchoSessionInfo, API::AbstractRefreshableResult>("ICMPv6EchoSessionInfo"));
+    objectList<"ICMPv6EchoSessionList", ICMPv6EchoSession>(module);
+});
+
+}  // namespace
