@@ -12,6 +12,7 @@
 #include "ExceptionTree.h"
 #include "FlumenPort.h"
 #include "ICMPProtocol.h"
+#include "IGMPProtocol.h"
 #include "IPv4Address.h"
 #include "ParkedRequests.h"
 #include "RegexHelper.h"
@@ -66,6 +67,7 @@ struct IPv4Configuration::Impl {
     IPv4Configuration& self;
     // The ICMP, DHCPv4 and IGMP protocol objects join here, made on first use.
     std::optional<ChildObject<ICMPProtocol>> icmp;
+    std::optional<ChildObject<IGMPProtocol>> igmp;
     Detail::ParkedRequests<ResolutionKey, std::string> resolutions;
 };
 
@@ -131,6 +133,11 @@ const FlumenPort& IPv4Configuration::GetFlumenPort() const { return PortGet(); }
 ICMPProtocol* IPv4Configuration::ProtocolIcmpGet() {
     if (!impl_->icmp) impl_->icmp.emplace(new ICMPProtocol(*this));
     return impl_->icmp->Get();
+}
+
+IGMPProtocol* IPv4Configuration::ProtocolIgmpGet() {
+    if (!impl_->igmp) impl_->igmp.emplace(new IGMPProtocol(*this));
+    return impl_->igmp->Get();
 }
 
 FlumenServer* IPv4Configuration::ServerGet() { return PortGet().ServerGet(); }

@@ -9,6 +9,7 @@
 #include "API/base/EthernetConfiguration.h"
 #include "API/base/ICMPProtocol.h"
 #include "API/base/ICMPv6Protocol.h"
+#include "API/base/IGMPProtocol.h"
 #include "API/base/IPv4Configuration.h"
 #include "API/base/IPv6Configuration.h"
 #include "API/base/Layer25Configuration.h"
@@ -165,6 +166,8 @@ constexpr const char* IPv6SelectSourceAddressFor =
 constexpr const char* ProtocolIcmpGet = FLUMEN_GETTER_DOC(
     "Returns the port's ping: the factory of its echo sessions, made on the first call.", "The protocol",
     "ICMPProtocol or ICMPv6Protocol");
+constexpr const char* ProtocolIgmpGet = FLUMEN_GETTER_DOC(
+    "Returns the port's IGMP host, made on the first call.", "The host", "IGMPProtocol");
 
 }  // namespace doc
 
@@ -217,7 +220,8 @@ const BindingFile layers(TableOrder::Layers, [](Module& module) {
             doc::IPv4GratuitousArpReply)
         .method<"IPv4Configuration_Resolve", &IPv4Configuration::Resolve>(doc::IPv4Resolve)
         .method<"IPv4Configuration_ResolveAsync", &IPv4Configuration::ResolveAsync>(doc::IPv4ResolveAsync)
-        .method<"IPv4Configuration_ProtocolIcmpGet", &IPv4Configuration::ProtocolIcmpGet>(doc::ProtocolIcmpGet);
+        .method<"IPv4Configuration_ProtocolIcmpGet", &IPv4Configuration::ProtocolIcmpGet>(doc::ProtocolIcmpGet)
+        .method<"IPv4Configuration_ProtocolIgmpGet", &IPv4Configuration::ProtocolIgmpGet>(doc::ProtocolIgmpGet);
 
     module.cls<IPv6Configuration, API::Layer3Configuration>("IPv6Configuration")
         .method<"IPv6Configuration_IpManualAdd", &IPv6Configuration::IpManualAdd>(doc::IPv6IpManualAdd)

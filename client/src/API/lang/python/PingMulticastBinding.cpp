@@ -1,5 +1,7 @@
-// Ping of a port: the IPv4 and IPv6 echo protocols, their sessions with the
-// lists of them, and the sessions' echo counters.
+// Ping and multicast membership of a port: the IPv4 and IPv6 echo protocols,
+// their sessions with the lists of them and the sessions' echo counters; the
+// IGMP host, its member sessions and their schedules, with the enumerations
+// of multicast membership.
 #include "DocStrings.h"
 #include "ResultHistoryEntries.h"
 #include "TableOrder.h"
@@ -14,6 +16,11 @@
 #include "API/base/ICMPv6EchoSession.h"
 #include "API/base/ICMPv6EchoSessionInfo.h"
 #include "API/base/ICMPv6Protocol.h"
+#include "API/base/IGMPMemberSession.h"
+#include "API/base/IGMPProtocol.h"
+#include "API/base/IGMPSchedules.h"
+#include "API/base/MulticastEnumerations.h"
+#include "API/base/SchedulableObject.h"
 
 namespace {
 
@@ -86,6 +93,45 @@ constexpr const char* RxEchoRepliesGet = FLUMEN_GETTER_DOC("Returns the echo rep
 constexpr const char* RefreshTimestampGet = FLUMEN_GETTER_DOC(
     "Returns the server time of the last snapshot; 0 before the first (and on servers that lack snapshots).",
     "Nanoseconds since the epoch", "int");
+
+// ---- multicast membership -------------------------------------------------------
+
+constexpr const char* IGMPSessionAdd =
+    "\n\nAdds a member session for a multicast group, at this IGMP version.\n\n"
+    ":param group: The group's dotted-decimal address\n:type group: str\n:return: The session, owned by the host\n"
+    ":raises RuntimeError: for a text that is no dotted-decimal address\n\n\n";
+constexpr const char* IGMPSessionDestroy = "\n\nEnds a member session of this host; one of another host is left "
+                                           "alone.\n\n:param session: The session\n\n\n";
+constexpr const char* MulticastAddressGet = FLUMEN_GETTER_DOC("Returns the group address.", "Dotted decimal", "str");
+constexpr const char* IGMPVersionGet = FLUMEN_GETTER_DOC("Returns the IGMP version of the session.",
+                                                         "IGMPVersion_IGMPv1, _IGMPv2 or _IGMPv3", "int");
+constexpr const char* Join = FLUMEN_ACTION_DOC("Joins the group now.");
+constexpr const char* Leave = FLUMEN_ACTION_DOC("Leaves the group now.");
+constexpr const char* MulticastListen =
+    "\n\nReports the source filter of the group now: listen to the sources (Include) or to all but them "
+    "(Exclude).\n\n:param filter: MulticastSourceFilter_Include or MulticastSourceFilter_Exclude\n:type filter: int\n"
+    ":param sources: The sources' addresses\n:type sources: StringList\n"
+    ":raises ConfigError: for another filter value\n\n\n";
+constexpr const char* SourceFilterModeGet = FLUMEN_GETTER_DOC(
+    "Returns the filter last reported; Include before the first.", "MulticastSourceFilter_Include or _Exclude", "int");
+constexpr const char* SourceListGet = FLUMEN_GETTER_DOC(
+    "Returns the sources last reported, as they were given.", "The addresses", "StringList");
+constexpr const char* ScheduleSourceFilterSet =
+    "\n\nSets the filter that the schedule reports; Exclude at first.\n\n"
+    ":param filter: MulticastSourceFilter_Include or MulticastSourceFilter_Exclude\n:type filter: int\n"
+    ":raises ConfigError: for another filter value\n\n\n";
+constexpr const char* ScheduleSourceFilterGet = FLUMEN_GETTER_DOC("Returns the filter the schedule reports.",
+                                                                  "MulticastSourceFilter_Include or _Exclude", "int");
+constexpr const char* ScheduleSourcesSet = "\n\nSets the sources that the schedule reports.\n\n"
+                                           ":param sources: The sources' addresses\n:type sources: StringList\n\n\n";
+constexpr const char* ScheduleSourcesGet = FLUMEN_GETTER_DOC("Returns the sources the schedule reports, as given.",
+                                                             "The addresses", "StringList");
+constexpr const char* ParseVersion = "\n\nReturns the version of its number as text ('1', '2', ...).\n\n"
+                                     ":rtype: int\n:raises ConfigError: for any other text\n\n\n";
+constexpr const char* VersionToString = FLUMEN_GETTER_DOC("Returns the version's number as text.", "The text", "str");
+constexpr const char* ParseFilter = "\n\nReturns the source filter of 'exclude' or 'include'.\n\n"
+                                    ":rtype: int\n:raises ConfigError: for any other text\n\n\n";
+constexpr const char* FilterToString = FLUMEN_GETTER_DOC("Returns 'exclude' or 'include'.", "The text", "str");
 
 }  // namespace doc
 
@@ -170,6 +216,78 @@ const BindingFile pingMulticast(TableOrder::PingMulticast, [](Module& module) {
     echoInfoEntries<"ICMPv6EchoSessionInfo", ICMPv6EchoSessionInfo>(
         module.cls<ICMPv6EchoSessionInfo, API::AbstractRefreshableResult>("ICMPv6EchoSessionInfo"));
     objectList<"ICMPv6EchoSessionList", ICMPv6EchoSession>(module);
+
+    using API::IGMPIPMulticastListen;
+    using API::IGMPJoin;
+    using API::IGMPLeave;
+    using API::IGMPMemberSession;
+    using API::IGMPProtocol;
+    using API::IGMPv1MemberSession;
+    using API::IGMPv2MemberSession;
+    using API::IGMPv3MemberSession;
+
+    module.cls<IGMPProtocol, API::AbstractObject>("IGMPProtocol")
+        .method<"IGMPProtocol_SessionV1Add", &IGMPProtocol::SessionV1Add>(doc::IGMPSessionAdd)
+        .method<"IGMPProtocol_SessionV2Add", &IGMPProtocol::SessionV2Add>(doc::IGMPSessionAdd)
+        .method<"IGMPProtocol_SessionV3Add", &IGMPProtocol::SessionV3Add>(doc::IGMPSessionAdd)
+        .overloaded<"IGMPProtocol_SessionDestroy",
+                    Form<static_cast<void (IGMPProtocol::*)(IGMPv1MemberSession&)>(&IGMPProtocol::SessionDestroy),
+                         "API::IGMPProtocol::SessionDestroy">,
+                    Form<static_cast<void (IGMPProtocol::*)(IGMPv2MemberSession&)>(&IGMPProtocol::SessionDestroy),
+                         "API::IGMPProtocol::SessionDestroy">,
+                    Form<static_cast<void (IGMPProtocol::*)(IGMPv3MemberSession&)>(&IGMPProtocol::SessionDestroy),
+                         "API::IGMPProtocol::SessionDestroy">>(doc::IGMPSessionDestroy);
+    module.cls<IGMPMemberSession, API::SchedulableObject>("IGMPMemberSession")
+        .method<"IGMPMemberSession_MulticastAddressGet", &IGMPMemberSession::MulticastAddressGet>(
+            doc::MulticastAddressGet)
+        .method<"IGMPMemberSession_VersionGet", &IGMPMemberSession::VersionGet>(doc::IGMPVersionGet);
+    module.cls<IGMPv1MemberSession, IGMPMemberSession>("IGMPv1MemberSession")
+        .method<"IGMPv1MemberSession_Join", &IGMPv1MemberSession::Join>(doc::Join)
+        .method<"IGMPv1MemberSession_Leave", &IGMPv1MemberSession::Leave>(doc::Leave);
+    module.cls<IGMPv2MemberSession, IGMPMemberSession>("IGMPv2MemberSession")
+        .method<"IGMPv2MemberSession_Join", &IGMPv2MemberSession::Join>(doc::Join)
+        .method<"IGMPv2MemberSession_Leave", &IGMPv2MemberSession::Leave>(doc::Leave);
+    module.cls<IGMPv3MemberSession, IGMPMemberSession>("IGMPv3MemberSession")
+        .method<"IGMPv3MemberSession_MulticastListen", &IGMPv3MemberSession::MulticastListen>(doc::MulticastListen)
+        .method<"IGMPv3MemberSession_SourceFilterModeGet", &IGMPv3MemberSession::SourceFilterModeGet>(
+            doc::SourceFilterModeGet)
+        .method<"IGMPv3MemberSession_SourceListGet", &IGMPv3MemberSession::SourceListGet>(doc::SourceListGet);
+
+    // Classes of their own: the Schedule entries take only what ScheduleGet hands out.
+    module.cls<IGMPJoin>("IGMPJoin")
+        .overloadedConstructor<"new_IGMPJoin", Form<Ctor<IGMPJoin, IGMPv1MemberSession&>{}, "API::IGMPJoin::IGMPJoin">,
+                               Form<Ctor<IGMPJoin, IGMPv2MemberSession&>{}, "API::IGMPJoin::IGMPJoin">>()
+        .destructor<"delete_IGMPJoin">();
+    module.cls<IGMPLeave>("IGMPLeave")
+        .overloadedConstructor<"new_IGMPLeave",
+                               Form<Ctor<IGMPLeave, IGMPv1MemberSession&>{}, "API::IGMPLeave::IGMPLeave">,
+                               Form<Ctor<IGMPLeave, IGMPv2MemberSession&>{}, "API::IGMPLeave::IGMPLeave">>()
+        .destructor<"delete_IGMPLeave">();
+    module.cls<IGMPIPMulticastListen>("IGMPIPMulticastListen")
+        .constructor<"new_IGMPIPMulticastListen", IGMPv3MemberSession&>()
+        .destructor<"delete_IGMPIPMulticastListen">()
+        .method<"IGMPIPMulticastListen_SourceFilterSet", &IGMPIPMulticastListen::SourceFilterSet>(
+            doc::ScheduleSourceFilterSet)
+        .method<"IGMPIPMulticastListen_SourceFilterGet", &IGMPIPMulticastListen::SourceFilterGet>(
+            doc::ScheduleSourceFilterGet)
+        .method<"IGMPIPMulticastListen_MulticastSourcesSet", &IGMPIPMulticastListen::MulticastSourcesSet>(
+            doc::ScheduleSourcesSet)
+        .method<"IGMPIPMulticastListen_MulticastSourcesGet", &IGMPIPMulticastListen::MulticastSourcesGet>(
+            doc::ScheduleSourcesGet);
+
+    module.function<"ParseIGMPVersion", &API::ParseIGMPVersion>(doc::ParseVersion);
+    module.function<"IGMPVersionToString", &API::IGMPVersionToString>(doc::VersionToString);
+    module.function<"ParseMLDVersion", &API::ParseMLDVersion>(doc::ParseVersion);
+    module.function<"MLDVersionToString", &API::MLDVersionToString>(doc::VersionToString);
+    module.function<"ParseMulticastFilter", &API::ParseMulticastFilter>(doc::ParseFilter);
+    module.function<"MulticastFilterToString", &API::MulticastFilterToString>(doc::FilterToString);
+    module.constant("IGMPVersion_IGMPv1", API::IGMPv1)
+        .constant("IGMPVersion_IGMPv2", API::IGMPv2)
+        .constant("IGMPVersion_IGMPv3", API::IGMPv3)
+        .constant("MLDVersion_MLDv1", API::MLDv1)
+        .constant("MLDVersion_MLDv2", API::MLDv2)
+        .constant("MulticastSourceFilter_Exclude", API::Exclude)
+        .constant("MulticastSourceFilter_Include", API::Include);
 });
 
 }  // namespace

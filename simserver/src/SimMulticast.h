@@ -1,0 +1,61 @@
+// The stand-in's multicast membership (IGMP and MLD): a host per IPv4 or
+// IPv6 stack, a session per group, and what each session did. An action, at
+// once or by a fired schedule, counts the message it sends: a join or a
+// listen a membership report, a leave a leave message.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "SimPort.h"
+#include "SimSchedule.h"
+
+namespace Flumen::Sim {
+
+// Owned by a stack; destroys its sessions with it.
+struct SimMulticastHost : SimOwnedObject {
+    using SimOwnedObject::SimOwnedObject;
+    std::vector<Corvane::RPC::RemoteId> sessions;
+};
+
+// Owned by a host; destroys its schedules with it.
+struct SimMulticastSession : SimOwnedObject {
+    SimMulticastSession(Corvane::RPC::Server& server, Corvane::RPC::RemoteId id, Corvane::RPC::RemoteId host,
+                        std::int32_t version, std::string group)
+        : SimOwnedObject(server, std::move(id), std::move(host)), version(version), group(std::move(group)) {}
+
+    const std::int32_t version;
+    const std::string group;
+    bool member = false;
+    std::int32_t filterMode = 1;
+    std::vector<std::string> sources;
+    std::int64_t reports = 0;
+    std::int64_t leaves = 0;
+    std::vector<Corvane::RPC::RemoteId> schedules;
+
+    void join() {
+        member = true;
+        ++reports;
+    }
+    void leave() {
+        member = false;
+        ++leaves;
+    }
+    void listen(std::int32_t mode, std::vector<std::string> list) {
+        filterMode = mode;
+        sources = std::move(list);
+        // An exclude filter with no sources, or an include filter with some, is a membership.
+        member = mode == 0 || !sources.empty();
+        ++reports;
+    }
+};
+
+// A listen schedule keeps the filter and sources it will report.
+struct SimListenSchedule : SimSchedule {
+    using SimSchedule::SimSchedule;
+    std::int32_t filterMode = 0;
+    std::vector<std::string> sources;
+};
+
+}  // namespace Flumen::Sim

@@ -1,0 +1,100 @@
+"""Multicast membership from Python against flumen-simserver: the IGMP host
+of a port, its member sessions of every version, their schedules, and the
+errors as Python sees them."""
+import pytest
+
+from simserver import shared_simserver, _module_simserver  # noqa: F401  (fixtures)
+from wire import lst
+
+HOST = "127.0.0.1"
+
+
+@pytest.fixture
+def fm(flumen):
+    root = flumen.FM()
+    yield root
+    root.ServerRemoveAll()
+
+
+@pytest.fixture
+def igmp(fm, shared_simserver):
+    port = fm.ServerAdd(HOST, shared_simserver.port).PortCreate("trunk-1-1")
+    port.Layer2EthIISet()
+    port.Layer3IPv4Set().IpSet("10.0.0.1/24")
+    yield port.Layer3IPv4Get().ProtocolIgmpGet()
+    shared_simserver.reset()
+
+
+def membership(simserver, session_id):
+    """(member, reports, leaves, filter, sources) of a session on the stand-in."""
+    reply = simserver.control("Sim.GetMulticastSession", lst(session_id))
+    member, reports, leaves, mode, sources = reply.elements
+    return (member.elements[0], reports.elements[0], leaves.elements[0], mode.elements[0],
+            [s.decode() for s in sources.elements])
+
+
+def remote_id(simserver, command):
+    """The session id (as a node) of the last request of the command."""
+    return [args for name, args in simserver.get_log() if name == command][-1].elements[0]
+
+
+def test_sessions_of_every_version_act_at_once(flumen, igmp, shared_simserver):
+    shared_simserver.clear_log()
+    v2 = igmp.SessionV2Add("239.001.1.1")
+    assert isinstance(v2, flumen.IGMPv2MemberSession) and isinstance(v2, flumen.SchedulableObject)
+    assert (v2.MulticastAddressGet(), v2.VersionGet()) == ("239.1.1.1", flumen.IGMPVersion_IGMPv2)
+    v2.Join()
+    v2.Join()
+    v2.Leave()
+    session_id = remote_id(shared_simserver, "IGMP.Join")
+    assert membership(shared_simserver, session_id)[:3] == (0, 2, 1)
+
+    v3 = igmp.SessionV3Add("239.1.1.2")
+    assert (v3.SourceFilterModeGet(), list(v3.SourceListGet())) == (flumen.MulticastSourceFilter_Include, [])
+    sources = flumen.StringList()
+    for text in ("10.0.0.7", "010.0.0.8"):
+        sources.append(text)
+    v3.MulticastListen(flumen.MulticastSourceFilter_Exclude, sources)
+    assert list(v3.SourceListGet()) == ["10.0.0.7", "010.0.0.8"]
+    assert membership(shared_simserver, remote_id(shared_simserver, "IGMP.IPMulticastListen")) == (
+        1, 1, 0, 0, ["10.0.0.7", "10.0.0.8"])
+    description = v3.DescriptionGet()
+    assert "SourceFilterMode" in description and "exclude" in description
+
+
+def test_refused_arguments(flumen, igmp, shared_simserver):
+    v3 = igmp.SessionV3Add("239.1.1.2")
+    shared_simserver.clear_log()
+    with pytest.raises(OverflowError, match="argument 2 of type 'API::MulticastSourceFilter'"):
+        v3.MulticastListen(256, flumen.StringList())
+    with pytest.raises(flumen.ConfigError, match="Failed to parse enum string: 2"):
+        v3.MulticastListen(2, flumen.StringList())
+    bad = flumen.StringList()
+    bad.append("10.0.0")
+    with pytest.raises(Exception, match="IPv4Address.ParseError"):
+        v3.MulticastListen(flumen.MulticastSourceFilter_Include, bad)
+    with pytest.raises(Exception, match="IPv4Address.ParseError"):
+        igmp.SessionV1Add("239.1.1")
+    assert shared_simserver.log_names() == []
+    assert flumen.ParseIGMPVersion("3") == flumen.IGMPVersion_IGMPv3
+    with pytest.raises(flumen.ConfigError):
+        flumen.ParseIGMPVersion("v3")
+    assert flumen.MulticastFilterToString(flumen.MulticastSourceFilter_Include) == "include"
+
+
+def test_python_made_schedules_are_classes_of_their_own(flumen, igmp, shared_simserver):
+    v1 = igmp.SessionV1Add("239.1.1.1")
+    shared_simserver.clear_log()
+    join = flumen.IGMPJoin(v1)
+    assert shared_simserver.log_names() == ["IGMP.CreateJoinSchedule"]
+    listen = flumen.IGMPIPMulticastListen(igmp.SessionV3Add("239.1.1.3"))
+    assert listen.SourceFilterGet() == flumen.MulticastSourceFilter_Exclude
+    with pytest.raises(TypeError, match="API::IGMPv3MemberSession &"):
+        flumen.IGMPIPMulticastListen(v1)
+    with pytest.raises(TypeError, match="argument 1 of type 'API::Schedule"):
+        flumen.Schedule.Start(join)  # a concrete schedule is not a Schedule to the entries
+    assert len(v1.ScheduleGet()) == 0  # made for the session, not adopted by it
+    shared_simserver.clear_log()
+    del join, listen  # their owner frees them, and their server side with them
+    v1.Join()  # a round trip: the destroys, sent without waiting, are in before it
+    assert shared_simserver.log_names() == ["Schedule.Destroy", "Schedule.Destroy", "IGMP.Join"]
