@@ -2,7 +2,7 @@
 // and MLD (hosts on an IPv6 stack), model: SimMulticast.h. For <F> = IGMP:
 //
 //   "IGMP.Create"              [stack id]                   -> the host's id
-//   "IGMP.Destroy"             [host id]                    -> LIST []  (its sessions go with it)
+//   "IGMP.Destroy"             [host id]                    -> LIST []  (its sessions stay until their own destroy)
 //   "IGMP.CreateSession"       [host id, INT32 version 1..3, STRING group] -> the session's id
 //   "IGMP.DestroySession"      [session id]                 -> LIST []  (its schedules go with it)
 //   "IGMP.Join" / "IGMP.Leave" [session id]                 -> LIST []  (versions 1 and 2)
@@ -12,6 +12,8 @@
 //   "IGMP.Schedule.SetFilterMode" [schedule id, INT32 0/1]  -> LIST []
 //   "IGMP.Schedule.SetSourceList" [schedule id, LIST of STRING] -> LIST []
 //
+// and the same for <F> = MLD with "StartListening" and "StopListening" in
+// place of "Join" and "Leave", versions 1 and 2 (2 listens), IPv6 addresses;
 // and the control
 //
 //   "Sim.GetMulticastSession"  [session id] -> [INT32 member, INT64 reports, INT64 leaves, INT32 filter, [sources]]
@@ -109,21 +111,20 @@ void RegisterMulticastFamily(SimServer& sim, const MulticastFamily& family) {
         if (!known) throw CC::InvalidConfig("no " + std::string(family.ipv6 ? "IPv6" : "IPv4") + " stack");
         return sim.objects().create<SimMulticastHost>(&client, stackId).getRemoteId();
     });
+    // The sessions stay until their own destroy (MLD hosts go before their
+    // sessions) or the end of the connection.
     sim.command(family.name + ".Destroy", [&sim](const RemoteId& id) {
-        SimMulticastHost& host = sim.objects().get<SimMulticastHost>(id);
-        for (const RemoteId& child : host.sessions) DestroySession(sim, child);
+        sim.objects().get<SimMulticastHost>(id);
         sim.objects().destroy(id);
     });
     sim.command(family.name + ".CreateSession", [&sim, family](ClientSession& client, const RemoteId& hostId,
                                                                std::int32_t version, const std::string& group) {
-        SimMulticastHost& host = sim.objects().get<SimMulticastHost>(hostId);
+        sim.objects().get<SimMulticastHost>(hostId);
         if (version < 1 || version > family.lastVersion)
             throw CC::InvalidConfig("version out of range: " + std::to_string(version));
-        const RemoteId id = sim.objects()
-                                .create<SimMulticastSession>(&client, hostId, version, CheckedAddress(family, group))
-                                .getRemoteId();
-        host.sessions.push_back(id);
-        return id;
+        return sim.objects()
+            .create<SimMulticastSession>(&client, hostId, version, CheckedAddress(family, group))
+            .getRemoteId();
     });
     sim.command(family.name + ".DestroySession", [&sim, session](const RemoteId& id) {
         session(id);

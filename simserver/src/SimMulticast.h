@@ -13,10 +13,9 @@
 
 namespace Flumen::Sim {
 
-// Owned by a stack; destroys its sessions with it.
+// Owned by a stack.
 struct SimMulticastHost : SimOwnedObject {
     using SimOwnedObject::SimOwnedObject;
-    std::vector<Corvane::RPC::RemoteId> sessions;
 };
 
 // Owned by a host; destroys its schedules with it.

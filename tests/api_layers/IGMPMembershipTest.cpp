@@ -1,6 +1,7 @@
 // The IGMP host of the IPv4 layer, its member sessions and their schedules:
 // what they send, what they keep, the order in which they end, and the
 // version and filter texts.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "API/base/IGMPSchedules.h"
 #include "API/base/IPv4Configuration.h"
 #include "API/base/InvalidEnumException.h"
+#include "API/base/ScheduleGroup.h"
 #include "API/base/MulticastEnumerations.h"
 #include "LayerFixture.h"
 
@@ -173,4 +175,20 @@ TEST(MulticastTexts, VersionsAndFiltersReadOnlyTheirExactTexts) {
     EXPECT_THROW(API::ParseMulticastFilter("Include"), API::PrivateExceptions::ParseEnumException);
     EXPECT_THROW(API::IGMPVersionToString(static_cast<API::IGMPVersion>(4)),
                  API::InvalidEnumException<API::IGMPVersion>);
+}
+
+TEST_F(IGMPHost, AScheduleThatOutlivesItsSessionIsDetachedAndSendsNothing) {
+    API::IGMPv3MemberSession& v3 = *host->SessionV3Add("239.1.1.2");
+    auto listen = std::make_unique<API::IGMPIPMulticastListen>(v3);
+    API::ScheduleGroup& group = *root->ScheduleGroupCreate();
+    group.MembersAdd(*listen);
+    host->SessionDestroy(v3);
+    EXPECT_TRUE(listen->IsDetached());
+    EXPECT_TRUE(group.MembersGet().empty());
+    server.clearCalls();
+    EXPECT_THROW(listen->Start(), API::TechnicalError);
+    EXPECT_THROW(listen->SourceFilterSet(API::Include), API::TechnicalError);
+    EXPECT_THROW(listen->InitialTimeToWaitSet(5), API::TechnicalError);
+    listen.reset();  // its owner frees it; the server ended it with the session
+    EXPECT_EQ(SentSince(), std::vector<Sent>{});
 }

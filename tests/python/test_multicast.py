@@ -98,3 +98,50 @@ def test_python_made_schedules_are_classes_of_their_own(flumen, igmp, shared_sim
     del join, listen  # their owner frees them, and their server side with them
     v1.Join()  # a round trip: the destroys, sent without waiting, are in before it
     assert shared_simserver.log_names() == ["Schedule.Destroy", "Schedule.Destroy", "IGMP.Join"]
+
+
+@pytest.fixture
+def mld(fm, shared_simserver):
+    port = fm.ServerAdd(HOST, shared_simserver.port).PortCreate("trunk-1-2")
+    port.Layer2EthIISet()
+    port.Layer3IPv6Set().IpManualAdd("2001:db8::1")
+    yield port.Layer3IPv6Get().ProtocolMldGet()
+    shared_simserver.reset()
+
+
+def test_mld_sessions_listen_and_end_after_their_host(flumen, mld, shared_simserver):
+    v1 = mld.SessionV1Add("ff02::1")
+    assert isinstance(v1, flumen.MLDv1MulticastListenerSession)
+    assert (v1.MulticastAddressGet(), v1.VersionGet()) == (
+        "ff02:0000:0000:0000:0000:0000:0000:0001", flumen.MLDVersion_MLDv1)
+    v1.StartListening()
+    v1.StopListening()
+    assert membership(shared_simserver, remote_id(shared_simserver, "MLD.StartListening"))[:3] == (0, 1, 1)
+    v2 = mld.SessionV2Add("ff05::1:3")
+    sources = flumen.StringList()
+    sources.append("2001:db8::7")
+    v2.MulticastListen(flumen.MulticastSourceFilter_Include, sources)
+    assert membership(shared_simserver, remote_id(shared_simserver, "MLD.IPMulticastListen"))[0] == 1
+    assert list(v2.SourceListGet()) == ["2001:db8::7"]
+    listen = flumen.MLDv2IPMulticastListen(v2)
+    listen.MulticastSourcesSet(sources)
+    assert list(listen.MulticastSourcesGet()) == ["2001:db8::7"]
+    del listen
+    shared_simserver.clear_log()
+    flumen.FM().ServerRemoveAll()
+    names = [n for n in shared_simserver.log_names() if n.startswith("MLD.")]
+    assert names == ["MLD.Destroy", "MLD.DestroySession", "MLD.DestroySession"]
+
+
+def test_a_schedule_whose_session_died_refuses_and_sends_nothing(flumen, igmp, shared_simserver):
+    v3 = igmp.SessionV3Add("239.1.1.3")
+    listen = flumen.IGMPIPMulticastListen(v3)
+    igmp.SessionDestroy(v3)
+    with pytest.raises(ReferenceError):
+        v3.SourceListGet()
+    shared_simserver.clear_log()
+    with pytest.raises(flumen.TechnicalError, match="owner has ended"):
+        listen.SourceFilterSet(flumen.MulticastSourceFilter_Include)
+    del listen
+    igmp.SessionV1Add("239.1.1.4")  # a round trip after the schedule's end
+    assert shared_simserver.log_names() == ["IGMP.CreateSession"]

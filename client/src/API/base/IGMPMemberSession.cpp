@@ -1,6 +1,7 @@
 #include "IGMPMemberSession.h"
 
 #include "ExceptionTree.h"
+#include "Schedule.h"
 #include "IGMPProtocol.h"
 #include "IGMPSchedules.h"
 #include "InvalidEnumException.h"
@@ -32,6 +33,8 @@ bool IGMPMemberSession::Initialize() {
 
 bool IGMPMemberSession::Finalize() {
     impl_.reset();
+    // Schedules made on the session that it does not hold outlive it, unusable.
+    Schedule::DetachUnheld(*this);
     send<IGMPCC::DestroySession>();
     return SchedulableObject::Finalize();
 }

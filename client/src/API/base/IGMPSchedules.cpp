@@ -40,6 +40,7 @@ IGMPIPMulticastListen::IGMPIPMulticastListen(IGMPv3MemberSession& session)
 IGMPIPMulticastListen::~IGMPIPMulticastListen() = default;
 
 void IGMPIPMulticastListen::SourceFilterSet(MulticastSourceFilter filter) {
+    RequireAttached();
     send<IGMPCC::Schedule::SetFilterMode>(Detail::CheckedFilter(filter));
     filter_ = filter;
 }
@@ -47,6 +48,7 @@ void IGMPIPMulticastListen::SourceFilterSet(MulticastSourceFilter filter) {
 MulticastSourceFilter IGMPIPMulticastListen::SourceFilterGet() const { return filter_; }
 
 void IGMPIPMulticastListen::MulticastSourcesSet(std::vector<std::string> sources) {
+    RequireAttached();
     send<IGMPCC::Schedule::SetSourceList>(ParsedSources(sources));
     sources_ = std::move(sources);
 }

@@ -11,6 +11,7 @@
 #include "ExceptionTree.h"
 #include "FlumenPort.h"
 #include "ICMPv6Protocol.h"
+#include "MLDProtocol.h"
 #include "IPv6Address.h"
 #include "ParkedRequests.h"
 #include "RegexHelper.h"
@@ -35,6 +36,7 @@ struct IPv6Configuration::Impl {
     FlumenPort& port;
     // The ICMPv6, DHCPv6 and MLD protocol objects join here, made on first use.
     std::optional<ChildObject<ICMPv6Protocol>> icmp;
+    std::optional<ChildObject<MLDProtocol>> mld;
     Detail::ParkedRequest<void> autoconfiguration;
 };
 
@@ -119,6 +121,11 @@ const FlumenPort& IPv6Configuration::GetFlumenPort() const { return PortGet(); }
 ICMPv6Protocol* IPv6Configuration::ProtocolIcmpGet() {
     if (!impl_->icmp) impl_->icmp.emplace(new ICMPv6Protocol(*this));
     return impl_->icmp->Get();
+}
+
+MLDProtocol* IPv6Configuration::ProtocolMldGet() {
+    if (!impl_->mld) impl_->mld.emplace(new MLDProtocol(*this));
+    return impl_->mld->Get();
 }
 
 FlumenServer* IPv6Configuration::ServerGet() { return PortGet().ServerGet(); }

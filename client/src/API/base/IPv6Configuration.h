@@ -21,6 +21,7 @@ namespace API {
 class FlumenPort;
 class FlumenServer;
 class ICMPv6Protocol;
+class MLDProtocol;
 
 class IPv6Configuration : public Layer3Configuration,
                           public Corvane::RPC::ClientObject<IPv6Configuration>,
@@ -78,6 +79,8 @@ public:
 
     // The port's ping, made on the first call; the same object afterwards.
     ICMPv6Protocol* ProtocolIcmpGet();
+    // The port's MLD host, made ("MLD.Create") on the first call.
+    MLDProtocol* ProtocolMldGet();
 
     // Splits an optional "/<one to three digits>" from an address of hex
     // digits and colons: the address, with the prefix length in

@@ -10,6 +10,7 @@
 #include "API/base/ICMPProtocol.h"
 #include "API/base/ICMPv6Protocol.h"
 #include "API/base/IGMPProtocol.h"
+#include "API/base/MLDProtocol.h"
 #include "API/base/IPv4Configuration.h"
 #include "API/base/IPv6Configuration.h"
 #include "API/base/Layer25Configuration.h"
@@ -168,6 +169,8 @@ constexpr const char* ProtocolIcmpGet = FLUMEN_GETTER_DOC(
     "ICMPProtocol or ICMPv6Protocol");
 constexpr const char* ProtocolIgmpGet = FLUMEN_GETTER_DOC(
     "Returns the port's IGMP host, made on the first call.", "The host", "IGMPProtocol");
+constexpr const char* ProtocolMldGet = FLUMEN_GETTER_DOC(
+    "Returns the port's MLD host, made on the first call.", "The host", "MLDProtocol");
 
 }  // namespace doc
 
@@ -248,7 +251,8 @@ const BindingFile layers(TableOrder::Layers, [](Module& module) {
         .method<"IPv6Configuration_Resolve", &IPv6Configuration::Resolve>(doc::IPv6Resolve)
         .method<"IPv6Configuration_SelectSourceAddressFor", &IPv6Configuration::SelectSourceAddressFor>(
             doc::IPv6SelectSourceAddressFor)
-        .method<"IPv6Configuration_ProtocolIcmpGet", &IPv6Configuration::ProtocolIcmpGet>(doc::ProtocolIcmpGet);
+        .method<"IPv6Configuration_ProtocolIcmpGet", &IPv6Configuration::ProtocolIcmpGet>(doc::ProtocolIcmpGet)
+        .method<"IPv6Configuration_ProtocolMldGet", &IPv6Configuration::ProtocolMldGet>(doc::ProtocolMldGet);
 });
 
 }  // namespace

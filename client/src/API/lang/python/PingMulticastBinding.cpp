@@ -19,6 +19,9 @@
 #include "API/base/IGMPMemberSession.h"
 #include "API/base/IGMPProtocol.h"
 #include "API/base/IGMPSchedules.h"
+#include "API/base/MLDListenerSession.h"
+#include "API/base/MLDProtocol.h"
+#include "API/base/MLDSchedules.h"
 #include "API/base/MulticastEnumerations.h"
 #include "API/base/SchedulableObject.h"
 
@@ -105,6 +108,14 @@ constexpr const char* IGMPSessionDestroy = "\n\nEnds a member session of this ho
 constexpr const char* MulticastAddressGet = FLUMEN_GETTER_DOC("Returns the group address.", "Dotted decimal", "str");
 constexpr const char* IGMPVersionGet = FLUMEN_GETTER_DOC("Returns the IGMP version of the session.",
                                                          "IGMPVersion_IGMPv1, _IGMPv2 or _IGMPv3", "int");
+constexpr const char* MLDSessionAdd =
+    "\n\nAdds a listener session for a multicast group, at this MLD version.\n\n"
+    ":param group: The group's address, in any IPv6 notation\n:type group: str\n"
+    ":return: The session, owned by the host\n:raises RuntimeError: for a text that is no IPv6 address\n\n\n";
+constexpr const char* MLDVersionGet = FLUMEN_GETTER_DOC("Returns the MLD version of the session.",
+                                                        "MLDVersion_MLDv1 or MLDVersion_MLDv2", "int");
+constexpr const char* StartListening = FLUMEN_ACTION_DOC("Starts listening to the group now.");
+constexpr const char* StopListening = FLUMEN_ACTION_DOC("Stops listening to the group now.");
 constexpr const char* Join = FLUMEN_ACTION_DOC("Joins the group now.");
 constexpr const char* Leave = FLUMEN_ACTION_DOC("Leaves the group now.");
 constexpr const char* MulticastListen =
@@ -273,6 +284,59 @@ const BindingFile pingMulticast(TableOrder::PingMulticast, [](Module& module) {
         .method<"IGMPIPMulticastListen_MulticastSourcesSet", &IGMPIPMulticastListen::MulticastSourcesSet>(
             doc::ScheduleSourcesSet)
         .method<"IGMPIPMulticastListen_MulticastSourcesGet", &IGMPIPMulticastListen::MulticastSourcesGet>(
+            doc::ScheduleSourcesGet);
+
+    using API::MLDMulticastListenerSession;
+    using API::MLDProtocol;
+    using API::MLDv1MulticastListenerSession;
+    using API::MLDv1StartListening;
+    using API::MLDv1StopListening;
+    using API::MLDv2IPMulticastListen;
+    using API::MLDv2MulticastListenerSession;
+
+    module.cls<MLDProtocol, API::AbstractObject>("MLDProtocol")
+        .method<"MLDProtocol_SessionV1Add", &MLDProtocol::SessionV1Add>(doc::MLDSessionAdd)
+        .method<"MLDProtocol_SessionV2Add", &MLDProtocol::SessionV2Add>(doc::MLDSessionAdd)
+        .overloaded<"MLDProtocol_SessionDestroy",
+                    Form<static_cast<void (MLDProtocol::*)(MLDv1MulticastListenerSession&)>(
+                             &MLDProtocol::SessionDestroy),
+                         "API::MLDProtocol::SessionDestroy">,
+                    Form<static_cast<void (MLDProtocol::*)(MLDv2MulticastListenerSession&)>(
+                             &MLDProtocol::SessionDestroy),
+                         "API::MLDProtocol::SessionDestroy">>(doc::IGMPSessionDestroy);
+    module.cls<MLDMulticastListenerSession, API::SchedulableObject>("MLDMulticastListenerSession")
+        .method<"MLDMulticastListenerSession_MulticastAddressGet", &MLDMulticastListenerSession::MulticastAddressGet>(
+            doc::MulticastAddressGet)
+        .method<"MLDMulticastListenerSession_VersionGet", &MLDMulticastListenerSession::VersionGet>(
+            doc::MLDVersionGet);
+    module.cls<MLDv1MulticastListenerSession, MLDMulticastListenerSession>("MLDv1MulticastListenerSession")
+        .method<"MLDv1MulticastListenerSession_StartListening", &MLDv1MulticastListenerSession::StartListening>(
+            doc::StartListening)
+        .method<"MLDv1MulticastListenerSession_StopListening", &MLDv1MulticastListenerSession::StopListening>(
+            doc::StopListening);
+    module.cls<MLDv2MulticastListenerSession, MLDMulticastListenerSession>("MLDv2MulticastListenerSession")
+        .method<"MLDv2MulticastListenerSession_MulticastListen", &MLDv2MulticastListenerSession::MulticastListen>(
+            doc::MulticastListen)
+        .method<"MLDv2MulticastListenerSession_SourceFilterModeGet",
+                &MLDv2MulticastListenerSession::SourceFilterModeGet>(doc::SourceFilterModeGet)
+        .method<"MLDv2MulticastListenerSession_SourceListGet", &MLDv2MulticastListenerSession::SourceListGet>(
+            doc::SourceListGet);
+    module.cls<MLDv1StartListening>("MLDv1StartListening")
+        .constructor<"new_MLDv1StartListening", MLDv1MulticastListenerSession&>()
+        .destructor<"delete_MLDv1StartListening">();
+    module.cls<MLDv1StopListening>("MLDv1StopListening")
+        .constructor<"new_MLDv1StopListening", MLDv1MulticastListenerSession&>()
+        .destructor<"delete_MLDv1StopListening">();
+    module.cls<MLDv2IPMulticastListen>("MLDv2IPMulticastListen")
+        .constructor<"new_MLDv2IPMulticastListen", MLDv2MulticastListenerSession&>()
+        .destructor<"delete_MLDv2IPMulticastListen">()
+        .method<"MLDv2IPMulticastListen_SourceFilterSet", &MLDv2IPMulticastListen::SourceFilterSet>(
+            doc::ScheduleSourceFilterSet)
+        .method<"MLDv2IPMulticastListen_SourceFilterGet", &MLDv2IPMulticastListen::SourceFilterGet>(
+            doc::ScheduleSourceFilterGet)
+        .method<"MLDv2IPMulticastListen_MulticastSourcesSet", &MLDv2IPMulticastListen::MulticastSourcesSet>(
+            doc::ScheduleSourcesSet)
+        .method<"MLDv2IPMulticastListen_MulticastSourcesGet", &MLDv2IPMulticastListen::MulticastSourcesGet>(
             doc::ScheduleSourcesGet);
 
     module.function<"ParseIGMPVersion", &API::ParseIGMPVersion>(doc::ParseVersion);
