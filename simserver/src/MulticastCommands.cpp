@@ -14,9 +14,21 @@
 //
 // and the same for <F> = MLD with "StartListening" and "StopListening" in
 // place of "Join" and "Leave", versions 1 and 2 (2 listens), IPv6 addresses;
-// and the control
+// The counters, protocol-wide (on a host) and per session:
+//
+//   "<F>.ProtocolInfo.Create"  [host id]    -> the counters' id
+//   "IGMP.SessionInfo.CreateMemberInfo", "MLD.SessionInfo.CreateSessionInfo" [session id] -> the counters' id
+//   "<F>.ProtocolInfo.GetCumulativeSnapshot", "<F>.SessionInfo.GetCumulativeSnapshot" [counters id]
+//                              -> [INT64 time stamp, counter map] (and "/Batch")
+//   "<F>.ProtocolInfo.Destroy", "<F>.SessionInfo.Destroy" [counters id] -> LIST []
+//
+// A session counts what its actions and fired schedules sent (reports by
+// version, leaves or dones) and the queries it received; a host counts those
+// of its sessions. And the controls
 //
 //   "Sim.GetMulticastSession"  [session id] -> [INT32 member, INT64 reports, INT64 leaves, INT32 filter, [sources]]
+//   "Sim.InjectMulticastQuery" [host id]    -> LIST []  (every session of the host receives a query)
+//   "Sim.SetMulticastCounters" [counters id, counter map] -> LIST []  (answered as it is from then on)
 //
 // Groups and sources must be addresses of the family; a version outside the
 // family's, an action of another version, or a filter other than 0 and 1 is
@@ -27,6 +39,7 @@
 
 #include "CommandArea.h"
 #include "Corvane/Communication/AddressSupport.h"
+#include "Corvane/Communication/MulticastCounterTypes.h"
 #include "Corvane/Communication/ServerErrors.h"
 #include "IPv4Address.h"
 #include "IPv6Address.h"
@@ -42,7 +55,9 @@ using Corvane::RPC::ClientSession;
 using Corvane::RPC::RemoteId;
 using Flumen::Sim::SimIPv4Stack;
 using Flumen::Sim::SimIPv6Stack;
+using Corvane::RPC::RecursiveAttribute;
 using Flumen::Sim::SimListenSchedule;
+using Flumen::Sim::SimMulticastCounters;
 using Flumen::Sim::SimMulticastHost;
 using Flumen::Sim::SimMulticastSession;
 using Flumen::Sim::SimSchedule;
@@ -88,6 +103,46 @@ void DestroySession(SimServer& sim, const RemoteId& id) {
         for (const RemoteId& schedule : session->schedules) sim.objects().destroy(schedule);
     sim.objects().destroy(id);
 }
+
+// What a session or a host sent and received, by the identifiers of the
+// family's counter tables.
+struct MulticastTally {
+    std::int64_t queries = 0;
+    std::int64_t reports[4] = {0, 0, 0, 0};  // by version
+    std::int64_t leaves = 0;
+
+    void add(const SimMulticastSession& session) {
+        queries += session.queries;
+        reports[session.version] += session.reports;
+        leaves += session.leaves;
+    }
+    std::int64_t allReports() const { return reports[1] + reports[2] + reports[3]; }
+
+    CC::Multicast::CounterMap map(bool ipv6, bool protocolWide) const {
+        CC::Multicast::CounterMap counters;
+        const std::int64_t tx = allReports() + leaves;
+        auto put = [&counters](std::int32_t id, std::int64_t value) { counters[id] = value; };
+        put(100, queries);
+        put(101, queries);
+        if (!ipv6 && protocolWide) {
+            for (std::int32_t id = 102; id <= 109; ++id) put(id, 0);
+            put(108, queries);
+            put(200, tx), put(201, allReports()), put(202, reports[1]), put(203, reports[2]), put(204, leaves),
+                put(205, reports[3]);
+        } else if (!ipv6) {
+            put(102, 0), put(103, 0);
+            put(200, tx), put(201, reports[1]), put(202, reports[2]), put(203, leaves), put(204, reports[3]);
+        } else if (protocolWide) {
+            for (std::int32_t id = 102; id <= 107; ++id) put(id, 0);
+            put(106, queries);
+            put(200, tx), put(201, allReports()), put(202, reports[1]), put(203, leaves), put(204, reports[2]);
+        } else {
+            put(102, 0);
+            put(200, tx), put(201, reports[1]), put(202, leaves), put(203, reports[2]);
+        }
+        return counters;
+    }
+};
 
 template <class Address>
 void RegisterMulticastFamily(SimServer& sim, const MulticastFamily& family) {
@@ -174,6 +229,45 @@ void RegisterMulticastFamily(SimServer& sim, const MulticastFamily& family) {
                 [listenSchedule, family](const RemoteId& id, const std::vector<Address>& sources) {
                     listenSchedule(id).sources = CheckedSources(family, sources);
                 });
+
+    auto createCounters = [&sim](ClientSession& client, const RemoteId& owner, bool protocolWide) {
+        return sim.objects().create<SimMulticastCounters>(&client, owner, protocolWide).getRemoteId();
+    };
+    sim.command(family.name + ".ProtocolInfo.Create", [&sim, createCounters](ClientSession& client, const RemoteId& id) {
+        sim.objects().get<SimMulticastHost>(id);
+        return createCounters(client, id, true);
+    });
+    sim.command(family.name + (family.ipv6 ? ".SessionInfo.CreateSessionInfo" : ".SessionInfo.CreateMemberInfo"),
+                [session, createCounters](ClientSession& client, const RemoteId& id) {
+                    session(id);
+                    return createCounters(client, id, false);
+                });
+    auto snapshot = [&sim, family](const RemoteId& id) {
+        const SimMulticastCounters& counters = sim.objects().get<SimMulticastCounters>(id);
+        RecursiveAttribute::Children record;
+        record.emplace_back(Corvane::RPC::Pack(sim.clock().now()));
+        if (counters.override) {
+            record.push_back(*counters.override);
+        } else {
+            MulticastTally tally;
+            for (const SimMulticastSession* each : sim.objects().all<SimMulticastSession>())
+                if (each->getRemoteId() == counters.owner || each->owner == counters.owner) tally.add(*each);
+            record.push_back(Corvane::RPC::Pack(tally.map(family.ipv6, counters.protocolWide)));
+        }
+        return RecursiveAttribute(std::move(record));
+    };
+    for (const char* kind : {".ProtocolInfo", ".SessionInfo"}) {
+        sim.command(family.name + kind + ".GetCumulativeSnapshot", snapshot);
+        sim.command(family.name + kind + ".GetCumulativeSnapshot/Batch", [snapshot](const std::vector<RemoteId>& ids) {
+            RecursiveAttribute::Children records;
+            for (const RemoteId& id : ids) records.push_back(snapshot(id));
+            return RecursiveAttribute(std::move(records));
+        });
+        sim.command(family.name + kind + ".Destroy", [&sim](const RemoteId& id) {
+            sim.objects().get<SimMulticastCounters>(id);
+            sim.objects().destroy(id);
+        });
+    }
 }
 
 }  // namespace
@@ -182,6 +276,14 @@ FLUMEN_SIM_COMMAND_AREA(Multicast) {
     RegisterMulticastFamily<Corvane::IPv4Address>(sim, {"IGMP", false, 3, 3, "Join", "Leave", "IPMulticastListen"});
     RegisterMulticastFamily<Corvane::IPv6Address>(sim, {"MLD", true, 2, 2, "StartListening", "StopListening", "IPMulticastListen"});
 
+    sim.controlCommand("Sim.InjectMulticastQuery", [&sim](const RemoteId& hostId) {
+        sim.objects().get<SimMulticastHost>(hostId);
+        for (SimMulticastSession* session : sim.objects().all<SimMulticastSession>())
+            if (session->owner == hostId) ++session->queries;
+    });
+    sim.controlCommand("Sim.SetMulticastCounters", [&sim](const RemoteId& id, const RecursiveAttribute& map) {
+        sim.objects().get<SimMulticastCounters>(id).override = map;
+    });
     sim.controlCommand("Sim.GetMulticastSession", [&sim](const RemoteId& id) {
         const SimMulticastSession& session = sim.objects().get<SimMulticastSession>(id);
         return Corvane::RPC::Detail::PackStruct(std::int32_t{session.member}, session.reports, session.leaves,

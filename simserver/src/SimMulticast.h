@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "RecursiveAttribute.h"
 #include "SimPort.h"
 #include "SimSchedule.h"
 
@@ -31,6 +33,8 @@ struct SimMulticastSession : SimOwnedObject {
     std::vector<std::string> sources;
     std::int64_t reports = 0;
     std::int64_t leaves = 0;
+    // Queries that reached the session.
+    std::int64_t queries = 0;
     std::vector<Corvane::RPC::RemoteId> schedules;
 
     void join() {
@@ -48,6 +52,16 @@ struct SimMulticastSession : SimOwnedObject {
         member = mode == 0 || !sources.empty();
         ++reports;
     }
+};
+
+// A counters object of a host (protocol-wide) or of a session. Its map is
+// computed from the owner's state when asked, unless a control set one.
+struct SimMulticastCounters : SimOwnedObject {
+    SimMulticastCounters(Corvane::RPC::Server& server, Corvane::RPC::RemoteId id, Corvane::RPC::RemoteId owner,
+                         bool protocolWide)
+        : SimOwnedObject(server, std::move(id), std::move(owner)), protocolWide(protocolWide) {}
+    const bool protocolWide;
+    std::optional<Corvane::RPC::RecursiveAttribute> override;
 };
 
 // A listen schedule keeps the filter and sources it will report.

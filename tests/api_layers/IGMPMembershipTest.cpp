@@ -1,6 +1,7 @@
 // The IGMP host of the IPv4 layer, its member sessions and their schedules:
 // what they send, what they keep, the order in which they end, and the
 // version and filter texts.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "API/base/InvalidEnumException.h"
 #include "API/base/ScheduleGroup.h"
 #include "API/base/MulticastEnumerations.h"
+#include "API/base/MulticastProtocolInfo.h"
+#include "API/base/MulticastSessionInfo.h"
 #include "LayerFixture.h"
 
 using namespace LayerTest;
@@ -191,4 +194,112 @@ TEST_F(IGMPHost, AScheduleThatOutlivesItsSessionIsDetachedAndSendsNothing) {
     EXPECT_THROW(listen->InitialTimeToWaitSet(5), API::TechnicalError);
     listen.reset();  // its owner frees it; the server ended it with the session
     EXPECT_EQ(SentSince(), std::vector<Sent>{});
+}
+
+namespace {
+
+// Counters objects answer with the map {100: own id, 200: 2 * own id}.
+class IGMPCounters : public IGMPHost {
+protected:
+    IGMPCounters() {
+        for (const char* create : {"IGMP.ProtocolInfo.Create", "IGMP.SessionInfo.CreateMemberInfo"})
+            server.on(create, [this](const RecursiveAttribute&) { return Pack(RemoteId(nextId++)); });
+        for (const char* destroy : {"IGMP.ProtocolInfo.Destroy", "IGMP.SessionInfo.Destroy"})
+            server.reply(destroy, Pack());
+        for (const char* kind : {"IGMP.ProtocolInfo", "IGMP.SessionInfo"}) {
+            server.on(std::string(kind) + ".GetCumulativeSnapshot",
+                      [](const RecursiveAttribute& a) { return Pack(CountersOf(FirstId(a))); });
+            server.on(std::string(kind) + ".GetCumulativeSnapshot/Batch", [this](const RecursiveAttribute& a) {
+                std::vector<RemoteId> ids;
+                Corvane::RPC::Detail::UnpackStructImpl(a, ids);
+                std::vector<Corvane::Communication::Multicast::Result> results;
+                for (const RemoteId& id : ids) results.push_back(CountersOf(id.asInt64() + 1000));
+                if (shortBatch) results.pop_back();
+                return Pack(results);
+            });
+        }
+        ReconnectForCommands();
+    }
+
+    static Corvane::Communication::Multicast::Result CountersOf(std::int64_t id) {
+        Corvane::Communication::Multicast::CounterMap map;
+        map[100] = id;
+        map[200] = 2 * id;
+        return {id, map};
+    }
+
+    // The client learned the command list before the counters commands were registered.
+    void ReconnectForCommands() {
+        root->ServerRemoveAll();
+        MakePort();
+        host = port->Layer3IPv4Set()->ProtocolIgmpGet();
+        server.clearCalls();
+    }
+
+    bool shortBatch = false;
+};
+
+}  // namespace
+
+TEST_F(IGMPCounters, CountersTakeAFirstSnapshotAndRefreshInBatchesAllOrNothing) {
+    API::IGMPProtocolInfo& hostCounters = *host->ProtocolInfoGet();
+    API::IGMPMemberSessionInfo& sessionCounters = *host->SessionV2Add("239.1.1.1")->SessionInfoGet();
+    EXPECT_EQ(hostCounters.RxGet(), hostCounters.getRemoteId().asInt64());
+    EXPECT_EQ(sessionCounters.TxGet(), 2 * sessionCounters.RefreshTimestampGet());
+    try {
+        sessionCounters.TxVersion2LeavesGet();
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Key not found in stats: 203");
+    }
+    server.clearCalls();
+    root->ResultsRefresh({&sessionCounters, &hostCounters});
+    EXPECT_EQ(sessionCounters.RxGet(), sessionCounters.getRemoteId().asInt64() + 1000);
+    EXPECT_EQ(Requests(server).size(), 2u);
+    shortBatch = true;
+    const std::int64_t before = hostCounters.RxGet();
+    EXPECT_THROW(root->ResultsRefresh({&hostCounters}), API::TechnicalError);
+    EXPECT_EQ(hostCounters.RxGet(), before);
+    const std::string description = hostCounters.DescriptionGet();
+    EXPECT_NE(description.find("Refresh timestamp"), std::string::npos) << description;
+}
+
+TEST_F(IGMPCounters, CountersWhoseFirstSnapshotFailsAreDestroyedAgain) {
+    server.fail("IGMP.ProtocolInfo.GetCumulativeSnapshot", {"ConfigError"}, "no");
+    EXPECT_THROW(host->ProtocolInfoGet(), API::ConfigError);
+    ASSERT_TRUE(WaitUntil([this] { return !server.argumentsOf("IGMP.ProtocolInfo.Destroy").empty(); }));
+    EXPECT_EQ(FirstId(server.argumentsOf("IGMP.ProtocolInfo.Destroy").at(0)), host->getRemoteId().asInt64() + 1);
+}
+
+TEST_F(IGMPCounters, DestroyTakesBackOnlyTheHeldCountersAndTheHostEndsThemBeforeItself) {
+    API::IGMPv1MemberSession& session = *host->SessionV1Add("239.1.1.1");
+    API::IGMPMemberSessionInfo& own = *session.SessionInfoGet();
+    API::IGMPMemberSessionInfo& foreign = *host->SessionV1Add("239.1.1.2")->SessionInfoGet();
+    struct SlotRefusal {
+        std::function<void()> call;
+        std::string text;
+    };
+    const std::vector<SlotRefusal> refusals = {
+        {[&] { session.SessionInfoDestroy(foreign); }, "IGMPMemberSession: IGMPMemberSessionInfo not registered."},
+        {[&] { host->ProtocolInfoDestroy(*reinterpret_cast<API::IGMPProtocolInfo*>(&own)); },
+         "API::ChildObject<API::IGMPProtocolInfo>*: value not set."},
+    };
+    for (const SlotRefusal& c : refusals) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.text);
+        }
+    }
+    host->ProtocolInfoGet();
+    server.clearCalls();
+    port->ServerGet()->PortDestroy(*port);
+    ASSERT_TRUE(WaitUntil([this] { return !server.argumentsOf("IGMP.Destroy").empty(); }));
+    std::vector<std::string> igmp;
+    for (const std::string& name : Requests(server))
+        if (name.starts_with("IGMP.")) igmp.push_back(name);
+    EXPECT_EQ(igmp, (std::vector<std::string>{"IGMP.SessionInfo.Destroy", "IGMP.DestroySession",
+                                              "IGMP.SessionInfo.Destroy", "IGMP.DestroySession",
+                                              "IGMP.ProtocolInfo.Destroy", "IGMP.Destroy"}));
 }

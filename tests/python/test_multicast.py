@@ -4,7 +4,7 @@ errors as Python sees them."""
 import pytest
 
 from simserver import shared_simserver, _module_simserver  # noqa: F401  (fixtures)
-from wire import lst
+from wire import i32, i64, lst
 
 HOST = "127.0.0.1"
 
@@ -145,3 +145,44 @@ def test_a_schedule_whose_session_died_refuses_and_sends_nothing(flumen, igmp, s
     del listen
     igmp.SessionV1Add("239.1.1.4")  # a round trip after the schedule's end
     assert shared_simserver.log_names() == ["IGMP.CreateSession"]
+
+
+def test_counters_of_hosts_and_sessions(flumen, igmp, shared_simserver):
+    v2 = igmp.SessionV2Add("239.1.1.1")
+    v2.Join()
+    v2.Join()
+    v2.Leave()
+    host_id = remote_id(shared_simserver, "IGMP.CreateSession")
+    shared_simserver.control("Sim.InjectMulticastQuery", lst(host_id))
+    session_counters, host_counters = v2.SessionInfoGet(), igmp.ProtocolInfoGet()
+    assert session_counters.this == v2.SessionInfoGet().this
+    assert (session_counters.TxVersion2ReportsGet(), session_counters.TxVersion2LeavesGet(),
+            session_counters.TxGet(), session_counters.RxQueriesGet()) == (2, 1, 3, 1)
+    v2.Join()
+    results = flumen.AbstractRefreshableResultList()
+    results.append(session_counters)
+    results.append(host_counters)
+    shared_simserver.clear_log()
+    flumen.FM().ResultsRefresh(results)
+    assert sorted(shared_simserver.log_names()) == ["IGMP.ProtocolInfo.GetCumulativeSnapshot/Batch",
+                                                    "IGMP.SessionInfo.GetCumulativeSnapshot/Batch"]
+    assert (session_counters.TxVersion2ReportsGet(), host_counters.TxReportsGet()) == (3, 3)
+    assert "IGMPMemberSessionInfo" in session_counters.DescriptionGet()
+
+    session_counters.Refresh()
+    counters_id = remote_id(shared_simserver, "IGMP.SessionInfo.GetCumulativeSnapshot")
+    shared_simserver.control("Sim.SetMulticastCounters", lst(counters_id, lst(i32(100), i64(7))))
+    session_counters.Refresh()
+    assert session_counters.RxGet() == 7
+    with pytest.raises(RuntimeError, match="Key not found in stats: 200"):
+        session_counters.TxGet()
+
+    other = igmp.SessionV1Add("239.1.1.2").SessionInfoGet()
+    with pytest.raises(RuntimeError, match="IGMPMemberSession: IGMPMemberSessionInfo not registered."):
+        v2.SessionInfoDestroy(other)
+    shared_simserver.clear_log()
+    igmp.ProtocolInfoDestroy(host_counters)
+    assert shared_simserver.log_names() == ["IGMP.ProtocolInfo.Destroy"]
+    with pytest.raises(ReferenceError):
+        host_counters.TxGet()
+    assert igmp.ProtocolInfoGet().TxGet() == 4  # a new counters object: 3 reports and a leave

@@ -1,6 +1,8 @@
 #include "IGMPMemberSession.h"
 
+#include "CountersSlot.h"
 #include "ExceptionTree.h"
+#include "MulticastSessionInfo.h"
 #include "Schedule.h"
 #include "IGMPProtocol.h"
 #include "IGMPSchedules.h"
@@ -13,6 +15,7 @@ namespace IGMPCC = Corvane::Communication::IGMP;
 
 struct IGMPMemberSession::Impl {
     IGMPCC::Version version;
+    Detail::CountersSlot<IGMPMemberSessionInfo> counters;
     Corvane::IPv4Address group;
 };
 
@@ -20,7 +23,7 @@ IGMPMemberSession::IGMPMemberSession(IGMPProtocol& protocol, const Corvane::RPC:
                                      const IGMPCC::Version& version, Corvane::IPv4Address group)
     : SchedulableObject(protocol, "IGMPMemberSession"),
       ClientObject<IGMPMemberSession>(protocol.getClient(), id),
-      impl_(new Impl{version, group}) {}
+      impl_(new Impl{version, {}, group}) {}
 
 IGMPMemberSession::~IGMPMemberSession() = default;
 
@@ -52,6 +55,10 @@ IGMPProtocol& IGMPMemberSession::GetIGMPProtocol() {
     if (!protocol) throw PrivateExceptions::NullPointerException("IGMPProtocol");
     return *protocol;
 }
+
+IGMPMemberSessionInfo* IGMPMemberSession::SessionInfoGet() { return impl_->counters.Get(*this); }
+
+void IGMPMemberSession::SessionInfoDestroy(IGMPMemberSessionInfo& info) { impl_->counters.Destroy(info, "IGMPMemberSession", "IGMPMemberSessionInfo"); }
 
 void IGMPMemberSession::RefuseSchedule(const char* sessionClass, const std::type_info& type) const {
     throw TechnicalError(std::string(sessionClass) + "::createSchedule did not implement: " + Demangle(type.name()));

@@ -20,6 +20,7 @@
 namespace API {
 
 class IGMPProtocol;
+class IGMPMemberSessionInfo;
 
 class IGMPMemberSession : public SchedulableObject, public Corvane::RPC::ClientObject<IGMPMemberSession> {
 public:
@@ -36,6 +37,13 @@ public:
     std::string MulticastAddressGet() const;
     IGMPVersion VersionGet() const;
     IGMPProtocol& GetIGMPProtocol();
+
+    // The session's counters, made (with their first snapshot) on the first
+    // call; the same object afterwards.
+    IGMPMemberSessionInfo* SessionInfoGet();
+    // Ends the held counters; refuses (std::runtime_error) when none or
+    // another is held.
+    void SessionInfoDestroy(IGMPMemberSessionInfo& info);
 
 protected:
     IGMPMemberSession(IGMPProtocol& protocol, const Corvane::RPC::RemoteId& id,

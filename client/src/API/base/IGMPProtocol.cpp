@@ -1,6 +1,8 @@
 #include "IGMPProtocol.h"
 
 #include "ChildObjects.h"
+#include "CountersSlot.h"
+#include "MulticastProtocolInfo.h"
 #include "Corvane/Communication/IGMPCommands.h"
 #include "IGMPMemberSession.h"
 #include "IPv4Configuration.h"
@@ -11,6 +13,8 @@ namespace IGMPCC = Corvane::Communication::IGMP;
 
 struct IGMPProtocol::Impl {
     IGMPProtocol& self;
+    // Released after the sessions.
+    Detail::CountersSlot<IGMPProtocolInfo> counters;
     ChildObjects<IGMPMemberSession> sessions;
 
     template <class Session>
@@ -27,7 +31,7 @@ struct IGMPProtocol::Impl {
 IGMPProtocol::IGMPProtocol(IPv4Configuration& configuration)
     : AbstractObject(configuration, "IGMPProtocol"),
       ClientObject<IGMPProtocol>(configuration.getClient(), configuration.send<IGMPCC::Create>()),
-      impl_(new Impl{*this, {}}) {}
+      impl_(new Impl{*this, {}, {}}) {}
 
 IGMPProtocol::~IGMPProtocol() = default;
 
@@ -52,6 +56,12 @@ IGMPv3MemberSession* IGMPProtocol::SessionV3Add(const std::string& group) {
 }
 
 std::vector<IGMPMemberSession*> IGMPProtocol::SessionGet() { return impl_->sessions.Get(); }
+
+IGMPProtocolInfo* IGMPProtocol::ProtocolInfoGet() { return impl_->counters.Get(*this); }
+
+void IGMPProtocol::ProtocolInfoDestroy(IGMPProtocolInfo& info) {
+    impl_->counters.Destroy(info, "IGMPProtocol", "IGMPProtocolInfo");
+}
 
 void IGMPProtocol::SessionDestroy(IGMPv1MemberSession& session) { impl_->sessions.Remove(session); }
 void IGMPProtocol::SessionDestroy(IGMPv2MemberSession& session) { impl_->sessions.Remove(session); }

@@ -14,6 +14,7 @@
 namespace API {
 
 class IGMPMemberSession;
+class IGMPProtocolInfo;
 class IGMPv1MemberSession;
 class IGMPv2MemberSession;
 class IGMPv3MemberSession;
@@ -44,6 +45,13 @@ public:
     void SessionDestroy(IGMPv1MemberSession& session);
     void SessionDestroy(IGMPv2MemberSession& session);
     void SessionDestroy(IGMPv3MemberSession& session);
+
+    // The host's counters, made (with their first snapshot) on the first
+    // call; the same object afterwards.
+    IGMPProtocolInfo* ProtocolInfoGet();
+    // Ends the held counters; refuses (std::runtime_error) when none or
+    // another is held.
+    void ProtocolInfoDestroy(IGMPProtocolInfo& info);
 
 private:
     struct Impl;

@@ -1,6 +1,8 @@
 #include "MLDListenerSession.h"
 
+#include "CountersSlot.h"
 #include "ExceptionTree.h"
+#include "MulticastSessionInfo.h"
 #include "Schedule.h"
 #include "InvalidEnumException.h"
 #include "MLDProtocol.h"
@@ -13,6 +15,7 @@ namespace MLDCC = Corvane::Communication::MLD;
 
 struct MLDMulticastListenerSession::Impl {
     MLDCC::Version version;
+    Detail::CountersSlot<MLDMulticastListenerSessionInfo> counters;
     Corvane::IPv6Address group;
 };
 
@@ -20,7 +23,7 @@ MLDMulticastListenerSession::MLDMulticastListenerSession(MLDProtocol& protocol, 
                                                          const MLDCC::Version& version, Corvane::IPv6Address group)
     : SchedulableObject(protocol, "MLDMulticastListenerSession"),
       ClientObject<MLDMulticastListenerSession>(protocol.getClient(), id),
-      impl_(new Impl{version, group}) {}
+      impl_(new Impl{version, {}, group}) {}
 
 MLDMulticastListenerSession::~MLDMulticastListenerSession() = default;
 
@@ -51,6 +54,10 @@ MLDProtocol& MLDMulticastListenerSession::GetMLDProtocol() {
     if (!protocol) throw PrivateExceptions::NullPointerException("MLDProtocol");
     return *protocol;
 }
+
+MLDMulticastListenerSessionInfo* MLDMulticastListenerSession::SessionInfoGet() { return impl_->counters.Get(*this); }
+
+void MLDMulticastListenerSession::SessionInfoDestroy(MLDMulticastListenerSessionInfo& info) { impl_->counters.Destroy(info, "MLDMulticastListenerSession", "MLDMulticastListenerSessionInfo"); }
 
 void MLDMulticastListenerSession::RefuseSchedule(const char* sessionClass, const std::type_info& type) const {
     throw TechnicalError(std::string(sessionClass) + "::createSchedule did not implement: " + Demangle(type.name()));

@@ -20,6 +20,7 @@
 namespace API {
 
 class MLDProtocol;
+class MLDMulticastListenerSessionInfo;
 
 class MLDMulticastListenerSession : public SchedulableObject,
                                     public Corvane::RPC::ClientObject<MLDMulticastListenerSession> {
@@ -37,6 +38,13 @@ public:
     std::string MulticastAddressGet() const;
     MLDVersion VersionGet() const;
     MLDProtocol& GetMLDProtocol();
+
+    // The session's counters, made (with their first snapshot) on the first
+    // call; the same object afterwards.
+    MLDMulticastListenerSessionInfo* SessionInfoGet();
+    // Ends the held counters; refuses (std::runtime_error) when none or
+    // another is held.
+    void SessionInfoDestroy(MLDMulticastListenerSessionInfo& info);
 
 protected:
     MLDMulticastListenerSession(MLDProtocol& protocol, const Corvane::RPC::RemoteId& id,

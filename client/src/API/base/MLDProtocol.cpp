@@ -1,6 +1,8 @@
 #include "MLDProtocol.h"
 
 #include "ChildObjects.h"
+#include "CountersSlot.h"
+#include "MulticastProtocolInfo.h"
 #include "Corvane/Communication/MLDCommands.h"
 #include "IPv6Configuration.h"
 #include "MLDListenerSession.h"
@@ -11,6 +13,8 @@ namespace MLDCC = Corvane::Communication::MLD;
 
 struct MLDProtocol::Impl {
     MLDProtocol& self;
+    // Released after the sessions.
+    Detail::CountersSlot<MLDProtocolInfo> counters;
     ChildObjects<MLDMulticastListenerSession> sessions;
 
     template <class Session>
@@ -26,7 +30,7 @@ struct MLDProtocol::Impl {
 MLDProtocol::MLDProtocol(IPv6Configuration& configuration)
     : AbstractObject(configuration, "MLDProtocol"),
       ClientObject<MLDProtocol>(configuration.getClient(), configuration.send<MLDCC::Create>()),
-      impl_(new Impl{*this, {}}) {}
+      impl_(new Impl{*this, {}, {}}) {}
 
 MLDProtocol::~MLDProtocol() = default;
 
@@ -48,6 +52,12 @@ MLDv2MulticastListenerSession* MLDProtocol::SessionV2Add(const std::string& grou
 }
 
 std::vector<MLDMulticastListenerSession*> MLDProtocol::SessionGet() { return impl_->sessions.Get(); }
+
+MLDProtocolInfo* MLDProtocol::ProtocolInfoGet() { return impl_->counters.Get(*this); }
+
+void MLDProtocol::ProtocolInfoDestroy(MLDProtocolInfo& info) {
+    impl_->counters.Destroy(info, "MLDProtocol", "MLDProtocolInfo");
+}
 
 void MLDProtocol::SessionDestroy(MLDv1MulticastListenerSession& session) { impl_->sessions.Remove(session); }
 void MLDProtocol::SessionDestroy(MLDv2MulticastListenerSession& session) { impl_->sessions.Remove(session); }

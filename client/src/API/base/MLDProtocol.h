@@ -15,6 +15,7 @@ namespace API {
 
 class IPv6Configuration;
 class MLDMulticastListenerSession;
+class MLDProtocolInfo;
 class MLDv1MulticastListenerSession;
 class MLDv2MulticastListenerSession;
 
@@ -39,6 +40,13 @@ public:
     // Ends the session; one of another host is left alone.
     void SessionDestroy(MLDv1MulticastListenerSession& session);
     void SessionDestroy(MLDv2MulticastListenerSession& session);
+
+    // The host's counters, made (with their first snapshot) on the first
+    // call; the same object afterwards.
+    MLDProtocolInfo* ProtocolInfoGet();
+    // Ends the held counters; refuses (std::runtime_error) when none or
+    // another is held.
+    void ProtocolInfoDestroy(MLDProtocolInfo& info);
 
 private:
     struct Impl;

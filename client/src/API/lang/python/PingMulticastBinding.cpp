@@ -23,6 +23,8 @@
 #include "API/base/MLDProtocol.h"
 #include "API/base/MLDSchedules.h"
 #include "API/base/MulticastEnumerations.h"
+#include "API/base/MulticastProtocolInfo.h"
+#include "API/base/MulticastSessionInfo.h"
 #include "API/base/SchedulableObject.h"
 
 namespace {
@@ -144,6 +146,22 @@ constexpr const char* ParseFilter = "\n\nReturns the source filter of 'exclude' 
                                     ":rtype: int\n:raises ConfigError: for any other text\n\n\n";
 constexpr const char* FilterToString = FLUMEN_GETTER_DOC("Returns 'exclude' or 'include'.", "The text", "str");
 
+constexpr const char* ProtocolInfoGet = FLUMEN_GETTER_DOC(
+    "Returns the host's message counters, made with their first snapshot on the first call.", "The counters",
+    "IGMPProtocolInfo or MLDProtocolInfo");
+constexpr const char* ProtocolInfoDestroy = "\n\nEnds the host's counters on the server.\n\n"
+                                            ":param info: The counters that ProtocolInfoGet returned\n"
+                                            ":raises RuntimeError: when the host holds no counters or others\n\n\n";
+constexpr const char* SessionCountersGet = FLUMEN_GETTER_DOC(
+    "Returns the session's message counters, made with their first snapshot on the first call.", "The counters",
+    "IGMPMemberSessionInfo or MLDMulticastListenerSessionInfo");
+constexpr const char* SessionCountersDestroy = "\n\nEnds the session's counters on the server.\n\n"
+                                               ":param info: The counters that SessionInfoGet returned\n"
+                                               ":raises RuntimeError: when the session holds no counters or others\n\n\n";
+constexpr const char* CounterGet = FLUMEN_RAISING_GETTER_DOC(
+    "Returns the count as of the last refresh.", "The count", "int",
+    "RuntimeError: when the server's snapshot lacks the counter");
+
 }  // namespace doc
 
 using API::ICMPEchoSession;
@@ -247,11 +265,16 @@ const BindingFile pingMulticast(TableOrder::PingMulticast, [](Module& module) {
                     Form<static_cast<void (IGMPProtocol::*)(IGMPv2MemberSession&)>(&IGMPProtocol::SessionDestroy),
                          "API::IGMPProtocol::SessionDestroy">,
                     Form<static_cast<void (IGMPProtocol::*)(IGMPv3MemberSession&)>(&IGMPProtocol::SessionDestroy),
-                         "API::IGMPProtocol::SessionDestroy">>(doc::IGMPSessionDestroy);
+                         "API::IGMPProtocol::SessionDestroy">>(doc::IGMPSessionDestroy)
+        .method<"IGMPProtocol_ProtocolInfoGet", &IGMPProtocol::ProtocolInfoGet>(doc::ProtocolInfoGet)
+        .method<"IGMPProtocol_ProtocolInfoDestroy", &IGMPProtocol::ProtocolInfoDestroy>(doc::ProtocolInfoDestroy);
     module.cls<IGMPMemberSession, API::SchedulableObject>("IGMPMemberSession")
         .method<"IGMPMemberSession_MulticastAddressGet", &IGMPMemberSession::MulticastAddressGet>(
             doc::MulticastAddressGet)
-        .method<"IGMPMemberSession_VersionGet", &IGMPMemberSession::VersionGet>(doc::IGMPVersionGet);
+        .method<"IGMPMemberSession_VersionGet", &IGMPMemberSession::VersionGet>(doc::IGMPVersionGet)
+        .method<"IGMPMemberSession_SessionInfoGet", &IGMPMemberSession::SessionInfoGet>(doc::SessionCountersGet)
+        .method<"IGMPMemberSession_SessionInfoDestroy", &IGMPMemberSession::SessionInfoDestroy>(
+            doc::SessionCountersDestroy);
     module.cls<IGMPv1MemberSession, IGMPMemberSession>("IGMPv1MemberSession")
         .method<"IGMPv1MemberSession_Join", &IGMPv1MemberSession::Join>(doc::Join)
         .method<"IGMPv1MemberSession_Leave", &IGMPv1MemberSession::Leave>(doc::Leave);
@@ -303,12 +326,18 @@ const BindingFile pingMulticast(TableOrder::PingMulticast, [](Module& module) {
                          "API::MLDProtocol::SessionDestroy">,
                     Form<static_cast<void (MLDProtocol::*)(MLDv2MulticastListenerSession&)>(
                              &MLDProtocol::SessionDestroy),
-                         "API::MLDProtocol::SessionDestroy">>(doc::IGMPSessionDestroy);
+                         "API::MLDProtocol::SessionDestroy">>(doc::IGMPSessionDestroy)
+        .method<"MLDProtocol_ProtocolInfoGet", &MLDProtocol::ProtocolInfoGet>(doc::ProtocolInfoGet)
+        .method<"MLDProtocol_ProtocolInfoDestroy", &MLDProtocol::ProtocolInfoDestroy>(doc::ProtocolInfoDestroy);
     module.cls<MLDMulticastListenerSession, API::SchedulableObject>("MLDMulticastListenerSession")
         .method<"MLDMulticastListenerSession_MulticastAddressGet", &MLDMulticastListenerSession::MulticastAddressGet>(
             doc::MulticastAddressGet)
         .method<"MLDMulticastListenerSession_VersionGet", &MLDMulticastListenerSession::VersionGet>(
-            doc::MLDVersionGet);
+            doc::MLDVersionGet)
+        .method<"MLDMulticastListenerSession_SessionInfoGet", &MLDMulticastListenerSession::SessionInfoGet>(
+            doc::SessionCountersGet)
+        .method<"MLDMulticastListenerSession_SessionInfoDestroy", &MLDMulticastListenerSession::SessionInfoDestroy>(
+            doc::SessionCountersDestroy);
     module.cls<MLDv1MulticastListenerSession, MLDMulticastListenerSession>("MLDv1MulticastListenerSession")
         .method<"MLDv1MulticastListenerSession_StartListening", &MLDv1MulticastListenerSession::StartListening>(
             doc::StartListening)
@@ -338,6 +367,54 @@ const BindingFile pingMulticast(TableOrder::PingMulticast, [](Module& module) {
             doc::ScheduleSourcesSet)
         .method<"MLDv2IPMulticastListen_MulticastSourcesGet", &MLDv2IPMulticastListen::MulticastSourcesGet>(
             doc::ScheduleSourcesGet);
+
+    module.cls<API::IGMPProtocolInfo, API::AbstractRefreshableResult>("IGMPProtocolInfo")
+        .method<"IGMPProtocolInfo_RefreshTimestampGet", &API::IGMPProtocolInfo::RefreshTimestampGet>(
+            doc::RefreshTimestampGet)
+#define FLUMEN_COUNTER(Class, Name) .method<#Class "_" #Name, &API::Class::Name>(doc::CounterGet)
+        FLUMEN_COUNTER(IGMPProtocolInfo, RxGet) FLUMEN_COUNTER(IGMPProtocolInfo, RxQueriesGet)
+        FLUMEN_COUNTER(IGMPProtocolInfo, RxReportsGet) FLUMEN_COUNTER(IGMPProtocolInfo, RxVersion1QueriesGet)
+        FLUMEN_COUNTER(IGMPProtocolInfo, RxVersion1ReportsGet) FLUMEN_COUNTER(IGMPProtocolInfo, RxVersion2QueriesGet)
+        FLUMEN_COUNTER(IGMPProtocolInfo, RxVersion2ReportsGet) FLUMEN_COUNTER(IGMPProtocolInfo, RxVersion2LeavesGet)
+        FLUMEN_COUNTER(IGMPProtocolInfo, RxVersion3QueriesGet) FLUMEN_COUNTER(IGMPProtocolInfo, RxVersion3ReportsGet)
+        FLUMEN_COUNTER(IGMPProtocolInfo, TxGet) FLUMEN_COUNTER(IGMPProtocolInfo, TxReportsGet)
+        FLUMEN_COUNTER(IGMPProtocolInfo, TxVersion1ReportsGet) FLUMEN_COUNTER(IGMPProtocolInfo, TxVersion2ReportsGet)
+        FLUMEN_COUNTER(IGMPProtocolInfo, TxVersion2LeavesGet) FLUMEN_COUNTER(IGMPProtocolInfo, TxVersion3ReportsGet);
+    module.cls<API::MLDProtocolInfo, API::AbstractRefreshableResult>("MLDProtocolInfo")
+        .method<"MLDProtocolInfo_RefreshTimestampGet", &API::MLDProtocolInfo::RefreshTimestampGet>(
+            doc::RefreshTimestampGet)
+        FLUMEN_COUNTER(MLDProtocolInfo, RxGet) FLUMEN_COUNTER(MLDProtocolInfo, RxListenerQueriesGet)
+        FLUMEN_COUNTER(MLDProtocolInfo, RxListenerReportsGet)
+        FLUMEN_COUNTER(MLDProtocolInfo, RxVersion1ListenerQueriesGet)
+        FLUMEN_COUNTER(MLDProtocolInfo, RxVersion1ListenerReportsGet)
+        FLUMEN_COUNTER(MLDProtocolInfo, RxVersion1ListenerDonesGet)
+        FLUMEN_COUNTER(MLDProtocolInfo, RxVersion2ListenerQueriesGet)
+        FLUMEN_COUNTER(MLDProtocolInfo, RxVersion2ListenerReportsGet) FLUMEN_COUNTER(MLDProtocolInfo, TxGet)
+        FLUMEN_COUNTER(MLDProtocolInfo, TxListenerReportsGet)
+        FLUMEN_COUNTER(MLDProtocolInfo, TxVersion1ListenerReportsGet)
+        FLUMEN_COUNTER(MLDProtocolInfo, TxVersion1ListenerDonesGet)
+        FLUMEN_COUNTER(MLDProtocolInfo, TxVersion2ListenerReportsGet);
+    module.cls<API::IGMPMemberSessionInfo, API::AbstractRefreshableResult>("IGMPMemberSessionInfo")
+        .method<"IGMPMemberSessionInfo_RefreshTimestampGet", &API::IGMPMemberSessionInfo::RefreshTimestampGet>(
+            doc::RefreshTimestampGet)
+        FLUMEN_COUNTER(IGMPMemberSessionInfo, RxGet) FLUMEN_COUNTER(IGMPMemberSessionInfo, RxQueriesGet)
+        FLUMEN_COUNTER(IGMPMemberSessionInfo, RxVersion1ReportsGet)
+        FLUMEN_COUNTER(IGMPMemberSessionInfo, RxVersion2ReportsGet) FLUMEN_COUNTER(IGMPMemberSessionInfo, TxGet)
+        FLUMEN_COUNTER(IGMPMemberSessionInfo, TxVersion1ReportsGet)
+        FLUMEN_COUNTER(IGMPMemberSessionInfo, TxVersion2ReportsGet)
+        FLUMEN_COUNTER(IGMPMemberSessionInfo, TxVersion2LeavesGet)
+        FLUMEN_COUNTER(IGMPMemberSessionInfo, TxVersion3ReportsGet);
+    module.cls<API::MLDMulticastListenerSessionInfo, API::AbstractRefreshableResult>("MLDMulticastListenerSessionInfo")
+        .method<"MLDMulticastListenerSessionInfo_RefreshTimestampGet",
+                &API::MLDMulticastListenerSessionInfo::RefreshTimestampGet>(doc::RefreshTimestampGet)
+        FLUMEN_COUNTER(MLDMulticastListenerSessionInfo, RxGet)
+        FLUMEN_COUNTER(MLDMulticastListenerSessionInfo, RxListenerQueriesGet)
+        FLUMEN_COUNTER(MLDMulticastListenerSessionInfo, RxVersion1ListenerReportsGet)
+        FLUMEN_COUNTER(MLDMulticastListenerSessionInfo, TxGet)
+        FLUMEN_COUNTER(MLDMulticastListenerSessionInfo, TxVersion1ListenerReportsGet)
+        FLUMEN_COUNTER(MLDMulticastListenerSessionInfo, TxVersion1ListenerDonesGet)
+        FLUMEN_COUNTER(MLDMulticastListenerSessionInfo, TxVersion2ListenerReportsGet);
+#undef FLUMEN_COUNTER
 
     module.function<"ParseIGMPVersion", &API::ParseIGMPVersion>(doc::ParseVersion);
     module.function<"IGMPVersionToString", &API::IGMPVersionToString>(doc::VersionToString);

@@ -10,6 +10,7 @@
 
 #include "Commands.h"
 #include "Corvane/Communication/AddressSupport.h"
+#include "Corvane/Communication/MulticastCounterTypes.h"
 #include "RemoteId.h"
 
 namespace Corvane::Communication::MLD {
@@ -36,5 +37,21 @@ namespace Schedule {
 struct SetFilterMode : RPC::Command<void, RPC::RemoteId, std::int32_t> {};
 struct SetSourceList : RPC::Command<void, RPC::RemoteId, std::vector<IPv6Address>> {};
 }  // namespace Schedule
+
+// The protocol-wide counters: (host id) -> the counters' id.
+namespace ProtocolInfo {
+using Result = Multicast::Result;
+struct Create : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
+struct GetCumulativeSnapshot : RPC::Command<Result, RPC::RemoteId> {};
+struct Destroy : RPC::Command<void, RPC::RemoteId> {};
+}  // namespace ProtocolInfo
+
+// A session's counters: (session id) -> the counters' id.
+namespace SessionInfo {
+using Result = Multicast::Result;
+struct CreateSessionInfo : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
+struct GetCumulativeSnapshot : RPC::Command<Result, RPC::RemoteId> {};
+struct Destroy : RPC::Command<void, RPC::RemoteId> {};
+}  // namespace SessionInfo
 
 }  // namespace Corvane::Communication::MLD
