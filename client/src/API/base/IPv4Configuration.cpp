@@ -3,12 +3,16 @@
 #include <regex.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "Corvane/Communication/IPv4Commands.h"
+#include "ChildObject.h"
 #include "ExceptionTree.h"
 #include "FlumenPort.h"
+#include "ICMPProtocol.h"
+#include "IGMPProtocol.h"
 #include "IPv4Address.h"
 #include "ParkedRequests.h"
 #include "RegexHelper.h"
@@ -62,6 +66,8 @@ struct IPv4Configuration::Impl {
     FlumenPort& port;
     IPv4Configuration& self;
     // The ICMP, DHCPv4 and IGMP protocol objects join here, made on first use.
+    std::optional<ChildObject<ICMPProtocol>> icmp;
+    std::optional<ChildObject<IGMPProtocol>> igmp;
     Detail::ParkedRequests<ResolutionKey, std::string> resolutions;
 };
 
@@ -123,6 +129,16 @@ void IPv4Configuration::ProtocolGratuitousArpReply() { send<CC::IPv4::SendGratui
 FlumenPort& IPv4Configuration::GetFlumenPort() { return PortGet(); }
 
 const FlumenPort& IPv4Configuration::GetFlumenPort() const { return PortGet(); }
+
+ICMPProtocol* IPv4Configuration::ProtocolIcmpGet() {
+    if (!impl_->icmp) impl_->icmp.emplace(new ICMPProtocol(*this));
+    return impl_->icmp->Get();
+}
+
+IGMPProtocol* IPv4Configuration::ProtocolIgmpGet() {
+    if (!impl_->igmp) impl_->igmp.emplace(new IGMPProtocol(*this));
+    return impl_->igmp->Get();
+}
 
 FlumenServer* IPv4Configuration::ServerGet() { return PortGet().ServerGet(); }
 

@@ -19,6 +19,8 @@ namespace API {
 
 class FlumenPort;
 class FlumenServer;
+class ICMPProtocol;
+class IGMPProtocol;
 
 class IPv4Configuration : public Layer3Configuration,
                           public Corvane::RPC::ClientObject<IPv4Configuration>,
@@ -62,6 +64,11 @@ public:
     FlumenPort& GetFlumenPort();
     const FlumenPort& GetFlumenPort() const;
     FlumenServer* ServerGet();
+
+    // The port's ping, made on the first call; the same object afterwards.
+    ICMPProtocol* ProtocolIcmpGet();
+    // The port's IGMP host, made ("IGMP.Create") on the first call.
+    IGMPProtocol* ProtocolIgmpGet();
 
     // A dotted IPv4 address (four numbers 0 to 255).
     static bool IsValidLayer3Address(const std::string& address);

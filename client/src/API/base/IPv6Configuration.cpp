@@ -3,11 +3,15 @@
 #include <regex.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "Corvane/Communication/IPv6Commands.h"
+#include "ChildObject.h"
 #include "ExceptionTree.h"
 #include "FlumenPort.h"
+#include "ICMPv6Protocol.h"
+#include "MLDProtocol.h"
 #include "IPv6Address.h"
 #include "ParkedRequests.h"
 #include "RegexHelper.h"
@@ -31,6 +35,8 @@ struct IPv6Configuration::Impl {
 
     FlumenPort& port;
     // The ICMPv6, DHCPv6 and MLD protocol objects join here, made on first use.
+    std::optional<ChildObject<ICMPv6Protocol>> icmp;
+    std::optional<ChildObject<MLDProtocol>> mld;
     Detail::ParkedRequest<void> autoconfiguration;
 };
 
@@ -111,6 +117,16 @@ std::string IPv6Configuration::SelectSourceAddressFor(const std::string& destina
 FlumenPort& IPv6Configuration::GetFlumenPort() { return PortGet(); }
 
 const FlumenPort& IPv6Configuration::GetFlumenPort() const { return PortGet(); }
+
+ICMPv6Protocol* IPv6Configuration::ProtocolIcmpGet() {
+    if (!impl_->icmp) impl_->icmp.emplace(new ICMPv6Protocol(*this));
+    return impl_->icmp->Get();
+}
+
+MLDProtocol* IPv6Configuration::ProtocolMldGet() {
+    if (!impl_->mld) impl_->mld.emplace(new MLDProtocol(*this));
+    return impl_->mld->Get();
+}
 
 FlumenServer* IPv6Configuration::ServerGet() { return PortGet().ServerGet(); }
 

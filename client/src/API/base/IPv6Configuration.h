@@ -20,6 +20,8 @@ namespace API {
 
 class FlumenPort;
 class FlumenServer;
+class ICMPv6Protocol;
+class MLDProtocol;
 
 class IPv6Configuration : public Layer3Configuration,
                           public Corvane::RPC::ClientObject<IPv6Configuration>,
@@ -74,6 +76,11 @@ public:
     FlumenPort& GetFlumenPort();
     const FlumenPort& GetFlumenPort() const;
     FlumenServer* ServerGet();
+
+    // The port's ping, made on the first call; the same object afterwards.
+    ICMPv6Protocol* ProtocolIcmpGet();
+    // The port's MLD host, made ("MLD.Create") on the first call.
+    MLDProtocol* ProtocolMldGet();
 
     // Splits an optional "/<one to three digits>" from an address of hex
     // digits and colons: the address, with the prefix length in

@@ -1,8 +1,12 @@
 #include "Schedule.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "Client.h"
 #include "Corvane/Communication/ScheduleCommands.h"
 #include "Duration.h"
+#include "ExceptionTree.h"
 #include "SchedulableObject.h"
 
 namespace API {
@@ -34,14 +38,48 @@ void Schedule::DestroyRemote() noexcept {
 }
 
 void Schedule::InitialTimeToWaitSet(std::int64_t wait) {
+    RequireAttached();
     getClient().send<CS::SetInitialTimeToWait>(getRemoteId(), wait);
     initialTimeToWait_ = wait;
 }
 
-void Schedule::Prepare() { getClient().send<CS::Prepare>(getRemoteId()); }
+void Schedule::Prepare() {
+    RequireAttached();
+    getClient().send<CS::Prepare>(getRemoteId());
+}
 
-void Schedule::Start() { getClient().send<CS::Start>(getRemoteId()); }
+void Schedule::Start() {
+    RequireAttached();
+    getClient().send<CS::Start>(getRemoteId());
+}
 
-void Schedule::Stop() { getClient().send<CS::Stop>(getRemoteId()); }
+void Schedule::Stop() {
+    RequireAttached();
+    getClient().send<CS::Stop>(getRemoteId());
+}
+
+void Schedule::Detach() noexcept {
+    LeaveScheduleGroups();
+    UnsetScheduleGroup();
+    // The server ends the schedule with its owner; the connection may go
+    // before the schedule does.
+    remoteDestroyed_ = true;
+    detached_ = true;
+}
+
+void Schedule::DetachUnheld(SchedulableObject& owner) noexcept {
+    try {
+        const std::vector<Schedule*> held = owner.ScheduleGet();
+        const std::vector<MetaData*> children = owner.GetMetaDataChildren();
+        for (MetaData* child : children)
+            if (auto* schedule = dynamic_cast<Schedule*>(child))
+                if (std::find(held.begin(), held.end(), schedule) == held.end()) schedule->Detach();
+    } catch (...) {
+    }
+}
+
+void Schedule::RequireAttached() const {
+    if (detached_) throw TechnicalError("The schedule's owner has ended: the schedule can no longer be used.");
+}
 
 }  // namespace API

@@ -50,6 +50,14 @@ public:
     void Start();
     void Stop();
 
+    // Called by an owner that ends without holding the schedule (its maker
+    // holds it): the schedule leaves its groups, its remote side goes with the
+    // owner's, and every later command throws TechnicalError without sending.
+    void Detach() noexcept;
+    bool IsDetached() const { return detached_; }
+    // Detaches every schedule made on `owner` that its list does not hold.
+    static void DetachUnheld(SchedulableObject& owner) noexcept;
+
 protected:
     // Finds the owner's server (std::runtime_error "There is no server" when
     // it has none). The owner's list is not touched.
@@ -57,12 +65,15 @@ protected:
 
     // Sends "Schedule.Destroy" for this schedule, once for its whole life.
     void DestroyRemote() noexcept;
+    // TechnicalError once the schedule is detached.
+    void RequireAttached() const;
 
 private:
     SchedulableObject& owner_;
     FlumenServer* const server_;
     std::int64_t initialTimeToWait_ = 0;
     bool remoteDestroyed_ = false;
+    bool detached_ = false;
 };
 
 }  // namespace API

@@ -7,6 +7,10 @@
 #include "runtime/Binding.h"
 
 #include "API/base/EthernetConfiguration.h"
+#include "API/base/ICMPProtocol.h"
+#include "API/base/ICMPv6Protocol.h"
+#include "API/base/IGMPProtocol.h"
+#include "API/base/MLDProtocol.h"
 #include "API/base/IPv4Configuration.h"
 #include "API/base/IPv6Configuration.h"
 #include "API/base/Layer25Configuration.h"
@@ -160,6 +164,14 @@ constexpr const char* IPv6SelectSourceAddressFor =
     "the server).\n\n.. versionadded:: 2.21.0" FLUMEN_ADDRESS_PARAM("destination", "The destination address")
     ":return: The source address\n:rtype: str\n\n\n";
 
+constexpr const char* ProtocolIcmpGet = FLUMEN_GETTER_DOC(
+    "Returns the port's ping: the factory of its echo sessions, made on the first call.", "The protocol",
+    "ICMPProtocol or ICMPv6Protocol");
+constexpr const char* ProtocolIgmpGet = FLUMEN_GETTER_DOC(
+    "Returns the port's IGMP host, made on the first call.", "The host", "IGMPProtocol");
+constexpr const char* ProtocolMldGet = FLUMEN_GETTER_DOC(
+    "Returns the port's MLD host, made on the first call.", "The host", "MLDProtocol");
+
 }  // namespace doc
 
 using API::EthernetConfiguration;
@@ -210,7 +222,9 @@ const BindingFile layers(TableOrder::Layers, [](Module& module) {
         .method<"IPv4Configuration_ProtocolGratuitousArpReply", &IPv4Configuration::ProtocolGratuitousArpReply>(
             doc::IPv4GratuitousArpReply)
         .method<"IPv4Configuration_Resolve", &IPv4Configuration::Resolve>(doc::IPv4Resolve)
-        .method<"IPv4Configuration_ResolveAsync", &IPv4Configuration::ResolveAsync>(doc::IPv4ResolveAsync);
+        .method<"IPv4Configuration_ResolveAsync", &IPv4Configuration::ResolveAsync>(doc::IPv4ResolveAsync)
+        .method<"IPv4Configuration_ProtocolIcmpGet", &IPv4Configuration::ProtocolIcmpGet>(doc::ProtocolIcmpGet)
+        .method<"IPv4Configuration_ProtocolIgmpGet", &IPv4Configuration::ProtocolIgmpGet>(doc::ProtocolIgmpGet);
 
     module.cls<IPv6Configuration, API::Layer3Configuration>("IPv6Configuration")
         .method<"IPv6Configuration_IpManualAdd", &IPv6Configuration::IpManualAdd>(doc::IPv6IpManualAdd)
@@ -236,7 +250,9 @@ const BindingFile layers(TableOrder::Layers, [](Module& module) {
             doc::IPv6NeighborDiscovery)
         .method<"IPv6Configuration_Resolve", &IPv6Configuration::Resolve>(doc::IPv6Resolve)
         .method<"IPv6Configuration_SelectSourceAddressFor", &IPv6Configuration::SelectSourceAddressFor>(
-            doc::IPv6SelectSourceAddressFor);
+            doc::IPv6SelectSourceAddressFor)
+        .method<"IPv6Configuration_ProtocolIcmpGet", &IPv6Configuration::ProtocolIcmpGet>(doc::ProtocolIcmpGet)
+        .method<"IPv6Configuration_ProtocolMldGet", &IPv6Configuration::ProtocolMldGet>(doc::ProtocolMldGet);
 });
 
 }  // namespace

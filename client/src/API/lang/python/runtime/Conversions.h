@@ -103,15 +103,23 @@ struct ValueTraits<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<
     }
 };
 
-// Enumerations are ints within the range of int; values are not checked against the members.
+// Enumerations are ints within the range of int, and of their storage when
+// that is narrower (a one-byte enumeration refuses 256 instead of wrapping it);
+// values are not checked against the members.
 template <class E>
 struct ValueTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static constexpr int rank = RankNumber;
     static std::string text() { return demangle(typeid(E).name()); }
     static Status fromPython(PyObject* object, E& value) {
+        using Storage = std::underlying_type_t<E>;
         int number;
         Status status = ValueTraits<int>::fromPython(object, number);
-        if (status == Status::Ok) value = static_cast<E>(number);
+        if (status != Status::Ok) return status;
+        if constexpr (sizeof(Storage) < sizeof(int)) {
+            if (number < std::numeric_limits<Storage>::min() || number > std::numeric_limits<Storage>::max())
+                return Status::Overflow;
+        }
+        value = static_cast<E>(number);
         return status;
     }
     static PyObject* toPython(E value) { return PyLong_FromLongLong(static_cast<long long>(value)); }

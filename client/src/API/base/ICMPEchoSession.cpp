@@ -1,0 +1,109 @@
+#include "ICMPEchoSession.h"
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "ChildObject.h"
+#include "Corvane/Communication/ICMPCommands.h"
+#include "ExceptionTree.h"
+#include "FlumenPort.h"
+#include "ICMPEchoSessionInfo.h"
+#include "ICMPProtocol.h"
+#include "IPv4Address.h"
+#include "RemoteSetting.h"
+
+namespace API {
+
+namespace CC = Corvane::Communication;
+namespace V4 = CC::ICMPv4;
+
+struct ICMPEchoSession::Impl {
+    std::optional<ChildObject<ICMPEchoSessionInfo>> sessionInfo;
+    ICMPProtocol& protocol;
+    int identifier;
+    std::string remoteAddress;
+    int dataSize = 56;
+    long long echoLoopInterval = 1000000000;
+    long long echoLoopCount = std::numeric_limits<long long>::max();
+    int ttl = 255;
+    int typeOfService = 0;
+};
+
+ICMPEchoSession::ICMPEchoSession(ICMPProtocol& protocol, const Corvane::RPC::RemoteId& id, int identifier)
+    : AbstractObject(protocol, "ICMPSession"),
+      Corvane::RPC::ClientObject<ICMPEchoSession>(protocol.PortGet().getClient(), id),
+      impl_(new Impl{std::nullopt, protocol, identifier, {}}) {}
+
+ICMPEchoSession::~ICMPEchoSession() = default;
+
+bool ICMPEchoSession::Initialize() {
+    send<V4::SetDataSize>(std::int32_t{impl_->dataSize});
+    send<V4::SetEchoLoopCount>(std::int64_t{impl_->echoLoopCount});
+    send<V4::SetEchoLoopInterval>(std::int64_t{impl_->echoLoopInterval});
+    send<V4::SetTTL>(std::int32_t{impl_->ttl});
+    RegisterAttribute("PacketSize", &ICMPEchoSession::DataSizeGet);
+    RegisterAttribute("DestinationIP", &ICMPEchoSession::RemoteAddressGet);
+    return AbstractObject::Initialize();
+}
+
+bool ICMPEchoSession::Finalize() {
+    impl_.reset();
+    getClient().send_no_return<V4::DestroySession>(getRemoteId());
+    return AbstractObject::Finalize();
+}
+
+void ICMPEchoSession::RemoteAddressSet(const std::string& address) {
+    if (!Corvane::IPv4Address::IsValidAddress(address)) throw PrivateExceptions::BadIPAddress(address);
+    Detail::SendThenCache<V4::SetDestinationIP>(*this, impl_->remoteAddress, address);
+}
+
+std::string ICMPEchoSession::RemoteAddressGet() const { return impl_->remoteAddress; }
+
+// Kept only once the server took it, so the getter never shows a refused size.
+void ICMPEchoSession::DataSizeSet(int size) {
+    Detail::SendThenCache<V4::SetDataSize>(*this, impl_->dataSize, std::int32_t{size});
+}
+
+int ICMPEchoSession::DataSizeGet() const { return impl_->dataSize; }
+
+void ICMPEchoSession::TtlSet(int ttl) { Detail::SendThenCache<V4::SetTTL>(*this, impl_->ttl, std::int32_t{ttl}); }
+
+int ICMPEchoSession::TtlGet() const { return impl_->ttl; }
+
+void ICMPEchoSession::TypeOfServiceSet(int typeOfService) const {
+    Detail::SendThenCache<V4::SetTypeOfService>(*this, impl_->typeOfService, std::int32_t{typeOfService});
+}
+
+int ICMPEchoSession::TypeOfServiceGet() const { return impl_->typeOfService; }
+
+void ICMPEchoSession::EchoLoopIntervalSet(long long interval) {
+    Detail::SendThenCache<V4::SetEchoLoopInterval>(*this, impl_->echoLoopInterval, std::int64_t{interval});
+}
+
+long long ICMPEchoSession::EchoLoopIntervalGet() const { return impl_->echoLoopInterval; }
+
+void ICMPEchoSession::EchoLoopCountSet(long long count) {
+    Detail::SendThenCache<V4::SetEchoLoopCount>(*this, impl_->echoLoopCount, std::int64_t{count});
+}
+
+long long ICMPEchoSession::EchoLoopCountGet() const { return impl_->echoLoopCount; }
+
+int ICMPEchoSession::IdentifierGet() const { return impl_->identifier; }
+
+void ICMPEchoSession::EchoRequestSend() { send<V4::SendEchoRequest>(); }
+
+void ICMPEchoSession::EchoStatsClear() { send<V4::ClearStats>(); }
+
+void ICMPEchoSession::EchoLoopStart() { send<V4::StartEchoLoop>(); }
+
+void ICMPEchoSession::EchoLoopStop() { send<V4::StopEchoLoop>(); }
+
+ICMPEchoSessionInfo* ICMPEchoSession::SessionInfoGet() {
+    if (!impl_->sessionInfo) impl_->sessionInfo.emplace(new ICMPEchoSessionInfo(*this));
+    return impl_->sessionInfo->Get();
+}
+
+ICMPProtocol& ICMPEchoSession::GetICMPProtocol() { return impl_->protocol; }
+
+}  // namespace API

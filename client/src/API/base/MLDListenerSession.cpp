@@ -1,0 +1,127 @@
+#include "MLDListenerSession.h"
+
+#include "CountersSlot.h"
+#include "ExceptionTree.h"
+#include "MulticastSessionInfo.h"
+#include "Schedule.h"
+#include "InvalidEnumException.h"
+#include "MLDProtocol.h"
+#include "MLDSchedules.h"
+#include "Utils.h"
+
+namespace API {
+
+namespace MLDCC = Corvane::Communication::MLD;
+
+struct MLDMulticastListenerSession::Impl {
+    MLDCC::Version version;
+    Detail::CountersSlot<MLDMulticastListenerSessionInfo> counters;
+    Corvane::IPv6Address group;
+};
+
+MLDMulticastListenerSession::MLDMulticastListenerSession(MLDProtocol& protocol, const Corvane::RPC::RemoteId& id,
+                                                         const MLDCC::Version& version, Corvane::IPv6Address group)
+    : SchedulableObject(protocol, "MLDMulticastListenerSession"),
+      ClientObject<MLDMulticastListenerSession>(protocol.getClient(), id),
+      impl_(new Impl{version, {}, group}) {}
+
+MLDMulticastListenerSession::~MLDMulticastListenerSession() = default;
+
+bool MLDMulticastListenerSession::Initialize() {
+    RegisterAttribute("MulticastAddress", &MLDMulticastListenerSession::MulticastAddressGet);
+    RegisterAttribute("Version", &MLDMulticastListenerSession::VersionGet);
+    return SchedulableObject::Initialize();
+}
+
+bool MLDMulticastListenerSession::Finalize() {
+    impl_.reset();
+    // Schedules made on the session that it does not hold outlive it, unusable.
+    Schedule::DetachUnheld(*this);
+    send<MLDCC::DestroySession>();
+    return SchedulableObject::Finalize();
+}
+
+std::string MLDMulticastListenerSession::MulticastAddressGet() const { return impl_->group.toString(); }
+
+MLDVersion MLDMulticastListenerSession::VersionGet() const {
+    const auto number = static_cast<unsigned>(impl_->version);
+    if (number < 1 || number > 2) throw InvalidEnumerator(impl_->version);
+    return static_cast<MLDVersion>(number);
+}
+
+MLDProtocol& MLDMulticastListenerSession::GetMLDProtocol() {
+    auto* protocol = dynamic_cast<MLDProtocol*>(GetMetaDataParent());
+    if (!protocol) throw PrivateExceptions::NullPointerException("MLDProtocol");
+    return *protocol;
+}
+
+MLDMulticastListenerSessionInfo* MLDMulticastListenerSession::SessionInfoGet() { return impl_->counters.Get(*this); }
+
+void MLDMulticastListenerSession::SessionInfoDestroy(MLDMulticastListenerSessionInfo& info) { impl_->counters.Destroy(info, "MLDMulticastListenerSession", "MLDMulticastListenerSessionInfo"); }
+
+void MLDMulticastListenerSession::RefuseSchedule(const char* sessionClass, const std::type_info& type) const {
+    throw TechnicalError(std::string(sessionClass) + "::createSchedule did not implement: " + Demangle(type.name()));
+}
+
+// ---- version 1 ------------------------------------------------------------------
+
+MLDv1MulticastListenerSession::MLDv1MulticastListenerSession(MLDProtocol& protocol, const Corvane::RPC::RemoteId& id,
+                                                             Corvane::IPv6Address group)
+    : MLDMulticastListenerSession(protocol, id, MLDCC::Version::V1, group) {}
+
+MLDv1MulticastListenerSession::~MLDv1MulticastListenerSession() = default;
+
+void MLDv1MulticastListenerSession::StartListening() { send<MLDCC::StartListening>(); }
+
+void MLDv1MulticastListenerSession::StopListening() { send<MLDCC::StopListening>(); }
+
+Schedule* MLDv1MulticastListenerSession::createSchedule(const std::type_info& type) {
+    if (type == typeid(MLDv1StartListening)) return new MLDv1StartListening(*this);
+    if (type == typeid(MLDv1StopListening)) return new MLDv1StopListening(*this);
+    RefuseSchedule("MLDv1MulticastListenerSession", type);
+}
+
+// ---- version 2 ------------------------------------------------------------------
+
+struct MLDv2MulticastListenerSession::Impl {
+    MulticastSourceFilter filter = Include;
+    std::vector<std::string> sources;
+};
+
+MLDv2MulticastListenerSession::MLDv2MulticastListenerSession(MLDProtocol& protocol, const Corvane::RPC::RemoteId& id,
+                                                             Corvane::IPv6Address group)
+    : MLDMulticastListenerSession(protocol, id, MLDCC::Version::V2, group), impl_(new Impl) {}
+
+MLDv2MulticastListenerSession::~MLDv2MulticastListenerSession() = default;
+
+bool MLDv2MulticastListenerSession::Initialize() {
+    RegisterAttribute("SourceFilterMode", &MLDv2MulticastListenerSession::SourceFilterModeGet);
+    RegisterAttribute("SourceList", &MLDv2MulticastListenerSession::SourceListGet);
+    return MLDMulticastListenerSession::Initialize();
+}
+
+bool MLDv2MulticastListenerSession::Finalize() {
+    impl_.reset();
+    return MLDMulticastListenerSession::Finalize();
+}
+
+void MLDv2MulticastListenerSession::MulticastListen(MulticastSourceFilter filter, std::vector<std::string> sources) {
+    const std::int32_t mode = Detail::CheckedFilter(filter);
+    std::vector<Corvane::IPv6Address> parsed;
+    parsed.reserve(sources.size());
+    for (const std::string& text : sources) parsed.push_back(Corvane::IPv6Address::FromString(text));
+    send<MLDCC::IPMulticastListen>(mode, parsed);
+    impl_->filter = filter;
+    impl_->sources = std::move(sources);
+}
+
+MulticastSourceFilter MLDv2MulticastListenerSession::SourceFilterModeGet() const { return impl_->filter; }
+
+std::vector<std::string> MLDv2MulticastListenerSession::SourceListGet() const { return impl_->sources; }
+
+Schedule* MLDv2MulticastListenerSession::createSchedule(const std::type_info& type) {
+    if (type == typeid(MLDv2IPMulticastListen)) return new MLDv2IPMulticastListen(*this);
+    RefuseSchedule("MLDv2MulticastListenerSession", type);
+}
+
+}  // namespace API

@@ -1,0 +1,65 @@
+#include "MLDProtocol.h"
+
+#include "ChildObjects.h"
+#include "CountersSlot.h"
+#include "MulticastProtocolInfo.h"
+#include "Corvane/Communication/MLDCommands.h"
+#include "IPv6Configuration.h"
+#include "MLDListenerSession.h"
+
+namespace API {
+
+namespace MLDCC = Corvane::Communication::MLD;
+
+struct MLDProtocol::Impl {
+    MLDProtocol& self;
+    // Released after the sessions.
+    Detail::CountersSlot<MLDProtocolInfo> counters;
+    ChildObjects<MLDMulticastListenerSession> sessions;
+
+    template <class Session>
+    Session* Add(MLDCC::Version version, const std::string& group) {
+        const Corvane::IPv6Address address = Corvane::IPv6Address::FromString(group);
+        const Corvane::RPC::RemoteId id = self.send<MLDCC::CreateSession>(static_cast<std::int32_t>(version), address);
+        auto* session = new Session(self, id, address);
+        sessions.Add(session);
+        return session;
+    }
+};
+
+MLDProtocol::MLDProtocol(IPv6Configuration& configuration)
+    : AbstractObject(configuration, "MLDProtocol"),
+      ClientObject<MLDProtocol>(configuration.getClient(), configuration.send<MLDCC::Create>()),
+      impl_(new Impl{*this, {}, {}}) {}
+
+MLDProtocol::~MLDProtocol() = default;
+
+bool MLDProtocol::Initialize() { return AbstractObject::Initialize(); }
+
+// The host goes first on the server; its sessions follow, newest first.
+bool MLDProtocol::Finalize() {
+    send<MLDCC::Destroy>();
+    impl_.reset();
+    return AbstractObject::Finalize();
+}
+
+MLDv1MulticastListenerSession* MLDProtocol::SessionV1Add(const std::string& group) {
+    return impl_->Add<MLDv1MulticastListenerSession>(MLDCC::Version::V1, group);
+}
+
+MLDv2MulticastListenerSession* MLDProtocol::SessionV2Add(const std::string& group) {
+    return impl_->Add<MLDv2MulticastListenerSession>(MLDCC::Version::V2, group);
+}
+
+std::vector<MLDMulticastListenerSession*> MLDProtocol::SessionGet() { return impl_->sessions.Get(); }
+
+MLDProtocolInfo* MLDProtocol::ProtocolInfoGet() { return impl_->counters.Get(*this); }
+
+void MLDProtocol::ProtocolInfoDestroy(MLDProtocolInfo& info) {
+    impl_->counters.Destroy(info, "MLDProtocol", "MLDProtocolInfo");
+}
+
+void MLDProtocol::SessionDestroy(MLDv1MulticastListenerSession& session) { impl_->sessions.Remove(session); }
+void MLDProtocol::SessionDestroy(MLDv2MulticastListenerSession& session) { impl_->sessions.Remove(session); }
+
+}  // namespace API

@@ -1,0 +1,57 @@
+// The commands of a port's MLD host, its listener sessions and their
+// schedules: the IGMP family's shapes for IPv6. Create addresses the IPv6
+// stack; CreateSession the host; every other command carries its object's id
+// first. Addresses travel as full-form texts, versions and filter modes as
+// 32-bit integers.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Commands.h"
+#include "Corvane/Communication/AddressSupport.h"
+#include "Corvane/Communication/MulticastCounterTypes.h"
+#include "RemoteId.h"
+
+namespace Corvane::Communication::MLD {
+
+enum class Version : std::uint8_t { V1 = 1, V2 = 2 };
+
+// (IPv6 stack id) -> the host's id.
+struct Create : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
+struct Destroy : RPC::Command<void, RPC::RemoteId> {};
+// (host id, version, group) -> the session's id.
+struct CreateSession : RPC::Command<RPC::RemoteId, RPC::RemoteId, std::int32_t, IPv6Address> {};
+struct DestroySession : RPC::Command<void, RPC::RemoteId> {};
+struct StartListening : RPC::Command<void, RPC::RemoteId> {};
+struct StopListening : RPC::Command<void, RPC::RemoteId> {};
+// (session id, filter mode, sources)
+struct IPMulticastListen : RPC::Command<void, RPC::RemoteId, std::int32_t, std::vector<IPv6Address>> {};
+
+// (session id) -> the schedule's id.
+struct CreateStartListeningSchedule : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
+struct CreateStopListeningSchedule : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
+struct CreateIPMulticastListenSchedule : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
+
+namespace Schedule {
+struct SetFilterMode : RPC::Command<void, RPC::RemoteId, std::int32_t> {};
+struct SetSourceList : RPC::Command<void, RPC::RemoteId, std::vector<IPv6Address>> {};
+}  // namespace Schedule
+
+// The protocol-wide counters: (host id) -> the counters' id.
+namespace ProtocolInfo {
+using Result = Multicast::Result;
+struct Create : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
+struct GetCumulativeSnapshot : RPC::Command<Result, RPC::RemoteId> {};
+struct Destroy : RPC::Command<void, RPC::RemoteId> {};
+}  // namespace ProtocolInfo
+
+// A session's counters: (session id) -> the counters' id.
+namespace SessionInfo {
+using Result = Multicast::Result;
+struct CreateSessionInfo : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
+struct GetCumulativeSnapshot : RPC::Command<Result, RPC::RemoteId> {};
+struct Destroy : RPC::Command<void, RPC::RemoteId> {};
+}  // namespace SessionInfo
+
+}  // namespace Corvane::Communication::MLD
