@@ -3,10 +3,14 @@
 #include <regex.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "ChildObject.h"
+#include "Corvane/Communication/DHCPv4Commands.h"
 #include "Corvane/Communication/IPv4Commands.h"
+#include "DHCPv4Protocol.h"
 #include "ExceptionTree.h"
 #include "FlumenPort.h"
 #include "IPv4Address.h"
@@ -62,6 +66,7 @@ struct IPv4Configuration::Impl {
     FlumenPort& port;
     IPv4Configuration& self;
     // The ICMP, DHCPv4 and IGMP protocol objects join here, made on first use.
+    std::optional<ChildObject<DHCPv4Protocol>> dhcp;
     Detail::ParkedRequests<ResolutionKey, std::string> resolutions;
 };
 
@@ -128,6 +133,14 @@ FlumenServer* IPv4Configuration::ServerGet() { return PortGet().ServerGet(); }
 
 bool IPv4Configuration::IsValidLayer3Address(const std::string& address) {
     return Corvane::IPv4Address::IsValidAddress(address);
+}
+
+DHCPv4Protocol* IPv4Configuration::ProtocolDhcpGet() {
+    if (!impl_->dhcp) {
+        const Corvane::RPC::RemoteId id = PortGet().send<CC::DHCPv4::Create>();
+        impl_->dhcp.emplace(new DHCPv4Protocol(*this, id));
+    }
+    return impl_->dhcp->Get();
 }
 
 }  // namespace API
