@@ -22,6 +22,7 @@ inline constexpr int Streams = 900;
 inline constexpr int StreamResults = 910;
 inline constexpr int FrameResults = 920;
 inline constexpr int Schedules = 930;
+inline constexpr int Dhcp = 1500;
 inline constexpr int Rallyhub = 1800;
 inline constexpr int DeviceInfo = 1900;
 // Test-only modules put their own entries after every real one.
