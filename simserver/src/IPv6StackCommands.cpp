@@ -131,9 +131,10 @@ bool Holds(const std::vector<Assigned>& addresses, const IPv6Address& address) {
 FLUMEN_SIM_COMMAND_AREA(IPv6Stack) {
     auto stack = [&sim](const RemoteId& id) -> SimIPv6Stack& { return sim.objects().get<SimIPv6Stack>(id); };
     auto portOf = [&sim](const SimIPv6Stack& stack) -> SimPort& { return sim.objects().get<SimPort>(stack.owner); };
-    // Whether the stack's port has the address (manual, autoconfigured or link-local).
+    // Whether the stack's port has the address (manual, autoconfigured, by DHCPv6 or link-local).
     auto owns = [portOf](const SimIPv6Stack& stack, const IPv6Address& address) {
-        return Holds(stack.manual, address) || Holds(stack.stateless, address) || LinkLocal(portOf(stack)) == address;
+        return Holds(stack.manual, address) || Holds(stack.stateless, address) || Holds(stack.dhcp, address) ||
+               LinkLocal(portOf(stack)) == address;
     };
     auto discover = [&sim, owns](const SimIPv6Stack& asking, const std::string& text) {
         const IPv6Address address = ParsedIPv6(text);
@@ -172,11 +173,7 @@ FLUMEN_SIM_COMMAND_AREA(IPv6Stack) {
     sim.command<CC::IPv6::ClearManualIPs>([stack](const RemoteId& id) { stack(id).manual.clear(); });
     sim.command<CC::IPv6::GetManualIPs>([stack](const RemoteId& id) { return Written(stack(id).manual); });
     sim.command<CC::IPv6::GetStatelessIPs>([stack](const RemoteId& id) { return Written(stack(id).stateless); });
-    // No DHCPv6 client runs here yet.
-    sim.command<CC::IPv6::GetDHCPIPs>([stack](const RemoteId& id) {
-        stack(id);
-        return std::vector<std::string>{};
-    });
+    sim.command<CC::IPv6::GetDHCPIPs>([stack](const RemoteId& id) { return Written(stack(id).dhcp); });
 
     sim.command<CC::IPv6::SetGateway>([stack, owns](const RemoteId& id, const std::string& text) {
         SimIPv6Stack& own = stack(id);
@@ -219,7 +216,7 @@ FLUMEN_SIM_COMMAND_AREA(IPv6Stack) {
         IPv6Address chosen = LinkLocal(portOf(own));
         if (IsLinkLocal(destination)) return chosen.toString();
         int longest = -1;
-        for (const auto* group : {&own.manual, &own.stateless})
+        for (const auto* group : {&own.manual, &own.stateless, &own.dhcp})
             for (const Assigned& entry : *group) {
                 const int bits = CommonPrefixBits(entry.address, destination);
                 if (bits > longest) {

@@ -34,6 +34,8 @@ struct SimIPv6Stack : SimOwnedObject {
     };
     std::vector<Assigned> manual;
     std::vector<Assigned> stateless;
+    // Obtained by the port's DHCPv6 client (DhcpCommands.cpp).
+    std::vector<Assigned> dhcp;
     // Full form; empty when none is set.
     std::string gateway;
     // Learned by autoconfiguration, full form.

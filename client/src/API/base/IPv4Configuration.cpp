@@ -7,8 +7,10 @@
 #include <string>
 #include <utility>
 
-#include "Corvane/Communication/IPv4Commands.h"
 #include "ChildObject.h"
+#include "Corvane/Communication/DHCPv4Commands.h"
+#include "Corvane/Communication/IPv4Commands.h"
+#include "DHCPv4Protocol.h"
 #include "ExceptionTree.h"
 #include "FlumenPort.h"
 #include "ICMPProtocol.h"
@@ -67,6 +69,7 @@ struct IPv4Configuration::Impl {
     IPv4Configuration& self;
     // The ICMP, DHCPv4 and IGMP protocol objects join here, made on first use.
     std::optional<ChildObject<ICMPProtocol>> icmp;
+    std::optional<ChildObject<DHCPv4Protocol>> dhcp;
     std::optional<ChildObject<IGMPProtocol>> igmp;
     Detail::ParkedRequests<ResolutionKey, std::string> resolutions;
 };
@@ -144,6 +147,14 @@ FlumenServer* IPv4Configuration::ServerGet() { return PortGet().ServerGet(); }
 
 bool IPv4Configuration::IsValidLayer3Address(const std::string& address) {
     return Corvane::IPv4Address::IsValidAddress(address);
+}
+
+DHCPv4Protocol* IPv4Configuration::ProtocolDhcpGet() {
+    if (!impl_->dhcp) {
+        const Corvane::RPC::RemoteId id = PortGet().send<CC::DHCPv4::Create>();
+        impl_->dhcp.emplace(new DHCPv4Protocol(*this, id));
+    }
+    return impl_->dhcp->Get();
 }
 
 }  // namespace API

@@ -17,6 +17,7 @@
 
 namespace API {
 
+class DHCPv4Protocol;
 class FlumenPort;
 class FlumenServer;
 class ICMPProtocol;
@@ -72,6 +73,11 @@ public:
 
     // A dotted IPv4 address (four numbers 0 to 255).
     static bool IsValidLayer3Address(const std::string& address);
+
+    // The port's DHCPv4 client: "DHCPv4.Create" with the port's id on the
+    // first call (a failure keeps nothing, so the next call tries again); the
+    // same object afterwards.
+    DHCPv4Protocol* ProtocolDhcpGet();
 
 private:
     struct Impl;

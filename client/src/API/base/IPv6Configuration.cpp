@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "Corvane/Communication/IPv6Commands.h"
 #include "ChildObject.h"
+#include "Corvane/Communication/DHCPv6Commands.h"
+#include "Corvane/Communication/IPv6Commands.h"
+#include "DHCPv6Protocol.h"
 #include "ExceptionTree.h"
 #include "FlumenPort.h"
 #include "ICMPv6Protocol.h"
@@ -36,6 +38,7 @@ struct IPv6Configuration::Impl {
     FlumenPort& port;
     // The ICMPv6, DHCPv6 and MLD protocol objects join here, made on first use.
     std::optional<ChildObject<ICMPv6Protocol>> icmp;
+    std::optional<ChildObject<DHCPv6Protocol>> dhcp;
     std::optional<ChildObject<MLDProtocol>> mld;
     Detail::ParkedRequest<void> autoconfiguration;
 };
@@ -147,6 +150,14 @@ bool IPv6Configuration::IsValidLayer3Address(const std::string& address) {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+DHCPv6Protocol* IPv6Configuration::ProtocolDhcpGet() {
+    if (!impl_->dhcp) {
+        const Corvane::RPC::RemoteId id = PortGet().send<CC::DHCPv6::Create>();
+        impl_->dhcp.emplace(new DHCPv6Protocol(*this, id));
+    }
+    return impl_->dhcp->Get();
 }
 
 }  // namespace API

@@ -18,6 +18,7 @@
 
 namespace API {
 
+class DHCPv6Protocol;
 class FlumenPort;
 class FlumenServer;
 class ICMPv6Protocol;
@@ -88,6 +89,11 @@ public:
     static std::string GetIPv6AddressWithoutNetmask(const std::string& text, int& prefixLength);
     // An IPv6 address in any notation; never throws.
     static bool IsValidLayer3Address(const std::string& address);
+
+    // The port's DHCPv6 client: "DHCPv6.Create" with the port's id on the
+    // first call (a failure keeps nothing, so the next call tries again); the
+    // same object afterwards.
+    DHCPv6Protocol* ProtocolDhcpGet();
 
 private:
     struct Impl;

@@ -15,4 +15,11 @@ std::string ConvertRetransmissionPolicyToString(RetransmissionPolicy policy);
 // ("RetransmissionPolicy: <text>").
 RetransmissionPolicy ConvertRetransmissionPolicyFromString(const std::string& text);
 
+// The number a DHCP client sends for a policy: 110 for RfcSuggested, 120 for
+// FixedTiming. Unknown throws InvalidArgumentException ("Unknown policy
+// cannot be set"), any other value the same with "Unknown policy!".
+std::int32_t RetransmissionPolicyToWire(RetransmissionPolicy policy);
+// What a DHCP client reads: 110 and 120 as above, every other number Unknown.
+RetransmissionPolicy RetransmissionPolicyFromWire(std::int32_t wire);
+
 }  // namespace API

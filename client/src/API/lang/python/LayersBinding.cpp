@@ -6,6 +6,8 @@
 #include "containers/Containers.h"
 #include "runtime/Binding.h"
 
+#include "API/base/DHCPv4Protocol.h"
+#include "API/base/DHCPv6Protocol.h"
 #include "API/base/EthernetConfiguration.h"
 #include "API/base/ICMPProtocol.h"
 #include "API/base/ICMPv6Protocol.h"
@@ -74,6 +76,8 @@ constexpr const char* IPv4IpSet =
     "\n\nSets the IPv4 address of the port. Slash notation, such as '10.1.1.2/24', sets the address and the "
     "netmask at once." FLUMEN_ADDRESS_PARAM("ip", "The address, such as '10.1.1.2' or '10.1.1.2/24'")
     ":raises ConfigError: for an invalid address\n\n\n";
+constexpr const char* IPv4ProtocolDhcpGet = FLUMEN_GETTER_DOC(
+    "Returns the port's DHCPv4 client, made on the first call.", "The client", "DHCPv4Protocol");
 constexpr const char* IPv4IpGet = FLUMEN_GETTER_DOC("Returns the IPv4 address of the port.", "The address", "str");
 constexpr const char* IPv4GatewaySet = "\n\nSets the default gateway." FLUMEN_ADDRESS_PARAM(
     "gateway", "The gateway's address") ":raises ConfigError: for an invalid address\n\n\n";
@@ -124,6 +128,8 @@ constexpr const char* IPv6IpManualClear =
                       "The addresses; empty when there are none", "StringList")
 constexpr const char* IPv6IpManualGet = FLUMEN_ADDRESS_LIST_DOC("manually added");
 constexpr const char* IPv6IpStatelessGet = FLUMEN_ADDRESS_LIST_DOC("autoconfigured");
+constexpr const char* IPv6ProtocolDhcpGet = FLUMEN_GETTER_DOC(
+    "Returns the port's DHCPv6 client, made on the first call.", "The client", "DHCPv6Protocol");
 constexpr const char* IPv6IpDhcpGet = FLUMEN_ADDRESS_LIST_DOC("DHCPv6");
 constexpr const char* IPv6GatewaySet = "\n\nSets the manual gateway.\n\n.. versionadded:: 2.1.0\n.. deprecated:: "
                                        "2.22.0 use GatewayManualSet" FLUMEN_ADDRESS_PARAM("gateway", "The gateway")
@@ -224,6 +230,7 @@ const BindingFile layers(TableOrder::Layers, [](Module& module) {
         .method<"IPv4Configuration_Resolve", &IPv4Configuration::Resolve>(doc::IPv4Resolve)
         .method<"IPv4Configuration_ResolveAsync", &IPv4Configuration::ResolveAsync>(doc::IPv4ResolveAsync)
         .method<"IPv4Configuration_ProtocolIcmpGet", &IPv4Configuration::ProtocolIcmpGet>(doc::ProtocolIcmpGet)
+        .method<"IPv4Configuration_ProtocolDhcpGet", &IPv4Configuration::ProtocolDhcpGet>(doc::IPv4ProtocolDhcpGet)
         .method<"IPv4Configuration_ProtocolIgmpGet", &IPv4Configuration::ProtocolIgmpGet>(doc::ProtocolIgmpGet);
 
     module.cls<IPv6Configuration, API::Layer3Configuration>("IPv6Configuration")
@@ -252,6 +259,7 @@ const BindingFile layers(TableOrder::Layers, [](Module& module) {
         .method<"IPv6Configuration_SelectSourceAddressFor", &IPv6Configuration::SelectSourceAddressFor>(
             doc::IPv6SelectSourceAddressFor)
         .method<"IPv6Configuration_ProtocolIcmpGet", &IPv6Configuration::ProtocolIcmpGet>(doc::ProtocolIcmpGet)
+        .method<"IPv6Configuration_ProtocolDhcpGet", &IPv6Configuration::ProtocolDhcpGet>(doc::IPv6ProtocolDhcpGet)
         .method<"IPv6Configuration_ProtocolMldGet", &IPv6Configuration::ProtocolMldGet>(doc::ProtocolMldGet);
 });
 
