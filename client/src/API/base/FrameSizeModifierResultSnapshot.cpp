@@ -16,16 +16,7 @@ FrameSizeModifierResultSnapshot::FrameSizeModifierResultSnapshot(FrameSizeModifi
 FrameSizeModifierResultSnapshot::~FrameSizeModifierResultSnapshot() = default;
 
 bool FrameSizeModifierResultSnapshot::Initialize() {
-    static constexpr Detail::CounterAttribute<CounterId> kAttributes[] = {
-        {"PacketCount", CounterId::PacketCount, Detail::CounterFormat::Decimal},
-        {"ByteCount", CounterId::ByteCount, Detail::CounterFormat::DataSize},
-        {"Timestamp", CounterId::Timestamp, Detail::CounterFormat::Duration},
-        {"Timestamp.First", CounterId::TimestampFirst, Detail::CounterFormat::Duration},
-        {"Timestamp.Last", CounterId::TimestampLast, Detail::CounterFormat::Duration},
-        {"Framesize.Minimum", CounterId::FramesizeMinimum, Detail::CounterFormat::DataSize32},
-        {"Framesize.Maximum", CounterId::FramesizeMaximum, Detail::CounterFormat::DataSize32},
-        {"Interval.Duration", CounterId::IntervalDuration, Detail::CounterFormat::Duration},
-    };
+    const auto& kAttributes = Detail::kTransmitCounterAttributes<CounterId>;
     Detail::RegisterCounterAttributes(*this, kAttributes, [this]() -> const CounterMap& { return figures_.counters; });
     RegisterRefreshTimestampAttribute();
     return Base::Initialize();

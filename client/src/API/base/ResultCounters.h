@@ -79,4 +79,19 @@ void RegisterCounterAttributes(MetaData& object, const Table& table, CounterSour
     }
 }
 
+// The counters of transmitted frames (streams, frames, frame size modifiers)
+// as their descriptions name them; the interval duration last, for the
+// families that print it from their counters.
+template <class CounterId>
+inline constexpr CounterAttribute<CounterId> kTransmitCounterAttributes[] = {
+    {"PacketCount", CounterId::PacketCount, CounterFormat::Decimal},
+    {"ByteCount", CounterId::ByteCount, CounterFormat::DataSize},
+    {"Timestamp", CounterId::Timestamp, CounterFormat::Duration},
+    {"Timestamp.First", CounterId::TimestampFirst, CounterFormat::Duration},
+    {"Timestamp.Last", CounterId::TimestampLast, CounterFormat::Duration},
+    {"Framesize.Minimum", CounterId::FramesizeMinimum, CounterFormat::DataSize32},
+    {"Framesize.Maximum", CounterId::FramesizeMaximum, CounterFormat::DataSize32},
+    {"Interval.Duration", CounterId::IntervalDuration, CounterFormat::Duration},
+};
+
 }  // namespace API::Detail

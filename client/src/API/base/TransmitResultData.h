@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "CounterResultData.h"
@@ -43,15 +44,9 @@ public:
         this->RegisterAttributeImpl("Snapshot.Type", [this] {
             return MetaData::ToStringImpl(this->TypeGet(), MetaData::Identity<ResultDataType>{});
         });
-        static constexpr Detail::CounterAttribute<CounterId> kAttributes[] = {
-            {"PacketCount", CounterId::PacketCount, Detail::CounterFormat::Decimal},
-            {"ByteCount", CounterId::ByteCount, Detail::CounterFormat::DataSize},
-            {"Timestamp", CounterId::Timestamp, Detail::CounterFormat::Duration},
-            {"Timestamp.First", CounterId::TimestampFirst, Detail::CounterFormat::Duration},
-            {"Timestamp.Last", CounterId::TimestampLast, Detail::CounterFormat::Duration},
-            {"Framesize.Minimum", CounterId::FramesizeMinimum, Detail::CounterFormat::DataSize32},
-            {"Framesize.Maximum", CounterId::FramesizeMaximum, Detail::CounterFormat::DataSize32},
-        };
+        // Every counter but the interval duration, which falls back on the history's interval.
+        const auto& all = Detail::kTransmitCounterAttributes<CounterId>;
+        const std::span kAttributes(all, std::size(all) - 1);
         Detail::RegisterCounterAttributes(*this, kAttributes, [this]() -> const Map& { return this->counters_; });
         this->RegisterAttributeImpl("Interval.Duration", [this] {
             return MetaData::ToStringImpl(Duration(IntervalDurationGet()), MetaData::Identity<Duration>{});

@@ -40,16 +40,7 @@ public:
     using CounterId = typename CounterMap::key_type;
 
     bool Initialize() override {
-        static constexpr Detail::CounterAttribute<CounterId> kAttributes[] = {
-            {"PacketCount", CounterId::PacketCount, Detail::CounterFormat::Decimal},
-            {"ByteCount", CounterId::ByteCount, Detail::CounterFormat::DataSize},
-            {"Timestamp", CounterId::Timestamp, Detail::CounterFormat::Duration},
-            {"Timestamp.First", CounterId::TimestampFirst, Detail::CounterFormat::Duration},
-            {"Timestamp.Last", CounterId::TimestampLast, Detail::CounterFormat::Duration},
-            {"Framesize.Minimum", CounterId::FramesizeMinimum, Detail::CounterFormat::DataSize32},
-            {"Framesize.Maximum", CounterId::FramesizeMaximum, Detail::CounterFormat::DataSize32},
-            {"Interval.Duration", CounterId::IntervalDuration, Detail::CounterFormat::Duration},
-        };
+        const auto& kAttributes = Detail::kTransmitCounterAttributes<CounterId>;
         Detail::RegisterCounterAttributes(*this, kAttributes, [this]() -> const CounterMap& { return counters_; });
         this->RegisterRefreshTimestampAttribute();
         return Base::Initialize();
