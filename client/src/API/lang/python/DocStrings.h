@@ -10,3 +10,13 @@
     "\n\n" description "\n\n:return: " returns "\n:rtype: " rtype "\n:raises " raises "\n\n\n"
 // A method without arguments or result.
 #define FLUMEN_ACTION_DOC(description) "\n\n" description "\n\n\n"
+
+// The connection getters that the service information of a test server and
+// of a Rallyhub share.
+namespace connectionDoc {
+constexpr const char* HostGet = FLUMEN_GETTER_DOC("Returns the host the connection was made to.",
+                                                  "The host as given", "str");
+constexpr const char* IPAddressGet = FLUMEN_GETTER_DOC("Returns the IPv4 address the host resolved to.", "The address",
+                                                       "str");
+constexpr const char* PortNumberGet = FLUMEN_GETTER_DOC("Returns the TCP port of the connection.", "The port", "int");
+}  // namespace connectionDoc

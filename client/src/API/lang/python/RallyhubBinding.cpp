@@ -68,12 +68,6 @@ constexpr const char* DevicesStartAll = FLUMEN_GETTER_DOC(
 // RallyhubServiceInfo
 constexpr const char* ManagementIPAddressGet = FLUMEN_GETTER_DOC(
     "Returns the management addresses of the Rallyhub.", "The addresses", "StringList");
-constexpr const char* ConnectionHostGet = FLUMEN_GETTER_DOC("Returns the host the connection was made to.",
-                                                            "The host as given", "str");
-constexpr const char* ConnectionIPAddressGet = FLUMEN_GETTER_DOC(
-    "Returns the IPv4 address the host resolved to.", "The address", "str");
-constexpr const char* ConnectionPortNumberGet = FLUMEN_GETTER_DOC("Returns the TCP port of the connection.",
-                                                                  "The port", "int");
 
 // UserMobile
 constexpr const char* UserNameGet = FLUMEN_GETTER_DOC("Returns the identity of the client.",
@@ -197,11 +191,11 @@ const BindingFile rallyhubs(TableOrder::Rallyhub, [](Module& module) {
         .method<"RallyhubServiceInfo_ManagementIPAddressGet", &RallyhubServiceInfo::ManagementIPAddressGet>(
             doc::ManagementIPAddressGet)
         .method<"RallyhubServiceInfo_ConnectionHostGet", &RallyhubServiceInfo::ConnectionHostGet>(
-            doc::ConnectionHostGet)
+            connectionDoc::HostGet)
         .method<"RallyhubServiceInfo_ConnectionIPAddressGet", &RallyhubServiceInfo::ConnectionIPAddressGet>(
-            doc::ConnectionIPAddressGet)
+            connectionDoc::IPAddressGet)
         .method<"RallyhubServiceInfo_ConnectionPortNumberGet", &RallyhubServiceInfo::ConnectionPortNumberGet>(
-            doc::ConnectionPortNumberGet);
+            connectionDoc::PortNumberGet);
 
     module.cls<API::UserMobile, API::AbstractObject>("UserMobile")
         .method<"UserMobile_NameGet", &API::UserMobile::NameGet>(doc::UserNameGet)

@@ -229,12 +229,6 @@ constexpr const char* ServiceIDGet = FLUMEN_GETTER_DOC("Returns the identifier o
                                                        "The service identifier", "str");
 constexpr const char* ManagementIPAddressGet = FLUMEN_GETTER_DOC(
     "Returns the management addresses of the server.\n\n.. versionadded:: 2.6.0", "The addresses", "StringList");
-constexpr const char* ConnectionHostGet = FLUMEN_GETTER_DOC("Returns the host the connection was made to.",
-                                                            "The host as given", "str");
-constexpr const char* ConnectionIPAddressGet = FLUMEN_GETTER_DOC(
-    "Returns the IPv4 address the host resolved to.", "The address", "str");
-constexpr const char* ConnectionPortNumberGet = FLUMEN_GETTER_DOC("Returns the TCP port of the connection.",
-                                                                  "The port", "int");
 
 
 }  // namespace doc
@@ -381,11 +375,11 @@ const BindingFile servers(TableOrder::Servers, [](Module& module) {
         .method<"FlumenServerServiceInfo_ManagementIPAddressGet",
                 &API::FlumenServerServiceInfo::ManagementIPAddressGet>(doc::ManagementIPAddressGet)
         .method<"FlumenServerServiceInfo_ConnectionHostGet", &API::FlumenServerServiceInfo::ConnectionHostGet>(
-            doc::ConnectionHostGet)
+            connectionDoc::HostGet)
         .method<"FlumenServerServiceInfo_ConnectionIPAddressGet",
-                &API::FlumenServerServiceInfo::ConnectionIPAddressGet>(doc::ConnectionIPAddressGet)
+                &API::FlumenServerServiceInfo::ConnectionIPAddressGet>(connectionDoc::IPAddressGet)
         .method<"FlumenServerServiceInfo_ConnectionPortNumberGet",
-                &API::FlumenServerServiceInfo::ConnectionPortNumberGet>(doc::ConnectionPortNumberGet);
+                &API::FlumenServerServiceInfo::ConnectionPortNumberGet>(connectionDoc::PortNumberGet);
 
     // Only made and destroyed so far: their own methods come with capture and monitoring.
     module.cls<API::PacketDump, API::AbstractObject>("PacketDump");
