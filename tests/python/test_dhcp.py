@@ -16,13 +16,6 @@ INTERFACE = "trunk-1-1"     # the first test interface: its leases are 10.1.x.y
 
 
 @pytest.fixture
-def fm(flumen):
-    root = flumen.FM()
-    yield root
-    root.ServerRemoveAll()
-
-
-@pytest.fixture
 def port(fm, simserver):
     server = fm.ServerAdd(HOST, simserver.port)
     port = server.PortCreate(INTERFACE)

@@ -15,13 +15,6 @@ RATE = 125_000_000  # the stand-in's default: 1 Gbit/s
 
 
 @pytest.fixture
-def fm(flumen):
-    root = flumen.FM()
-    yield root
-    root.ServerRemoveAll()
-
-
-@pytest.fixture
 def sim(shared_simserver):
     shared_simserver.freeze_clock()
     return shared_simserver

@@ -13,13 +13,6 @@ UNICAST = "02 00 00 00 00 02 02 00 00 00 00 01 88 b5"
 
 
 @pytest.fixture
-def fm(flumen):
-    root = flumen.FM()
-    yield root
-    root.ServerRemoveAll()
-
-
-@pytest.fixture
 def sim(shared_simserver):
     shared_simserver.freeze_clock()
     return shared_simserver

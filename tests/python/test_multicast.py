@@ -10,13 +10,6 @@ HOST = "127.0.0.1"
 
 
 @pytest.fixture
-def fm(flumen):
-    root = flumen.FM()
-    yield root
-    root.ServerRemoveAll()
-
-
-@pytest.fixture
 def igmp(fm, shared_simserver):
     port = fm.ServerAdd(HOST, shared_simserver.port).PortCreate("trunk-1-1")
     port.Layer2EthIISet()

@@ -10,13 +10,6 @@ SECOND = 1_000_000_000
 
 
 @pytest.fixture
-def fm(flumen):
-    root = flumen.FM()
-    yield root
-    root.ServerRemoveAll()
-
-
-@pytest.fixture
 def ports(fm, shared_simserver):
     server = fm.ServerAdd(HOST, shared_simserver.port)
     pinger, target = server.PortCreate("trunk-1-1"), server.PortCreate("trunk-1-2")

@@ -14,13 +14,6 @@ ZERO_ID = "00:00:00:00:00:00:00:00"
 
 
 @pytest.fixture
-def fm(flumen):
-    root = flumen.FM()
-    yield root
-    root.ServerRemoveAll()
-
-
-@pytest.fixture
 def port(fm, simserver):
     port = fm.ServerAdd(HOST, simserver.port).PortCreate("trunk-1-1")
     port.Layer2EthIISet().MacSet(MAC)
