@@ -75,7 +75,7 @@ def test_refused_arguments(flumen, igmp, shared_simserver):
     assert flumen.MulticastFilterToString(flumen.MulticastSourceFilter_Include) == "include"
 
 
-def test_python_made_schedules_are_classes_of_their_own(flumen, igmp, shared_simserver):
+def test_python_made_schedules_are_classes_of_their_own(flumen, fm, igmp, shared_simserver):
     v1 = igmp.SessionV1Add("239.1.1.1")
     shared_simserver.clear_log()
     join = flumen.IGMPJoin(v1)
@@ -86,6 +86,8 @@ def test_python_made_schedules_are_classes_of_their_own(flumen, igmp, shared_sim
         flumen.IGMPIPMulticastListen(v1)
     with pytest.raises(TypeError, match="argument 1 of type 'API::Schedule"):
         flumen.Schedule.Start(join)  # a concrete schedule is not a Schedule to the entries
+    with pytest.raises(NotImplementedError, match="ScheduleGroup_MembersAdd"):
+        fm.ScheduleGroupCreate().MembersAdd(join)  # nor a member for a group
     assert len(v1.ScheduleGet()) == 0  # made for the session, not adopted by it
     shared_simserver.clear_log()
     del join, listen  # their owner frees them, and their server side with them
@@ -133,9 +135,11 @@ def test_a_schedule_whose_session_died_refuses_and_sends_nothing(flumen, igmp, s
     with pytest.raises(ReferenceError):
         v3.SourceListGet()
     shared_simserver.clear_log()
-    with pytest.raises(flumen.TechnicalError, match="owner has ended"):
-        listen.SourceFilterSet(flumen.MulticastSourceFilter_Include)
-    del listen
+    for use in (lambda: listen.SourceFilterSet(flumen.MulticastSourceFilter_Include),
+                listen.SourceFilterGet, listen.MulticastSourcesGet):
+        with pytest.raises(ReferenceError, match="the schedule's session has ended"):
+            use()
+    del listen  # still Python's to delete
     igmp.SessionV1Add("239.1.1.4")  # a round trip after the schedule's end
     assert shared_simserver.log_names() == ["IGMP.CreateSession"]
 

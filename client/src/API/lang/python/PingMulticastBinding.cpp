@@ -172,6 +172,12 @@ using API::ICMPv6EchoSessionInfo;
 using API::ICMPv6Protocol;
 
 // The entries both echo protocols share.
+// A schedule that Python made outlives its session only to be deleted.
+template <class S>
+bool sessionAlive(const S& schedule) {
+    return !schedule.IsDetached();
+}
+
 template <FixedString Name, class Protocol, class Session>
 ClassBuilder<Protocol> echoProtocolEntries(ClassBuilder<Protocol> cls) {
     return cls
@@ -291,15 +297,18 @@ const BindingFile pingMulticast(TableOrder::PingMulticast, [](Module& module) {
     module.cls<IGMPJoin>("IGMPJoin")
         .overloadedConstructor<"new_IGMPJoin", Form<Ctor<IGMPJoin, IGMPv1MemberSession&>{}, "API::IGMPJoin::IGMPJoin">,
                                Form<Ctor<IGMPJoin, IGMPv2MemberSession&>{}, "API::IGMPJoin::IGMPJoin">>()
-        .destructor<"delete_IGMPJoin">();
+        .destructor<"delete_IGMPJoin">()
+        .usableWhile<&sessionAlive<IGMPJoin>, "the schedule's session">();
     module.cls<IGMPLeave>("IGMPLeave")
         .overloadedConstructor<"new_IGMPLeave",
                                Form<Ctor<IGMPLeave, IGMPv1MemberSession&>{}, "API::IGMPLeave::IGMPLeave">,
                                Form<Ctor<IGMPLeave, IGMPv2MemberSession&>{}, "API::IGMPLeave::IGMPLeave">>()
-        .destructor<"delete_IGMPLeave">();
+        .destructor<"delete_IGMPLeave">()
+        .usableWhile<&sessionAlive<IGMPLeave>, "the schedule's session">();
     module.cls<IGMPIPMulticastListen>("IGMPIPMulticastListen")
         .constructor<"new_IGMPIPMulticastListen", IGMPv3MemberSession&>()
         .destructor<"delete_IGMPIPMulticastListen">()
+        .usableWhile<&sessionAlive<IGMPIPMulticastListen>, "the schedule's session">()
         .method<"IGMPIPMulticastListen_SourceFilterSet", &IGMPIPMulticastListen::SourceFilterSet>(
             doc::ScheduleSourceFilterSet)
         .method<"IGMPIPMulticastListen_SourceFilterGet", &IGMPIPMulticastListen::SourceFilterGet>(
@@ -352,13 +361,16 @@ const BindingFile pingMulticast(TableOrder::PingMulticast, [](Module& module) {
             doc::SourceListGet);
     module.cls<MLDv1StartListening>("MLDv1StartListening")
         .constructor<"new_MLDv1StartListening", MLDv1MulticastListenerSession&>()
-        .destructor<"delete_MLDv1StartListening">();
+        .destructor<"delete_MLDv1StartListening">()
+        .usableWhile<&sessionAlive<MLDv1StartListening>, "the schedule's session">();
     module.cls<MLDv1StopListening>("MLDv1StopListening")
         .constructor<"new_MLDv1StopListening", MLDv1MulticastListenerSession&>()
-        .destructor<"delete_MLDv1StopListening">();
+        .destructor<"delete_MLDv1StopListening">()
+        .usableWhile<&sessionAlive<MLDv1StopListening>, "the schedule's session">();
     module.cls<MLDv2IPMulticastListen>("MLDv2IPMulticastListen")
         .constructor<"new_MLDv2IPMulticastListen", MLDv2MulticastListenerSession&>()
         .destructor<"delete_MLDv2IPMulticastListen">()
+        .usableWhile<&sessionAlive<MLDv2IPMulticastListen>, "the schedule's session">()
         .method<"MLDv2IPMulticastListen_SourceFilterSet", &MLDv2IPMulticastListen::SourceFilterSet>(
             doc::ScheduleSourceFilterSet)
         .method<"MLDv2IPMulticastListen_SourceFilterGet", &MLDv2IPMulticastListen::SourceFilterGet>(

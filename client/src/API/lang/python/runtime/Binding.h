@@ -153,6 +153,19 @@ public:
         return *this;
     }
 
+    // An object of exactly T that `Usable` judges unusable (it still exists,
+    // so its owner can delete it, but has ended for the API) makes every
+    // entry but the destructor raise ReferenceError "<what> has ended".
+    template <bool (*Usable)(const T&), FixedString What>
+    ClassBuilder& usableWhile() {
+        record_.type->argumentCheck = [](void* address, bool) {
+            if (Usable(*static_cast<const T*>(address))) return true;
+            PyErr_Format(PyExc_ReferenceError, "%s has ended", What.value);
+            return false;
+        };
+        return *this;
+    }
+
     // A Python property over entries declared with method().
     ClassBuilder& property(const char* pyName, const char* getter, const char* setter = nullptr) {
         record_.members.push_back({pyName, getter, setter ? setter : "", MemberKind::Property});

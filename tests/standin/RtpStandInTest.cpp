@@ -3,12 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "API/base/CaptureRawPacket.h"
@@ -30,7 +27,7 @@
 #include "Client.h"
 #include "LogCapture.h"
 #include "Pack.h"
-#include "SimServer.h"
+#include "StandIn.h"
 
 namespace {
 
@@ -40,34 +37,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::int64_t kMillisecond = 1000000;
 constexpr std::int64_t kSecond = 1000 * kMillisecond;
-
-// The stand-in server on a thread of its own, on 127.0.0.1 and a free port.
-class StandIn {
-public:
-    StandIn() {
-        thread_ = std::thread([this] {
-            sim_.run("127.0.0.1", 0, [this](std::uint16_t port) {
-                std::lock_guard lock(mutex_);
-                port_ = port;
-                listening_.notify_all();
-            });
-        });
-        std::unique_lock lock(mutex_);
-        listening_.wait(lock, [this] { return port_ != 0; });
-    }
-    ~StandIn() {
-        sim_.stop();
-        thread_.join();
-    }
-    std::uint16_t port() const { return port_; }
-
-private:
-    Flumen::Sim::SimServer sim_;
-    std::mutex mutex_;
-    std::condition_variable listening_;
-    std::uint16_t port_ = 0;
-    std::thread thread_;
-};
 
 class RtpStandIn : public ::testing::Test {
 protected:
@@ -79,7 +48,7 @@ protected:
     }
 
     Node Control(const std::string& name, Node::Children arguments = {}) {
-        return control.deserialize_maybe_result<Node>(control.sendImpl(name, Node(std::move(arguments))).get());
+        return FlumenTest::StandInControl(control, name, std::move(arguments));
     }
     void Advance(std::int64_t nanoseconds) { Control("Sim.AdvanceClock", {Pack(nanoseconds)}); }
 
@@ -101,7 +70,7 @@ protected:
 
     // First: it outlives every thread that may log, the stand-in's included.
     Corvane::Testing::LogCapture log{Corvane::Logging::TRACE};
-    StandIn standIn;
+    FlumenTest::StandIn standIn;
     Corvane::RPC::Client control;
     // Last: its servers go while the stand-in still runs.
     API::ChildObject<API::Flumen> root{new API::Flumen()};
