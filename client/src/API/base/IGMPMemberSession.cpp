@@ -1,29 +1,24 @@
 #include "IGMPMemberSession.h"
 
-#include "CountersSlot.h"
 #include "ExceptionTree.h"
-#include "MulticastSessionInfo.h"
-#include "Schedule.h"
 #include "IGMPProtocol.h"
 #include "IGMPSchedules.h"
-#include "InvalidEnumException.h"
-#include "Utils.h"
+#include "MulticastMembership.h"
+#include "MulticastSessionInfo.h"
+#include "Schedule.h"
 
 namespace API {
 
 namespace IGMPCC = Corvane::Communication::IGMP;
 
-struct IGMPMemberSession::Impl {
-    IGMPCC::Version version;
-    Detail::CountersSlot<IGMPMemberSessionInfo> counters;
-    Corvane::IPv4Address group;
+struct IGMPMemberSession::Impl : Detail::MembershipState<Corvane::IPv4Address, IGMPCC::Version, IGMPMemberSessionInfo> {
 };
 
 IGMPMemberSession::IGMPMemberSession(IGMPProtocol& protocol, const Corvane::RPC::RemoteId& id,
                                      const IGMPCC::Version& version, Corvane::IPv4Address group)
     : SchedulableObject(protocol, "IGMPMemberSession"),
       ClientObject<IGMPMemberSession>(protocol.getClient(), id),
-      impl_(new Impl{version, {}, group}) {}
+      impl_(new Impl{{version, group}}) {}
 
 IGMPMemberSession::~IGMPMemberSession() = default;
 
@@ -44,11 +39,7 @@ bool IGMPMemberSession::Finalize() {
 
 std::string IGMPMemberSession::MulticastAddressGet() const { return impl_->group.toString(); }
 
-IGMPVersion IGMPMemberSession::VersionGet() const {
-    const auto number = static_cast<unsigned>(impl_->version);
-    if (number < 1 || number > 3) throw InvalidEnumerator(impl_->version);
-    return static_cast<IGMPVersion>(number);
-}
+IGMPVersion IGMPMemberSession::VersionGet() const { return impl_->VersionAs<IGMPVersion>(3); }
 
 IGMPProtocol& IGMPMemberSession::GetIGMPProtocol() {
     auto* protocol = dynamic_cast<IGMPProtocol*>(GetMetaDataParent());
@@ -59,10 +50,6 @@ IGMPProtocol& IGMPMemberSession::GetIGMPProtocol() {
 IGMPMemberSessionInfo* IGMPMemberSession::SessionInfoGet() { return impl_->counters.Get(*this); }
 
 void IGMPMemberSession::SessionInfoDestroy(IGMPMemberSessionInfo& info) { impl_->counters.Destroy(info, "IGMPMemberSession", "IGMPMemberSessionInfo"); }
-
-void IGMPMemberSession::RefuseSchedule(const char* sessionClass, const std::type_info& type) const {
-    throw TechnicalError(std::string(sessionClass) + "::createSchedule did not implement: " + Demangle(type.name()));
-}
 
 // ---- version 1 and 2 ----------------------------------------------------------
 
@@ -75,7 +62,7 @@ IGMPv1MemberSession::~IGMPv1MemberSession() = default;
 Schedule* IGMPv1MemberSession::createSchedule(const std::type_info& type) {
     if (type == typeid(IGMPJoin)) return new IGMPJoin(*this);
     if (type == typeid(IGMPLeave)) return new IGMPLeave(*this);
-    RefuseSchedule("IGMPv1MemberSession", type);
+    Detail::RefuseSchedule("IGMPv1MemberSession", type);
 }
 
 IGMPv2MemberSession::IGMPv2MemberSession(IGMPProtocol& protocol, const Corvane::RPC::RemoteId& id,
@@ -87,15 +74,12 @@ IGMPv2MemberSession::~IGMPv2MemberSession() = default;
 Schedule* IGMPv2MemberSession::createSchedule(const std::type_info& type) {
     if (type == typeid(IGMPJoin)) return new IGMPJoin(*this);
     if (type == typeid(IGMPLeave)) return new IGMPLeave(*this);
-    RefuseSchedule("IGMPv2MemberSession", type);
+    Detail::RefuseSchedule("IGMPv2MemberSession", type);
 }
 
 // ---- version 3 ------------------------------------------------------------------
 
-struct IGMPv3MemberSession::Impl {
-    MulticastSourceFilter filter = Include;
-    std::vector<std::string> sources;
-};
+struct IGMPv3MemberSession::Impl : Detail::SourceSelection {};
 
 IGMPv3MemberSession::IGMPv3MemberSession(IGMPProtocol& protocol, const Corvane::RPC::RemoteId& id,
                                          Corvane::IPv4Address group)
@@ -116,13 +100,7 @@ bool IGMPv3MemberSession::Finalize() {
 }
 
 void IGMPv3MemberSession::MulticastListen(MulticastSourceFilter filter, std::vector<std::string> sources) {
-    const std::int32_t mode = Detail::CheckedFilter(filter);
-    std::vector<Corvane::IPv4Address> parsed;
-    parsed.reserve(sources.size());
-    for (const std::string& text : sources) parsed.push_back(Corvane::IPv4Address::FromString(text));
-    send<IGMPCC::IPMulticastListen>(mode, parsed);
-    impl_->filter = filter;
-    impl_->sources = std::move(sources);
+    Detail::SendListen<IGMPCC::IPMulticastListen, Corvane::IPv4Address>(*this, *impl_, filter, std::move(sources));
 }
 
 MulticastSourceFilter IGMPv3MemberSession::SourceFilterModeGet() const { return impl_->filter; }
@@ -131,7 +109,7 @@ std::vector<std::string> IGMPv3MemberSession::SourceListGet() const { return imp
 
 Schedule* IGMPv3MemberSession::createSchedule(const std::type_info& type) {
     if (type == typeid(IGMPIPMulticastListen)) return new IGMPIPMulticastListen(*this);
-    RefuseSchedule("IGMPv3MemberSession", type);
+    Detail::RefuseSchedule("IGMPv3MemberSession", type);
 }
 
 }  // namespace API

@@ -48,8 +48,6 @@ public:
 protected:
     IGMPMemberSession(IGMPProtocol& protocol, const Corvane::RPC::RemoteId& id,
                       const Corvane::Communication::IGMP::Version& version, Corvane::IPv4Address group);
-    // TechnicalError "<class>::createSchedule did not implement: <type>".
-    [[noreturn]] void RefuseSchedule(const char* sessionClass, const std::type_info& type) const;
 
 private:
     struct Impl;

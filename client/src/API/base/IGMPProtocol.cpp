@@ -1,11 +1,10 @@
 #include "IGMPProtocol.h"
 
-#include "ChildObjects.h"
-#include "CountersSlot.h"
-#include "MulticastProtocolInfo.h"
 #include "Corvane/Communication/IGMPCommands.h"
 #include "IGMPMemberSession.h"
 #include "IPv4Configuration.h"
+#include "MulticastMembership.h"
+#include "MulticastProtocolInfo.h"
 
 namespace API {
 
@@ -19,12 +18,8 @@ struct IGMPProtocol::Impl {
 
     template <class Session>
     Session* Add(IGMPCC::Version version, const std::string& group) {
-        const Corvane::IPv4Address address = Corvane::IPv4Address::FromString(group);
-        const Corvane::RPC::RemoteId id =
-            self.send<IGMPCC::CreateSession>(static_cast<std::int32_t>(version), address);
-        auto* session = new Session(self, id, address);
-        sessions.Add(session);
-        return session;
+        return Detail::AddMembershipSession<IGMPCC::CreateSession, Session, Corvane::IPv4Address>(self, sessions,
+                                                                                                version, group);
     }
 };
 

@@ -2,21 +2,11 @@
 
 #include "Corvane/Communication/IGMPCommands.h"
 #include "IGMPMemberSession.h"
+#include "MulticastMembership.h"
 
 namespace API {
 
 namespace IGMPCC = Corvane::Communication::IGMP;
-
-namespace {
-
-std::vector<Corvane::IPv4Address> ParsedSources(const std::vector<std::string>& texts) {
-    std::vector<Corvane::IPv4Address> parsed;
-    parsed.reserve(texts.size());
-    for (const std::string& text : texts) parsed.push_back(Corvane::IPv4Address::FromString(text));
-    return parsed;
-}
-
-}  // namespace
 
 IGMPJoin::IGMPJoin(IGMPv1MemberSession& session)
     : ScheduleHelper(session, session.send<IGMPCC::CreateJoinSchedule>(), "IgmpJoin") {}
@@ -49,7 +39,7 @@ MulticastSourceFilter IGMPIPMulticastListen::SourceFilterGet() const { return fi
 
 void IGMPIPMulticastListen::MulticastSourcesSet(std::vector<std::string> sources) {
     RequireAttached();
-    send<IGMPCC::Schedule::SetSourceList>(ParsedSources(sources));
+    send<IGMPCC::Schedule::SetSourceList>(Detail::ParsedSources<Corvane::IPv4Address>(sources));
     sources_ = std::move(sources);
 }
 

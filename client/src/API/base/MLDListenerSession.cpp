@@ -1,29 +1,24 @@
 #include "MLDListenerSession.h"
 
-#include "CountersSlot.h"
 #include "ExceptionTree.h"
-#include "MulticastSessionInfo.h"
-#include "Schedule.h"
-#include "InvalidEnumException.h"
 #include "MLDProtocol.h"
 #include "MLDSchedules.h"
-#include "Utils.h"
+#include "MulticastMembership.h"
+#include "MulticastSessionInfo.h"
+#include "Schedule.h"
 
 namespace API {
 
 namespace MLDCC = Corvane::Communication::MLD;
 
-struct MLDMulticastListenerSession::Impl {
-    MLDCC::Version version;
-    Detail::CountersSlot<MLDMulticastListenerSessionInfo> counters;
-    Corvane::IPv6Address group;
-};
+struct MLDMulticastListenerSession::Impl
+    : Detail::MembershipState<Corvane::IPv6Address, MLDCC::Version, MLDMulticastListenerSessionInfo> {};
 
 MLDMulticastListenerSession::MLDMulticastListenerSession(MLDProtocol& protocol, const Corvane::RPC::RemoteId& id,
                                                          const MLDCC::Version& version, Corvane::IPv6Address group)
     : SchedulableObject(protocol, "MLDMulticastListenerSession"),
       ClientObject<MLDMulticastListenerSession>(protocol.getClient(), id),
-      impl_(new Impl{version, {}, group}) {}
+      impl_(new Impl{{version, group}}) {}
 
 MLDMulticastListenerSession::~MLDMulticastListenerSession() = default;
 
@@ -43,11 +38,7 @@ bool MLDMulticastListenerSession::Finalize() {
 
 std::string MLDMulticastListenerSession::MulticastAddressGet() const { return impl_->group.toString(); }
 
-MLDVersion MLDMulticastListenerSession::VersionGet() const {
-    const auto number = static_cast<unsigned>(impl_->version);
-    if (number < 1 || number > 2) throw InvalidEnumerator(impl_->version);
-    return static_cast<MLDVersion>(number);
-}
+MLDVersion MLDMulticastListenerSession::VersionGet() const { return impl_->VersionAs<MLDVersion>(2); }
 
 MLDProtocol& MLDMulticastListenerSession::GetMLDProtocol() {
     auto* protocol = dynamic_cast<MLDProtocol*>(GetMetaDataParent());
@@ -58,10 +49,6 @@ MLDProtocol& MLDMulticastListenerSession::GetMLDProtocol() {
 MLDMulticastListenerSessionInfo* MLDMulticastListenerSession::SessionInfoGet() { return impl_->counters.Get(*this); }
 
 void MLDMulticastListenerSession::SessionInfoDestroy(MLDMulticastListenerSessionInfo& info) { impl_->counters.Destroy(info, "MLDMulticastListenerSession", "MLDMulticastListenerSessionInfo"); }
-
-void MLDMulticastListenerSession::RefuseSchedule(const char* sessionClass, const std::type_info& type) const {
-    throw TechnicalError(std::string(sessionClass) + "::createSchedule did not implement: " + Demangle(type.name()));
-}
 
 // ---- version 1 ------------------------------------------------------------------
 
@@ -78,15 +65,12 @@ void MLDv1MulticastListenerSession::StopListening() { send<MLDCC::StopListening>
 Schedule* MLDv1MulticastListenerSession::createSchedule(const std::type_info& type) {
     if (type == typeid(MLDv1StartListening)) return new MLDv1StartListening(*this);
     if (type == typeid(MLDv1StopListening)) return new MLDv1StopListening(*this);
-    RefuseSchedule("MLDv1MulticastListenerSession", type);
+    Detail::RefuseSchedule("MLDv1MulticastListenerSession", type);
 }
 
 // ---- version 2 ------------------------------------------------------------------
 
-struct MLDv2MulticastListenerSession::Impl {
-    MulticastSourceFilter filter = Include;
-    std::vector<std::string> sources;
-};
+struct MLDv2MulticastListenerSession::Impl : Detail::SourceSelection {};
 
 MLDv2MulticastListenerSession::MLDv2MulticastListenerSession(MLDProtocol& protocol, const Corvane::RPC::RemoteId& id,
                                                              Corvane::IPv6Address group)
@@ -106,13 +90,7 @@ bool MLDv2MulticastListenerSession::Finalize() {
 }
 
 void MLDv2MulticastListenerSession::MulticastListen(MulticastSourceFilter filter, std::vector<std::string> sources) {
-    const std::int32_t mode = Detail::CheckedFilter(filter);
-    std::vector<Corvane::IPv6Address> parsed;
-    parsed.reserve(sources.size());
-    for (const std::string& text : sources) parsed.push_back(Corvane::IPv6Address::FromString(text));
-    send<MLDCC::IPMulticastListen>(mode, parsed);
-    impl_->filter = filter;
-    impl_->sources = std::move(sources);
+    Detail::SendListen<MLDCC::IPMulticastListen, Corvane::IPv6Address>(*this, *impl_, filter, std::move(sources));
 }
 
 MulticastSourceFilter MLDv2MulticastListenerSession::SourceFilterModeGet() const { return impl_->filter; }
@@ -121,7 +99,7 @@ std::vector<std::string> MLDv2MulticastListenerSession::SourceListGet() const { 
 
 Schedule* MLDv2MulticastListenerSession::createSchedule(const std::type_info& type) {
     if (type == typeid(MLDv2IPMulticastListen)) return new MLDv2IPMulticastListen(*this);
-    RefuseSchedule("MLDv2MulticastListenerSession", type);
+    Detail::RefuseSchedule("MLDv2MulticastListenerSession", type);
 }
 
 }  // namespace API

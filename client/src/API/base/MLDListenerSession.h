@@ -49,8 +49,6 @@ public:
 protected:
     MLDMulticastListenerSession(MLDProtocol& protocol, const Corvane::RPC::RemoteId& id,
                                 const Corvane::Communication::MLD::Version& version, Corvane::IPv6Address group);
-    // TechnicalError "<class>::createSchedule did not implement: <type>".
-    [[noreturn]] void RefuseSchedule(const char* sessionClass, const std::type_info& type) const;
 
 private:
     struct Impl;

@@ -1,11 +1,10 @@
 #include "MLDProtocol.h"
 
-#include "ChildObjects.h"
-#include "CountersSlot.h"
-#include "MulticastProtocolInfo.h"
 #include "Corvane/Communication/MLDCommands.h"
 #include "IPv6Configuration.h"
 #include "MLDListenerSession.h"
+#include "MulticastMembership.h"
+#include "MulticastProtocolInfo.h"
 
 namespace API {
 
@@ -19,11 +18,8 @@ struct MLDProtocol::Impl {
 
     template <class Session>
     Session* Add(MLDCC::Version version, const std::string& group) {
-        const Corvane::IPv6Address address = Corvane::IPv6Address::FromString(group);
-        const Corvane::RPC::RemoteId id = self.send<MLDCC::CreateSession>(static_cast<std::int32_t>(version), address);
-        auto* session = new Session(self, id, address);
-        sessions.Add(session);
-        return session;
+        return Detail::AddMembershipSession<MLDCC::CreateSession, Session, Corvane::IPv6Address>(self, sessions,
+                                                                                               version, group);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "Corvane/Communication/MLDCommands.h"
 #include "MLDListenerSession.h"
+#include "MulticastMembership.h"
 
 namespace API {
 
@@ -34,10 +35,7 @@ MulticastSourceFilter MLDv2IPMulticastListen::SourceFilterGet() const { return f
 
 void MLDv2IPMulticastListen::MulticastSourcesSet(std::vector<std::string> sources) {
     RequireAttached();
-    std::vector<Corvane::IPv6Address> parsed;
-    parsed.reserve(sources.size());
-    for (const std::string& text : sources) parsed.push_back(Corvane::IPv6Address::FromString(text));
-    send<MLDCC::Schedule::SetSourceList>(parsed);
+    send<MLDCC::Schedule::SetSourceList>(Detail::ParsedSources<Corvane::IPv6Address>(sources));
     sources_ = std::move(sources);
 }
 
