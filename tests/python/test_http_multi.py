@@ -133,6 +133,18 @@ def test_stop_ends_the_flow_and_aborts_its_running_requests(flumen, sim, ports, 
     assert snapshot.RxByteCountGet() == 2 * (4 * MS * 12_500_000 // SECOND) + 2 * HEADER
 
 
+def test_a_put_carries_the_payload_to_the_server(flumen, sim, ports, multi_server):
+    client = client_of(ports[0], requests=1)
+    client.HttpMethodSet("PUT")
+    client.Start()
+    sim.advance_clock(CYCLE)  # the first request is done, the second is connecting
+    snapshot, server_side = client.ResultGet(), multi_server.ResultGet()
+    assert snapshot.TxByteCountGet() == SESSION + HEADER
+    assert snapshot.RxByteCountGet() == HEADER
+    assert server_side.RxByteCountGet() == snapshot.TxByteCountGet()
+    assert server_side.TxByteCountGet() == snapshot.RxByteCountGet()
+
+
 def test_the_stand_in_refuses_what_a_server_would(flumen, sim, ports, multi_server):
     client = ports[0].ProtocolHttpMultiClientAdd()
     with pytest.raises(flumen.ConfigError, match="^Incomplete config"):
@@ -165,6 +177,7 @@ def test_settings_read_back_and_the_overloaded_method(flumen, sim, ports):
     assert client.HttpMethodGet() == flumen.HTTPRequestMethod_Get
     client.LocalPortRangeSet(30000, 20000)
     assert list(client.LocalPortRangeGet()) == [30000, 20000]
+    assert isinstance(client.LocalPortRangeGet(), flumen.IntegerList)
     client.TcpCongestionAvoidanceAlgorithmSet(flumen.TCPCongestionAvoidanceAlgorithm_SackWithCubic)
     assert client.TcpCongestionAvoidanceAlgorithmGet() == flumen.TCPCongestionAvoidanceAlgorithm_SackWithCubic
     assert client.MaximumSegmentSizeGet() == 65535
