@@ -168,11 +168,15 @@ SimHttpMultiTotals SimHttpMultiClient::totals(std::int64_t at) const {
     totals.upload = flow.upload;
     if (flow.totalSize > 0) totals.payload = std::min(totals.payload, flow.totalSize);
     if (until >= flow.end) {
-        // Cut short at the end of the flow: the running requests count as finished.
-        if (!flow.refused) totals.finished += totals.active;
+        // Cut short at the end of the flow: the connected requests count as
+        // finished, and the attempts still connecting were never made.
+        const std::int64_t connected = flow.refused ? 0 : totals.established - totals.finished;
+        totals.finished += connected;
+        totals.attempted -= totals.active - connected;
         totals.active = 0;
     } else if (stopped) {
-        totals.aborted = totals.active;
+        // The connected requests are aborted.
+        totals.aborted = flow.refused ? 0 : totals.established - totals.finished;
         totals.active = 0;
     }
     if (totals.payload > 0 || totals.established > 0) {

@@ -102,6 +102,28 @@ def test_a_flow_goes_through_its_states_and_both_sides_count_it(flumen, sim, por
     assert history.IntervalLatestGet().TimestampGet() == history.IntervalGetByIndex(held - 1).TimestampGet()
 
 
+@pytest.mark.parametrize("limit, setter, finishes_after, sessions, payload", [
+    # 2 requests: the 1 MB total is reached when each has done 4 sessions.
+    ("total size", "SizeSet", 4 * CYCLE, 8, 1_000_000),
+    # 3 connections in all: the first request makes 2, the second 1.
+    ("connection limit", "CumulativeConnectionLimitSet", 2 * CYCLE, 3, 3 * SESSION),
+])
+def test_a_flow_finishes_at_its_limit(flumen, sim, ports, multi_server, limit, setter, finishes_after, sessions,
+                                      payload):
+    client = client_of(ports[0])
+    getattr(client, setter)(1_000_000 if limit == "total size" else 3)
+    client.Start()
+    sim.advance_clock(finishes_after - 1 * MS)
+    assert client.StatusGet() == flumen.HTTPMultiClientStatus_Running
+    sim.advance_clock(1 * MS)
+    assert client.StatusGet() == flumen.HTTPMultiClientStatus_Finished
+    sim.advance_clock(1 * SECOND)
+    snapshot = client.ResultGet()
+    assert snapshot.SessionsFinishedGet() == sessions
+    assert snapshot.ConnectionsEstablishedGet() == sessions
+    assert snapshot.RxByteCountGet() == payload + sessions * HEADER
+
+
 def test_without_a_server_every_attempt_is_refused_until_the_connection_limit(flumen, sim, ports):
     client = client_of(ports[0], requests=3)
     client.CumulativeConnectionLimitSet(30)
