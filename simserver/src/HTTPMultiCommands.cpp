@@ -152,7 +152,8 @@ FLUMEN_SIM_COMMAND_AREA(HTTPMulti) {
     auto client = [&sim](const RemoteId& id) -> SimHttpMultiClient& { return sim.objects().get<SimHttpMultiClient>(id); };
     auto server = [&sim](const RemoteId& id) -> SimHttpMultiServer& { return sim.objects().get<SimHttpMultiServer>(id); };
     auto now = [&sim] { return sim.clock().now(); };
-    auto destroy = [&sim](const RemoteId& id, const RemoteId& portId) {
+    // The port's id by value: it is a member of the object destroyed.
+    auto destroy = [&sim](const RemoteId& id, RemoteId portId) {
         sim.objects().destroy(id);
         if (SimPort* port = sim.objects().find<SimPort>(portId)) std::erase(port->children, id);
     };
