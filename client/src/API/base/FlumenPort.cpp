@@ -20,6 +20,8 @@
 #include "PPPoEClient.h"
 #include "PhysicalInterface.h"
 #include "HTTPClient.h"
+#include "HTTPMultiClient.h"
+#include "HTTPMultiServer.h"
 #include "HTTPServer.h"
 #include "Stream.h"
 #include "RTCPProtocol.h"
@@ -103,6 +105,8 @@ struct FlumenPort::Impl {
     ChildObjects<Stream> txStreams;
     ChildObjects<HTTPServer> httpServers;
     ChildObjects<HTTPClient> httpClients;
+    ChildObjects<HTTPMultiClient> httpMultiClients;
+    ChildObjects<HTTPMultiServer> httpMultiServers;
     ChildObjects<RTPProtocol> rtpSessions;
     ChildObjects<RTCPProtocol> rtcpSessions;
     ChildObjects<CaptureRawPacket> captures;
@@ -236,6 +240,26 @@ std::vector<HTTPServer*> FlumenPort::ProtocolHttpServerGet() { return impl_->htt
 
 void FlumenPort::ProtocolHttpServerRemove(HTTPServer& server) {
     if (impl_) impl_->httpServers.Remove(server);
+}
+
+HTTPMultiServer* FlumenPort::ProtocolHttpMultiServerAdd() {
+    return impl_->httpMultiServers.Add(new HTTPMultiServer(*this));
+}
+
+std::vector<HTTPMultiServer*> FlumenPort::ProtocolHttpMultiServerGet() { return impl_->httpMultiServers.Get(); }
+
+void FlumenPort::ProtocolHttpMultiServerRemove(HTTPMultiServer& server) {
+    if (impl_) impl_->httpMultiServers.Remove(server);
+}
+
+HTTPMultiClient* FlumenPort::ProtocolHttpMultiClientAdd() {
+    return impl_->httpMultiClients.Add(new HTTPMultiClient(*this));
+}
+
+std::vector<HTTPMultiClient*> FlumenPort::ProtocolHttpMultiClientGet() { return impl_->httpMultiClients.Get(); }
+
+void FlumenPort::ProtocolHttpMultiClientRemove(HTTPMultiClient& client) {
+    if (impl_) impl_->httpMultiClients.Remove(client);
 }
 
 RTPProtocol* FlumenPort::ProtocolRtpAdd() { return impl_->rtpSessions.Add(new RTPProtocol(*this)); }

@@ -32,6 +32,8 @@ class VLANTag;
 class PPPoEClient;
 class Stream;
 class HTTPClient;
+class HTTPMultiClient;
+class HTTPMultiServer;
 class HTTPServer;
 class RTCPProtocol;
 class RTPProtocol;
@@ -150,6 +152,13 @@ public:
     HTTPServer* ProtocolHttpServerAdd();
     std::vector<HTTPServer*> ProtocolHttpServerGet();
     void ProtocolHttpServerRemove(HTTPServer& server);
+    // Multi-session HTTP clients and servers.
+    HTTPMultiServer* ProtocolHttpMultiServerAdd();
+    std::vector<HTTPMultiServer*> ProtocolHttpMultiServerGet();
+    void ProtocolHttpMultiServerRemove(HTTPMultiServer& server);
+    HTTPMultiClient* ProtocolHttpMultiClientAdd();
+    std::vector<HTTPMultiClient*> ProtocolHttpMultiClientGet();
+    void ProtocolHttpMultiClientRemove(HTTPMultiClient& client);
 
     CaptureRawPacket* RxCaptureBasicAdd();
     std::vector<CaptureRawPacket*> RxCaptureBasicGet();

@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -50,9 +51,7 @@
 namespace API {
 
 // The four commands of a history's sampling settings, each addressed to the
-// history's owner. With `Cached`, each getter asks the server once and each
-// setter remembers what it set; -1 stands for a setting not known yet, so an
-// answer or a setting of -1 makes the next getter ask again.
+// history's owner; `Cached` as described at Detail::HistorySampling.
 template <class GetDuration, class SetDuration, class GetLength, class SetLength, bool Cached>
 struct SamplingCommands {
     using GetIntervalDuration = GetDuration;
@@ -71,12 +70,93 @@ struct HistoryAttributeNames {
     bool timestampInDecimal = false;
 };
 
-template <class Derived, class Cmd, class S, class Sampling>
-class ResultHistoryImpl : public AbstractRefreshableResult,
+// For a history without sampling commands of its own: its owner keeps the
+// sampling settings.
+struct NoSampling {};
+
+// Which interval sample a history's IntervalLatestGet answers.
+enum class IntervalLatest {
+    LastClosed,  // the last but one: the server's last sample is still running
+    Newest,      // the last one
+};
+
+namespace Detail {
+
+// The sampling operations of a history (Sampling: its SamplingCommands).
+// With `Cached`, each getter asks the server once and each setter remembers
+// what it set; -1 stands for a setting not known yet, so an answer or a
+// setting of -1 makes the next getter ask again.
+template <class Derived, class S, class Sampling, class Base>
+class HistorySampling : public ResultHistory<S> {
+public:
+    std::int64_t SamplingIntervalDurationGet() const override {
+        return CachedGet<typename Sampling::GetIntervalDuration>(intervalDuration_);
+    }
+    // When the server took it, the held samples are dropped: they were sampled otherwise.
+    void SamplingIntervalDurationSet(std::int64_t nanoseconds) override {
+        Self().Target().template send<typename Sampling::SetIntervalDuration>(nanoseconds);
+        if constexpr (Sampling::kCached) Remember(intervalDuration_, nanoseconds);
+        Self().Clear();
+    }
+    std::int64_t SamplingBufferLengthGet() const override {
+        return CachedGet<typename Sampling::GetBufferLength>(bufferLength_);
+    }
+    void SamplingBufferLengthSet(std::int64_t length) override {
+        Self().Target().template send<typename Sampling::SetBufferLength>(length);
+        if constexpr (Sampling::kCached) Remember(bufferLength_, length);
+    }
+
+protected:
+    static constexpr bool kSampled = true;
+
+private:
+    Derived& Self() { return static_cast<Derived&>(*this); }
+    const Derived& Self() const { return static_cast<const Derived&>(*this); }
+
+    template <class Get>
+    std::int64_t CachedGet(std::optional<std::int64_t>& cache) const {
+        if constexpr (Sampling::kCached) {
+            if (cache) return *cache;
+            const std::int64_t value = Self().Target().template send<Get>();
+            Remember(cache, value);
+            return value;
+        } else {
+            return Self().Target().template send<Get>();
+        }
+    }
+
+    static constexpr std::int64_t kUnknown = -1;
+    static void Remember(std::optional<std::int64_t>& cache, std::int64_t value) {
+        if (value == kUnknown) cache.reset();
+        else cache = value;
+    }
+
+    mutable std::optional<std::int64_t> intervalDuration_;
+    mutable std::optional<std::int64_t> bufferLength_;
+};
+
+// Without sampling commands, only the samples; none of them when the
+// history's Base declares them already.
+template <class Derived, class S, class Base>
+class HistorySampling<Derived, S, NoSampling, Base>
+    : public std::conditional_t<std::is_base_of_v<ResultSampleHistory<S>, Base>, NoSampling, ResultSampleHistory<S>> {
+protected:
+    static constexpr bool kSampled = false;
+};
+
+}  // namespace Detail
+
+// Base: AbstractRefreshableResult, or a class below it that declares the
+// public face shared by several histories (made as Base(parent, name)).
+template <class Derived, class Cmd, class S, class Sampling, IntervalLatest Latest = IntervalLatest::LastClosed,
+          class Base = AbstractRefreshableResult>
+class ResultHistoryImpl : public Base,
                           private RefreshableResultImpl<Derived, Cmd>,
-                          public ResultHistory<S> {
+                          public Detail::HistorySampling<Derived, S, Sampling, Base> {
     using Refresher = RefreshableResultImpl<Derived, Cmd>;
+    using Sampler = Detail::HistorySampling<Derived, S, Sampling, Base>;
     friend Refresher;
+    friend Sampler;
 
 public:
     using Record = typename Cmd::result_type;
@@ -98,42 +178,28 @@ public:
         std::int64_t timestamp;
     };
 
-    // Registers the refresh time stamp and the two sampling settings (which
-    // ask the server when printed) under the history's attribute names.
+    // Registers the refresh time stamp and, with sampling commands, the two
+    // sampling settings (which ask the server when printed) under the
+    // history's attribute names.
     bool Initialize() override {
-        RegisterAttributeImpl(attributeNames_.refreshTimestamp, [this] {
+        this->RegisterAttributeImpl(attributeNames_.refreshTimestamp, [this] {
             return attributeNames_.timestampInDecimal ? std::to_string(refreshTimestamp_)
                                                       : DurationText(refreshTimestamp_);
         });
-        RegisterAttributeImpl(attributeNames_.intervalDuration,
-                              [this] { return DurationText(SamplingIntervalDurationGet()); });
-        RegisterAttributeImpl(attributeNames_.bufferLength,
-                              [this] { return std::to_string(SamplingBufferLengthGet()); });
-        return AbstractRefreshableResult::Initialize();
+        if constexpr (Sampler::kSampled) {
+            this->RegisterAttributeImpl(attributeNames_.intervalDuration,
+                                        [this] { return DurationText(this->SamplingIntervalDurationGet()); });
+            this->RegisterAttributeImpl(attributeNames_.bufferLength,
+                                        [this] { return std::to_string(this->SamplingBufferLengthGet()); });
+        }
+        return Base::Initialize();
     }
     bool Finalize() override {
         Clear();
-        return AbstractRefreshableResult::Finalize();
+        return Base::Finalize();
     }
     // One fetch of the server's buffer, merged into the lists.
     void RefreshImpl() override { Merge(target_.template send<Cmd>()); }
-
-    std::int64_t SamplingIntervalDurationGet() const override {
-        return CachedGet<typename Sampling::GetIntervalDuration>(intervalDuration_);
-    }
-    // When the server took it, the held samples are dropped: they were sampled otherwise.
-    void SamplingIntervalDurationSet(std::int64_t nanoseconds) override {
-        target_.template send<typename Sampling::SetIntervalDuration>(nanoseconds);
-        if constexpr (Sampling::kCached) Remember(intervalDuration_, nanoseconds);
-        Clear();
-    }
-    std::int64_t SamplingBufferLengthGet() const override {
-        return CachedGet<typename Sampling::GetBufferLength>(bufferLength_);
-    }
-    void SamplingBufferLengthSet(std::int64_t length) override {
-        target_.template send<typename Sampling::SetBufferLength>(length);
-        if constexpr (Sampling::kCached) Remember(bufferLength_, length);
-    }
 
     std::vector<S*> CumulativeGet() const override { return cumulative_.Get(); }
     S* CumulativeGetByIndex(std::size_t index) const override { return cumulative_.GetByIndex(index); }
@@ -144,7 +210,10 @@ public:
     std::vector<S*> IntervalGet() const override { return interval_.Get(); }
     S* IntervalGetByIndex(std::size_t index) const override { return interval_.GetByIndex(index); }
     S* IntervalGetByTime(std::int64_t timestamp) const override { return interval_.GetByTime(timestamp); }
-    S* IntervalLatestGet() const override { return interval_.LatestClosed(); }
+    S* IntervalLatestGet() const override {
+        if constexpr (Latest == IntervalLatest::Newest) return interval_.Latest();
+        else return interval_.LatestClosed();
+    }
     std::size_t IntervalLengthGet() const override { return interval_.Size(); }
 
     std::int64_t RefreshTimestampGet() const override { return refreshTimestamp_; }
@@ -165,7 +234,7 @@ protected:
     // `logName` begins the warnings about samples that arrive out of order.
     ResultHistoryImpl(AbstractObject& parent, const std::string& metaDataName, Corvane::RPC::Client& client,
                       Corvane::RPC::RemoteId id, const std::string& logName, HistoryAttributeNames names = {})
-        : AbstractRefreshableResult(parent, metaDataName),
+        : Base(parent, metaDataName),
           target_(client, std::move(id)),
           attributeNames_(names),
           cumulative_(logName),
@@ -181,24 +250,6 @@ private:
     using List = Detail::ResultSampleList<S>;
     static std::string DurationText(std::int64_t nanoseconds) {
         return MetaData::ToStringImpl(Duration(nanoseconds), MetaData::Identity<Duration>{});
-    }
-
-    template <class Get>
-    std::int64_t CachedGet(std::optional<std::int64_t>& cache) const {
-        if constexpr (Sampling::kCached) {
-            if (cache) return *cache;
-            const std::int64_t value = target_.template send<Get>();
-            Remember(cache, value);
-            return value;
-        } else {
-            return target_.template send<Get>();
-        }
-    }
-
-    static constexpr std::int64_t kUnknown = -1;
-    static void Remember(std::optional<std::int64_t>& cache, std::int64_t value) {
-        if (value == kUnknown) cache.reset();
-        else cache = value;
     }
 
     // The time of every sample of one list of the answer.
@@ -275,8 +326,6 @@ private:
     Corvane::RPC::AbstractClientObject target_;
     HistoryAttributeNames attributeNames_;
     std::int64_t refreshTimestamp_ = 0;
-    mutable std::optional<std::int64_t> intervalDuration_;
-    mutable std::optional<std::int64_t> bufferLength_;
     // Declared so that the interval samples go first when the history dies.
     List cumulative_;
     List interval_;

@@ -9,9 +9,11 @@
 //
 // and calls `RefreshImpl()` at the end of its constructor (a snapshot is never
 // handed out without its first figures). The refresh time stamp is the
-// record's `timestamp`.
+// record's `timestamp`; for a record without one (a bare counter map), the
+// local time at which the answer was applied.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -23,8 +25,10 @@
 
 namespace API {
 
-template <class Derived, class Cmd>
-class ResultSnapshotImpl : public AbstractRefreshableResult, private RefreshableResultImpl<Derived, Cmd> {
+// Base: AbstractRefreshableResult, or a class below it that declares the
+// public face shared by several snapshots (made as Base(parent, name)).
+template <class Derived, class Cmd, class Base = AbstractRefreshableResult>
+class ResultSnapshotImpl : public Base, private RefreshableResultImpl<Derived, Cmd> {
     using Refresher = RefreshableResultImpl<Derived, Cmd>;
     friend Refresher;
 
@@ -41,7 +45,7 @@ public:
     // The snapshot's part in a batched refresh.
     void AppendToBatch(Batch& batch) const { batch.Emplace(target_.getRemoteId()); }
     auto PrepareAccept(const Record& record) {
-        return std::make_pair(static_cast<Derived&>(*this).PrepareResult(record), record.timestamp);
+        return std::make_pair(static_cast<Derived&>(*this).PrepareResult(record), AnswerTime(record));
     }
     template <class Prepared>
     void CommitAccept(Prepared&& prepared) {
@@ -52,7 +56,7 @@ public:
 protected:
     ResultSnapshotImpl(AbstractObject& parent, const std::string& metaDataName, Corvane::RPC::Client& client,
                        Corvane::RPC::RemoteId id)
-        : AbstractRefreshableResult(parent, metaDataName), target_(client, std::move(id)) {
+        : Base(parent, metaDataName), target_(client, std::move(id)) {
         Refresher::RegisterRefreshFunction();
     }
     ~ResultSnapshotImpl() override = default;
@@ -64,13 +68,24 @@ protected:
 
     // The attribute "Refresh.Timestamp", as a duration.
     void RegisterRefreshTimestampAttribute() {
-        RegisterAttributeImpl("Refresh.Timestamp", [this] {
+        this->RegisterAttributeImpl("Refresh.Timestamp", [this] {
             return MetaData::ToStringImpl(Duration(refreshTimestamp_), MetaData::Identity<Duration>{});
         });
     }
 
 private:
     void Apply(const Record& record) { CommitAccept(PrepareAccept(record)); }
+
+    // Nanoseconds since the epoch.
+    static std::int64_t AnswerTime(const Record& record) {
+        if constexpr (requires { record.timestamp; }) {
+            return record.timestamp;
+        } else {
+            return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        }
+    }
 
     Corvane::RPC::AbstractClientObject target_;
     std::int64_t refreshTimestamp_ = 0;

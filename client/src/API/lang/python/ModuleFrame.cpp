@@ -107,6 +107,8 @@ constexpr Constant enumerationConstants[] = {
     {"HTTPMultiClientStatus_Running", 2},
     {"HTTPMultiClientStatus_Finished", 3},
     {"HTTPMultiClientStatus_Stopped", 4},
+    {"HTTPMultiServerStatus_Stopped", 0},
+    {"HTTPMultiServerStatus_Started", 1},
     {"HTTPRequestType_Size", 0},
     {"HTTPRequestType_Duration", 1},
     {"HTTPSessionInfo_Role_Client", 0},

@@ -14,6 +14,8 @@
 #include "API/base/FlumenPortResultSnapshot.h"
 #include "API/base/FlumenServer.h"
 #include "API/base/HTTPClient.h"
+#include "API/base/HTTPMultiClient.h"
+#include "API/base/HTTPMultiServer.h"
 #include "API/base/HTTPServer.h"
 #include "API/base/IPv4Configuration.h"
 #include "API/base/IPv6Configuration.h"
@@ -72,6 +74,22 @@ constexpr const char* ProtocolHttpServerGet = FLUMEN_GETTER_DOC("Returns the HTT
 constexpr const char* ProtocolHttpServerRemove =
     "\n\nRemoves an HTTP server from the port and destroys it.\n\n:param server: The server\n"
     ":type server: HTTPServer\n\n\n";
+constexpr const char* ProtocolHttpMultiServerAdd = FLUMEN_GETTER_DOC(
+    "Adds a multi-session HTTP server to the port; it listens once started.", "The server", "HTTPMultiServer");
+constexpr const char* ProtocolHttpMultiServerGet = FLUMEN_GETTER_DOC(
+    "Returns the multi-session HTTP servers of the port, in the order added.", "The servers", "HTTPMultiServerList");
+constexpr const char* ProtocolHttpMultiServerRemove =
+    "\n\nRemoves a multi-session HTTP server from the port and destroys it.\n\n:param server: The server\n"
+    ":type server: HTTPMultiServer\n\n\n";
+constexpr const char* ProtocolHttpMultiClientAdd = FLUMEN_GETTER_DOC(
+    "Adds a multi-session HTTP client to the port: many concurrent requests to a multi-session HTTP server, "
+    "sent when started.",
+    "The client", "HTTPMultiClient");
+constexpr const char* ProtocolHttpMultiClientGet = FLUMEN_GETTER_DOC(
+    "Returns the multi-session HTTP clients of the port, in the order added.", "The clients", "HTTPMultiClientList");
+constexpr const char* ProtocolHttpMultiClientRemove =
+    "\n\nRemoves a multi-session HTTP client from the port and destroys it.\n\n:param client: The client\n"
+    ":type client: HTTPMultiClient\n\n\n";
 constexpr const char* RxCaptureBasicAdd = FLUMEN_GETTER_DOC(
     "Adds a capture of received frames to the port. Unlike the analysers, a capture does not run until it is "
     "started.\n\n.. versionadded:: 2.5.0",
@@ -189,6 +207,18 @@ const BindingFile ports(TableOrder::Ports, [](Module& module) {
         .method<"FlumenPort_ProtocolHttpServerGet", &FlumenPort::ProtocolHttpServerGet>(doc::ProtocolHttpServerGet)
         .method<"FlumenPort_ProtocolHttpServerRemove", &FlumenPort::ProtocolHttpServerRemove>(
             doc::ProtocolHttpServerRemove)
+        .method<"FlumenPort_ProtocolHttpMultiServerAdd", &FlumenPort::ProtocolHttpMultiServerAdd>(
+            doc::ProtocolHttpMultiServerAdd)
+        .method<"FlumenPort_ProtocolHttpMultiServerGet", &FlumenPort::ProtocolHttpMultiServerGet>(
+            doc::ProtocolHttpMultiServerGet)
+        .method<"FlumenPort_ProtocolHttpMultiServerRemove", &FlumenPort::ProtocolHttpMultiServerRemove>(
+            doc::ProtocolHttpMultiServerRemove)
+        .method<"FlumenPort_ProtocolHttpMultiClientAdd", &FlumenPort::ProtocolHttpMultiClientAdd>(
+            doc::ProtocolHttpMultiClientAdd)
+        .method<"FlumenPort_ProtocolHttpMultiClientGet", &FlumenPort::ProtocolHttpMultiClientGet>(
+            doc::ProtocolHttpMultiClientGet)
+        .method<"FlumenPort_ProtocolHttpMultiClientRemove", &FlumenPort::ProtocolHttpMultiClientRemove>(
+            doc::ProtocolHttpMultiClientRemove)
         .method<"FlumenPort_RxCaptureBasicAdd", &FlumenPort::RxCaptureBasicAdd>(doc::RxCaptureBasicAdd)
         .method<"FlumenPort_RxCaptureBasicGet", &FlumenPort::RxCaptureBasicGet>(doc::RxCaptureBasicGet)
         .method<"FlumenPort_RxCaptureBasicRemove", &FlumenPort::RxCaptureBasicRemove>(doc::RxCaptureBasicRemove);

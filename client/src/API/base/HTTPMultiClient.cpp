@@ -1,0 +1,276 @@
+#include "HTTPMultiClient.h"
+
+#include <optional>
+#include <ostream>
+
+#include "ChildObject.h"
+#include "Corvane/Communication/HTTPMultiCommands.h"
+#include "DataSize.h"
+#include "Duration.h"
+#include "FlumenPort.h"
+#include "HTTPMultiResultHistory.h"
+#include "HTTPMultiResultSnapshot.h"
+#include "InvalidEnumException.h"
+#include "Utils.h"
+
+namespace API {
+
+namespace MC = Corvane::Communication::HTTP::MultiClient;
+
+std::ostream& operator<<(std::ostream& os, HTTPMultiClientStatus status) {
+    return os << ConvertHTTPMultiClientStatusToString(status);
+}
+
+struct HTTPMultiClient::Impl {
+    explicit Impl(FlumenPort& port) : port(port) {}
+
+    FlumenPort& port;
+    std::string remoteAddress;
+    std::int32_t remotePort = 0;
+    mutable std::optional<std::int32_t> receiveWindowScale;
+    // 0: not known.
+    mutable std::int32_t maximumSegmentSize = 0;
+    std::int32_t maximumConcurrentRequests = 1;
+    std::optional<std::int32_t> maximumConcurrentConnectionAttempts;
+    std::int32_t cumulativeConnectionLimit = 0;
+    std::int32_t typeOfService = 0;
+    std::int32_t flowLabel = 0;
+    std::int64_t totalDuration = 0;
+    std::int64_t sessionDuration = 0;
+    std::int64_t totalSize = 0;
+    std::int64_t sessionSize = 0;
+    std::int64_t sessionRateLimit = 0;
+    std::int64_t initialTimeToWait = 0;
+    // Empty: not known.
+    mutable std::vector<std::int32_t> localPortRange;
+    mutable std::optional<std::int64_t> snapshotInterval;
+    mutable std::optional<std::int64_t> snapshotBufferLength;
+    std::optional<bool> prague;
+    mutable std::optional<HTTPRequestMethod> method;
+    // Declared so that the history goes before the snapshot.
+    std::optional<ChildObject<HTTPMultiResultSnapshot>> snapshot;
+    std::optional<ChildObject<HTTPMultiResultHistory>> history;
+};
+
+namespace {
+
+// The kept value, else the server's answer, kept.
+template <class C, class Object, class T>
+T AskOnce(const Object& object, std::optional<T>& field) {
+    if (!field) field = object.template send<C>();
+    return *field;
+}
+
+}  // namespace
+
+HTTPMultiClient::HTTPMultiClient(FlumenPort& port)
+    : AbstractObject(port, "HTTPMultiClient"), ClientObject<HTTPMultiClient>(port.getClient(), port.send<MC::Create>()) {
+    try {
+        impl_ = std::make_unique<Impl>(port);
+    } catch (...) {
+        getClient().send_no_return<MC::Destroy>(getRemoteId());
+        throw;
+    }
+}
+
+HTTPMultiClient::~HTTPMultiClient() {
+    if (!impl_) return;
+    impl_->history.reset();
+    impl_->snapshot.reset();
+}
+
+bool HTTPMultiClient::Initialize() {
+    RegisterAttribute("RemoteAddress", &HTTPMultiClient::RemoteAddressGet);
+    RegisterAttribute("RemotePort", &HTTPMultiClient::RemotePortGet);
+    auto duration = [](std::int64_t nanoseconds) {
+        return MetaData::ToStringImpl(Duration(nanoseconds), MetaData::Identity<Duration>{});
+    };
+    auto size = [](std::int64_t bytes) { return MetaData::ToStringImpl(DataSize(bytes), MetaData::Identity<DataSize>{}); };
+    RegisterAttributeImpl("Duration", [this, duration] { return duration(impl_->totalDuration); });
+    RegisterAttributeImpl("Size", [this, size] { return size(impl_->totalSize); });
+    RegisterAttributeImpl("SessionDuration", [this, duration] { return duration(impl_->sessionDuration); });
+    RegisterAttributeImpl("SessionSize", [this, size] { return size(impl_->sessionSize); });
+    RegisterAttributeImpl("NumberOfConnections", [this] { return std::to_string(impl_->maximumConcurrentRequests); });
+    RegisterAttributeImpl("CumulativeConnectionLimit",
+                          [this] { return std::to_string(impl_->cumulativeConnectionLimit); });
+    return AbstractObject::Initialize();
+}
+
+bool HTTPMultiClient::Finalize() {
+    getClient().send_no_return<MC::Destroy>(getRemoteId());
+    return AbstractObject::Finalize();
+}
+
+HTTPMultiClientStatus HTTPMultiClient::StatusGet() const {
+    const std::int32_t status = send<MC::GetStatus>();
+    switch (static_cast<MC::Status>(status)) {
+        case MC::Status::Configuration:
+            return HTTPMultiClientStatus::Configuration;
+        case MC::Status::Scheduled:
+            return HTTPMultiClientStatus::Scheduled;
+        case MC::Status::Running:
+            return HTTPMultiClientStatus::Running;
+        case MC::Status::Finished:
+            return HTTPMultiClientStatus::Finished;
+        case MC::Status::Stopped:
+            return HTTPMultiClientStatus::Stopped;
+    }
+    throw InvalidEnumException<MC::Status>(static_cast<MC::Status>(status));
+}
+
+bool HTTPMultiClient::FinishedGet() const { return send<MC::IsFinished>(); }
+
+void HTTPMultiClient::DurationSet(std::int64_t nanoseconds) {
+    send<MC::SetTotalDuration>(nanoseconds);
+    impl_->totalDuration = nanoseconds;
+}
+std::int64_t HTTPMultiClient::DurationGet() { return impl_->totalDuration; }
+void HTTPMultiClient::SizeSet(std::int64_t bytes) {
+    send<MC::SetTotalSize>(bytes);
+    impl_->totalSize = bytes;
+}
+std::int64_t HTTPMultiClient::SizeGet() { return impl_->totalSize; }
+void HTTPMultiClient::SessionDurationSet(std::int64_t nanoseconds) {
+    send<MC::SetSessionDuration>(nanoseconds);
+    impl_->sessionDuration = nanoseconds;
+}
+std::int64_t HTTPMultiClient::SessionDurationGet() const { return impl_->sessionDuration; }
+void HTTPMultiClient::SessionSizeSet(std::int64_t bytes) {
+    send<MC::SetSessionSize>(bytes);
+    impl_->sessionSize = bytes;
+}
+std::int64_t HTTPMultiClient::SessionSizeGet() const { return impl_->sessionSize; }
+void HTTPMultiClient::SessionRateLimitSet(std::int64_t bytesPerSecond) {
+    send<MC::SetSessionRateLimit>(bytesPerSecond);
+    impl_->sessionRateLimit = bytesPerSecond;
+}
+std::int64_t HTTPMultiClient::SessionRateLimitGet() const { return impl_->sessionRateLimit; }
+void HTTPMultiClient::MaximumConcurrentRequestsSet(std::int32_t requests) {
+    send<MC::SetMaximumConcurrentRequests>(requests);
+    impl_->maximumConcurrentRequests = requests;
+}
+std::int32_t HTTPMultiClient::MaximumConcurrentRequestsGet() { return impl_->maximumConcurrentRequests; }
+void HTTPMultiClient::CumulativeConnectionLimitSet(std::int32_t connections) {
+    send<MC::SetCumulativeConnectionLimit>(connections);
+    impl_->cumulativeConnectionLimit = connections;
+}
+std::int32_t HTTPMultiClient::CumulativeConnectionLimitGet() { return impl_->cumulativeConnectionLimit; }
+void HTTPMultiClient::MaximumConcurrentConnectionAttemptsSet(std::int32_t attempts) {
+    send<MC::SetMaximumConcurrentConnectionAttempts>(attempts);
+    impl_->maximumConcurrentConnectionAttempts = attempts;
+}
+std::int32_t HTTPMultiClient::MaximumConcurrentConnectionAttemptsGet() {
+    return AskOnce<MC::GetMaximumConcurrentConnectionAttempts>(*this, impl_->maximumConcurrentConnectionAttempts);
+}
+
+void HTTPMultiClient::RemoteAddressSet(const std::string& address) {
+    send<MC::SetRemoteAddress>(address);
+    impl_->remoteAddress = address;
+}
+std::string HTTPMultiClient::RemoteAddressGet() const { return impl_->remoteAddress; }
+void HTTPMultiClient::RemotePortSet(std::int32_t port) {
+    send<MC::SetRemotePort>(port);
+    impl_->remotePort = port;
+}
+std::int32_t HTTPMultiClient::RemotePortGet() const { return impl_->remotePort; }
+void HTTPMultiClient::LocalPortRangeSet(std::int32_t first, std::int32_t second) {
+    send<MC::SetLocalPortRange>(first, second);
+    impl_->localPortRange = {first, second};
+}
+std::vector<std::int32_t> HTTPMultiClient::LocalPortRangeGet() const {
+    if (impl_->localPortRange.empty()) impl_->localPortRange = send<MC::GetLocalPortRange>();
+    return impl_->localPortRange;
+}
+
+void HTTPMultiClient::MaximumSegmentSizeSet(std::int32_t bytes) {
+    send<MC::SetMaximumSegmentSize>(bytes);
+    impl_->maximumSegmentSize = bytes;
+}
+std::int32_t HTTPMultiClient::MaximumSegmentSizeGet() const {
+    if (impl_->maximumSegmentSize == 0) impl_->maximumSegmentSize = send<MC::GetMaximumSegmentSize>();
+    return impl_->maximumSegmentSize;
+}
+void HTTPMultiClient::ReceiveWindowInitialSizeSet(std::int32_t bytes) { send<MC::SetInitialWindowSize>(bytes); }
+std::int32_t HTTPMultiClient::ReceiveWindowInitialSizeGet() const { return send<MC::GetInitialWindowSize>(); }
+void HTTPMultiClient::ReceiveWindowScalingEnable(bool enable) { send<MC::SetWindowScaleEnabled>(enable); }
+bool HTTPMultiClient::ReceiveWindowScalingIsEnabled() const { return send<MC::IsWindowScaleEnabled>(); }
+void HTTPMultiClient::ReceiveWindowScalingValueSet(std::int32_t shift) {
+    send<MC::SetReceiveWindowScale>(shift);
+    impl_->receiveWindowScale = shift;
+}
+std::int32_t HTTPMultiClient::ReceiveWindowScalingValueGet() const {
+    return AskOnce<MC::GetReceiveWindowScale>(*this, impl_->receiveWindowScale);
+}
+void HTTPMultiClient::SlowStartThresholdSet(std::int32_t threshold) { send<MC::SetSlowStartThreshold>(threshold); }
+std::int32_t HTTPMultiClient::SlowStartThresholdGet() const { return send<MC::GetSlowStartThreshold>(); }
+void HTTPMultiClient::TcpCongestionAvoidanceAlgorithmSet(TCPCongestionAvoidanceAlgorithm algorithm) {
+    send<MC::SetCongestionAvoidanceAlgorithm>(StringToLower(ConvertTCPCongestionAvoidanceAlgorithmToString(algorithm)));
+}
+TCPCongestionAvoidanceAlgorithm HTTPMultiClient::TcpCongestionAvoidanceAlgorithmGet() const {
+    return ParseTCPCongestionAvoidanceAlgorithmFromString(send<MC::GetCongestionAvoidanceAlgorithm>());
+}
+void HTTPMultiClient::TcpPragueEnable(bool enable) {
+    send<MC::SetPragueEnabled>(enable);
+    impl_->prague = enable;
+}
+bool HTTPMultiClient::TcpPragueIsEnabled() {
+    if (impl_->prague) return *impl_->prague;
+    return send<MC::IsPragueEnabled>();
+}
+void HTTPMultiClient::TypeOfServiceSet(std::int32_t typeOfService) {
+    send<MC::SetTypeOfService>(typeOfService);
+    impl_->typeOfService = typeOfService;
+}
+std::int32_t HTTPMultiClient::TypeOfServiceGet() const { return impl_->typeOfService; }
+void HTTPMultiClient::FlowLabelSet(std::int32_t label) {
+    send<MC::SetFlowLabel>(label);
+    impl_->flowLabel = label;
+}
+std::int32_t HTTPMultiClient::FlowLabelGet() const { return impl_->flowLabel; }
+
+void HTTPMultiClient::HttpMethodSet(HTTPRequestMethod method) {
+    send<MC::SetHTTPMethod>(ConvertHTTPRequestMethodToString(method));
+    impl_->method = method;
+}
+void HTTPMultiClient::HttpMethodSet(const std::string& method) { HttpMethodSet(ParseHTTPRequestMethodFromString(method)); }
+HTTPRequestMethod HTTPMultiClient::HttpMethodGet() const {
+    if (!impl_->method) impl_->method = ParseHTTPRequestMethodFromString(send<MC::GetHTTPMethod>());
+    return *impl_->method;
+}
+void HTTPMultiClient::InitialTimeToWaitSet(std::int64_t nanoseconds) {
+    send<MC::SetInitialTimeToWait>(nanoseconds);
+    impl_->initialTimeToWait = nanoseconds;
+}
+std::int64_t HTTPMultiClient::InitialTimeToWaitGet() const { return impl_->initialTimeToWait; }
+
+void HTTPMultiClient::Start() { send<MC::Start>(); }
+void HTTPMultiClient::Stop() { send<MC::Stop>(); }
+
+void HTTPMultiClient::SamplingIntervalDurationSet(std::int64_t nanoseconds) {
+    send<MC::SetSnapshotInterval>(nanoseconds);
+    impl_->snapshotInterval = nanoseconds;
+}
+std::int64_t HTTPMultiClient::SamplingIntervalDurationGet() const {
+    return AskOnce<MC::GetSnapshotInterval>(*this, impl_->snapshotInterval);
+}
+void HTTPMultiClient::SamplingBufferLengthSet(std::int64_t samples) {
+    send<MC::SetSnapshotBufferLength>(samples);
+    impl_->snapshotBufferLength = samples;
+}
+std::int64_t HTTPMultiClient::SamplingBufferLengthGet() const {
+    return AskOnce<MC::GetSnapshotBufferLength>(*this, impl_->snapshotBufferLength);
+}
+
+HTTPMultiResultSnapshot* HTTPMultiClient::ResultGet() {
+    if (!impl_->snapshot) impl_->snapshot.emplace(HTTPMultiResultSnapshot::Create(*this));
+    return impl_->snapshot->Get();
+}
+
+HTTPMultiResultHistory* HTTPMultiClient::ResultHistoryGet() {
+    if (!impl_->history) impl_->history.emplace(HTTPMultiResultHistory::Create(*this));
+    return impl_->history->Get();
+}
+
+FlumenPort* HTTPMultiClient::FlumenPortGet() const { return &impl_->port; }
+
+}  // namespace API

@@ -1,0 +1,18 @@
+#include "HTTPMultiResultData.h"
+
+#include "HTTPMultiResultHistory.h"
+
+namespace API {
+
+HTTPMultiResultData::HTTPMultiResultData(HTTPMultiResultHistory& history, const CounterMap& counters,
+                                         ResultDataType type)
+    : CounterResultData(history, "HTTPMultiResultData", counters, type) {}
+
+HTTPMultiResultData::~HTTPMultiResultData() = default;
+
+bool HTTPMultiResultData::Initialize() {
+    RegisterCounterAttributes(*this);
+    return CounterResultData::Initialize();
+}
+
+}  // namespace API

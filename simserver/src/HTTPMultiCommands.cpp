@@ -1,0 +1,271 @@
+// Multi-session HTTP clients and servers between ports (model: SimHttpMulti.h):
+//
+//   "HTTP.MultiClient.Create" [port id] -> id     "HTTP.MultiServer.Create" [port id] -> id
+//   "HTTP.MultiClient.Set..." / "HTTP.MultiServer.Set..." [id, value]   every setting kept
+//   "HTTP.MultiClient.Get..." / "Is..."  [id]   the setting, or the flow's state
+//   "HTTP.MultiClient.Start", "Stop"; "HTTP.MultiServer.Start", "Stop"
+//   "HTTP.MultiClient.GetStatus" [id] -> 100 configuration, 110 scheduled, 120 running,
+//                                        130 finished, 140 stopped
+//   "...GetCumulativeSnapshot" [id] -> counter map; "...GetHistory" [id] -> the whole
+//   sample buffer; both also as "/Batch" [[id, ...]]
+//
+// Refused: a client's Start without remote address or port (IncompleteConfig),
+// a TCP port above 65535 (InvalidPortNumber), a window scale outside 0..8
+// (InvalidWindowScaleFactor), an unknown congestion-avoidance algorithm
+// (InvalidCongestionAvoider) or HTTP method (InvalidConfig).
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CommandArea.h"
+#include "Corvane/Communication/HTTPMultiCommands.h"
+#include "Corvane/Communication/ServerErrors.h"
+#include "SimHttpMulti.h"
+#include "SimPort.h"
+#include "SimServer.h"
+#include "SimSetting.h"
+
+namespace {
+
+namespace CC = Corvane::Communication;
+namespace MC = CC::HTTP::MultiClient;
+namespace MS = CC::HTTP::MultiServer;
+using Corvane::RPC::ClientSession;
+using Corvane::RPC::RemoteId;
+using Flumen::Sim::SettingCommand;
+using Flumen::Sim::SimHttpMultiBytes;
+using Flumen::Sim::SimHttpMultiClient;
+using Flumen::Sim::SimHttpMultiServer;
+using Flumen::Sim::SimHttpMultiTotals;
+using Flumen::Sim::SimPort;
+using Flumen::Sim::SimSampler;
+using Flumen::Sim::SimServer;
+
+std::int32_t CheckedTcpPort(std::int32_t port) {
+    if (port > 65535) throw CC::InvalidPortNumber(port);
+    return port;
+}
+
+std::int32_t CheckedWindowScale(std::int32_t scale) {
+    if (scale < 0 || scale > 8) throw CC::InvalidWindowScaleFactor(scale);
+    return scale;
+}
+
+std::string CheckedAlgorithm(const std::string& text) {
+    static constexpr std::array<const char*, 5> kKnown = {"none", "newreno", "newreno-with-cubic", "sack",
+                                                          "sack-with-cubic"};
+    if (std::find(kKnown.begin(), kKnown.end(), text) == kKnown.end()) throw CC::InvalidCongestionAvoider(text);
+    return text;
+}
+
+std::string CheckedMethod(const std::string& text) {
+    static constexpr std::array<const char*, 7> kKnown = {"OPTIONS", "GET", "HEAD", "POST", "PUT", "DELETE", "TRACE"};
+    if (std::find(kKnown.begin(), kKnown.end(), text) == kKnown.end()) throw CC::InvalidConfig(text);
+    return text;
+}
+
+// What a client or server did up to one time.
+struct Figures {
+    SimHttpMultiTotals totals;
+    SimHttpMultiBytes bytes;
+    bool finished = false;
+};
+
+Figures ClientFigures(const SimHttpMultiClient& client, std::int64_t at) {
+    Figures figures;
+    Flumen::Sim::SimHttpMultiAdd(figures.totals, figures.bytes, client.totals(at));
+    const SimHttpMultiClient::Status status = client.status(at);
+    figures.finished = status == SimHttpMultiClient::Status::Finished || status == SimHttpMultiClient::Status::Stopped;
+    return figures;
+}
+
+// Over every flow that reached the server.
+Figures ServerFigures(SimServer& sim, const SimHttpMultiServer& server, std::int64_t at) {
+    Figures figures;
+    for (const SimHttpMultiClient* client : sim.objects().all<SimHttpMultiClient>())
+        if (client->server() == server.getRemoteId())
+            Flumen::Sim::SimHttpMultiAdd(figures.totals, figures.bytes, client->totals(at));
+    return figures;
+}
+
+// What happened after `earlier`: counts subtract, the running state is the later one's.
+Figures Since(const Figures& later, const Figures& earlier) {
+    Figures figures = later;
+    SimHttpMultiTotals& t = figures.totals;
+    t.payload -= earlier.totals.payload;
+    t.attempted -= earlier.totals.attempted;
+    t.established -= earlier.totals.established;
+    t.refused -= earlier.totals.refused;
+    t.finished -= earlier.totals.finished;
+    t.aborted -= earlier.totals.aborted;
+    figures.bytes.sent -= earlier.bytes.sent;
+    figures.bytes.received -= earlier.bytes.received;
+    if (figures.bytes.sent == 0 && figures.bytes.received == 0) t.firstTransfer = t.lastTransfer = 0;
+    else if (earlier.totals.lastTransfer) t.firstTransfer = std::max(t.firstTransfer, earlier.totals.lastTransfer);
+    return figures;
+}
+
+// The snapshot and history commands of one kind, and their batches.
+template <class Object, class GetSnapshot, class GetHistory, class Figure>
+void ResultCommands(SimServer& sim, bool clientSide, Figure figure) {
+    auto map = [clientSide](const Figures& figures, std::int64_t at, std::int64_t interval) {
+        return Flumen::Sim::SimHttpMultiCounters(figures.totals, figures.bytes, clientSide, at, interval,
+                                                 figures.finished);
+    };
+    auto snapshot = [&sim, figure, map](Object& object) {
+        const std::int64_t now = sim.clock().now();
+        object.sampler.start(now);
+        return map(figure(object, now), now, object.sampler.intervalDuration());
+    };
+    auto history = [&sim, figure, map](Object& object) {
+        const std::int64_t interval = object.sampler.intervalDuration();
+        return object.sampler.template history<MC::CounterMap>(
+            sim.clock().now(), [&](const SimSampler::Window& window) {
+                const Figures cumulative = figure(object, window.end);
+                const Figures part = window.first ? cumulative : Since(cumulative, figure(object, window.stamp - 1));
+                return std::make_pair(map(cumulative, window.stamp, interval), map(part, window.stamp, interval));
+            });
+    };
+    auto serve = [&sim](auto answer) {
+        return [&sim, answer](const RemoteId& id) { return answer(sim.objects().get<Object>(id)); };
+    };
+    auto serveBatch = [&sim](auto answer) {
+        return [&sim, answer](const std::vector<RemoteId>& ids) {
+            std::vector<decltype(answer(std::declval<Object&>()))> records;
+            records.reserve(ids.size());
+            for (const RemoteId& id : ids) records.push_back(answer(sim.objects().get<Object>(id)));
+            return records;
+        };
+    };
+    sim.command<GetSnapshot>(serve(snapshot));
+    sim.command(CC::WireName<GetSnapshot>() + "/Batch", serveBatch(snapshot));
+    sim.command<GetHistory>(serve(history));
+    sim.command(CC::WireName<GetHistory>() + "/Batch", serveBatch(history));
+}
+
+}  // namespace
+
+FLUMEN_SIM_COMMAND_AREA(HTTPMulti) {
+    auto client = [&sim](const RemoteId& id) -> SimHttpMultiClient& { return sim.objects().get<SimHttpMultiClient>(id); };
+    auto server = [&sim](const RemoteId& id) -> SimHttpMultiServer& { return sim.objects().get<SimHttpMultiServer>(id); };
+    auto now = [&sim] { return sim.clock().now(); };
+    // The port's id by value: it is a member of the object destroyed.
+    auto destroy = [&sim](const RemoteId& id, RemoteId portId) {
+        sim.objects().destroy(id);
+        if (SimPort* port = sim.objects().find<SimPort>(portId)) std::erase(port->children, id);
+    };
+
+    // Clients.
+    sim.command<MC::Create>([&sim](ClientSession& session, const RemoteId& portId) {
+        SimPort& port = sim.objects().get<SimPort>(portId);
+        const RemoteId id = sim.objects().create<SimHttpMultiClient>(&session, portId).getRemoteId();
+        port.children.push_back(id);
+        return id;
+    });
+    sim.command<MC::Destroy>([client, destroy](const RemoteId& id) { destroy(id, client(id).port); });
+    sim.command<MC::Start>([&sim, client, now](const RemoteId& id) { client(id).start(sim, now()); });
+    sim.command<MC::Stop>([client, now](const RemoteId& id) { client(id).stop(now()); });
+    sim.command<MC::GetStatus>(
+        [client, now](const RemoteId& id) { return 100 + 10 * static_cast<std::int32_t>(client(id).status(now())); });
+    sim.command<MC::IsFinished>([client, now](const RemoteId& id) {
+        const SimHttpMultiClient::Status status = client(id).status(now());
+        return status == SimHttpMultiClient::Status::Finished || status == SimHttpMultiClient::Status::Stopped;
+    });
+    SettingCommand<MC::SetTotalDuration>(sim, &SimHttpMultiClient::totalDuration);
+    SettingCommand<MC::SetTotalSize>(sim, &SimHttpMultiClient::totalSize);
+    SettingCommand<MC::SetSessionDuration>(sim, &SimHttpMultiClient::sessionDuration);
+    SettingCommand<MC::SetSessionSize>(sim, &SimHttpMultiClient::sessionSize);
+    SettingCommand<MC::SetSessionRateLimit>(sim, &SimHttpMultiClient::sessionRateLimit);
+    SettingCommand<MC::SetMaximumConcurrentRequests>(sim, &SimHttpMultiClient::maximumConcurrentRequests);
+    SettingCommand<MC::SetCumulativeConnectionLimit>(sim, &SimHttpMultiClient::cumulativeConnectionLimit);
+    SettingCommand<MC::SetMaximumConcurrentConnectionAttempts>(sim,
+                                                              &SimHttpMultiClient::maximumConcurrentConnectionAttempts);
+    sim.command<MC::GetMaximumConcurrentConnectionAttempts>(
+        [client](const RemoteId& id) { return client(id).maximumConcurrentConnectionAttempts; });
+    SettingCommand<MC::SetRemoteAddress>(sim, &SimHttpMultiClient::remoteAddress);
+    sim.command<MC::SetRemotePort>(
+        [client](const RemoteId& id, std::int32_t port) { client(id).remotePort = CheckedTcpPort(port); });
+    sim.command<MC::SetLocalPortRange>([client](const RemoteId& id, std::int32_t first, std::int32_t last) {
+        client(id).localPortFirst = CheckedTcpPort(first);
+        client(id).localPortLast = CheckedTcpPort(last);
+    });
+    sim.command<MC::GetLocalPortRange>([client](const RemoteId& id) {
+        return std::vector<std::int32_t>{client(id).localPortFirst, client(id).localPortLast};
+    });
+    SettingCommand<MC::SetMaximumSegmentSize>(sim, &SimHttpMultiClient::maximumSegmentSize);
+    sim.command<MC::GetMaximumSegmentSize>([client](const RemoteId& id) { return client(id).maximumSegmentSize; });
+    SettingCommand<MC::SetInitialWindowSize>(sim, &SimHttpMultiClient::initialWindowSize);
+    sim.command<MC::GetInitialWindowSize>([client](const RemoteId& id) { return client(id).initialWindowSize; });
+    SettingCommand<MC::SetWindowScaleEnabled>(sim, &SimHttpMultiClient::windowScaling);
+    sim.command<MC::IsWindowScaleEnabled>([client](const RemoteId& id) { return client(id).windowScaling; });
+    sim.command<MC::SetReceiveWindowScale>(
+        [client](const RemoteId& id, std::int32_t scale) { client(id).windowScale = CheckedWindowScale(scale); });
+    sim.command<MC::GetReceiveWindowScale>([client](const RemoteId& id) { return client(id).windowScale; });
+    SettingCommand<MC::SetSlowStartThreshold>(sim, &SimHttpMultiClient::slowStartThreshold);
+    sim.command<MC::GetSlowStartThreshold>([client](const RemoteId& id) { return client(id).slowStartThreshold; });
+    sim.command<MC::SetCongestionAvoidanceAlgorithm>([client](const RemoteId& id, const std::string& text) {
+        client(id).congestionAvoidance = CheckedAlgorithm(text);
+    });
+    sim.command<MC::GetCongestionAvoidanceAlgorithm>(
+        [client](const RemoteId& id) { return client(id).congestionAvoidance; });
+    SettingCommand<MC::SetPragueEnabled>(sim, &SimHttpMultiClient::prague);
+    sim.command<MC::IsPragueEnabled>([client](const RemoteId& id) { return client(id).prague; });
+    SettingCommand<MC::SetTypeOfService>(sim, &SimHttpMultiClient::typeOfService);
+    SettingCommand<MC::SetFlowLabel>(sim, &SimHttpMultiClient::flowLabel);
+    sim.command<MC::SetHTTPMethod>(
+        [client](const RemoteId& id, const std::string& method) { client(id).method = CheckedMethod(method); });
+    sim.command<MC::GetHTTPMethod>([client](const RemoteId& id) { return client(id).method; });
+    SettingCommand<MC::SetInitialTimeToWait>(sim, &SimHttpMultiClient::initialTimeToWait);
+    sim.command<MC::SetSnapshotInterval>(
+        [client](const RemoteId& id, std::int64_t nanoseconds) { client(id).sampler.setIntervalDuration(nanoseconds); });
+    sim.command<MC::GetSnapshotInterval>([client](const RemoteId& id) { return client(id).sampler.intervalDuration(); });
+    sim.command<MC::SetSnapshotBufferLength>(
+        [client](const RemoteId& id, std::int64_t length) { client(id).sampler.setBufferLength(length); });
+    sim.command<MC::GetSnapshotBufferLength>([client](const RemoteId& id) { return client(id).sampler.bufferLength(); });
+    ResultCommands<SimHttpMultiClient, MC::GetCumulativeSnapshot, MC::GetHistory>(
+        sim, true, [](const SimHttpMultiClient& object, std::int64_t at) { return ClientFigures(object, at); });
+
+    // Servers.
+    sim.command<MS::Create>([&sim](ClientSession& session, const RemoteId& portId) {
+        SimPort& port = sim.objects().get<SimPort>(portId);
+        const RemoteId id = sim.objects().create<SimHttpMultiServer>(&session, portId).getRemoteId();
+        port.children.push_back(id);
+        return id;
+    });
+    sim.command<MS::Destroy>([server, destroy](const RemoteId& id) { destroy(id, server(id).port); });
+    sim.command<MS::Start>([server](const RemoteId& id) { server(id).started = true; });
+    sim.command<MS::Stop>([server](const RemoteId& id) { server(id).started = false; });
+    sim.command<MS::SetPort>(
+        [server](const RemoteId& id, CC::PositiveInt32 port) { server(id).tcpPort = CheckedTcpPort(port); });
+    sim.command<MS::GetPort>([server](const RemoteId& id) { return server(id).tcpPort; });
+    SettingCommand<MS::SetMaximumSegmentSize>(sim, &SimHttpMultiServer::maximumSegmentSize);
+    sim.command<MS::GetMaximumSegmentSize>([server](const RemoteId& id) { return server(id).maximumSegmentSize; });
+    SettingCommand<MS::SetInitialWindowSize>(sim, &SimHttpMultiServer::initialWindowSize);
+    sim.command<MS::GetInitialWindowSize>([server](const RemoteId& id) { return server(id).initialWindowSize; });
+    SettingCommand<MS::SetWindowScaleEnabled>(sim, &SimHttpMultiServer::windowScaling);
+    sim.command<MS::IsWindowScaleEnabled>([server](const RemoteId& id) { return server(id).windowScaling ? 1 : 0; });
+    sim.command<MS::SetWindowScaleFactor>([server](const RemoteId& id, std::int32_t scale) {
+        server(id).windowScaleFactor = CheckedWindowScale(scale);
+    });
+    sim.command<MS::GetWindowScaleFactor>([server](const RemoteId& id) { return server(id).windowScaleFactor; });
+    SettingCommand<MS::SetSlowStartThreshold>(sim, &SimHttpMultiServer::slowStartThreshold);
+    sim.command<MS::GetSlowStartThreshold>([server](const RemoteId& id) { return server(id).slowStartThreshold; });
+    sim.command<MS::SetCongestionAvoidanceAlgorithm>([server](const RemoteId& id, const std::string& text) {
+        server(id).congestionAvoidance = CheckedAlgorithm(text);
+    });
+    sim.command<MS::GetCongestionAvoidanceAlgorithm>(
+        [server](const RemoteId& id) { return server(id).congestionAvoidance; });
+    SettingCommand<MS::SetPragueEnabled>(sim, &SimHttpMultiServer::prague);
+    sim.command<MS::IsPragueEnabled>([server](const RemoteId& id) { return server(id).prague; });
+    sim.command<MS::SetSnapshotInterval>(
+        [server](const RemoteId& id, std::int64_t nanoseconds) { server(id).sampler.setIntervalDuration(nanoseconds); });
+    sim.command<MS::GetSnapshotInterval>([server](const RemoteId& id) { return server(id).sampler.intervalDuration(); });
+    sim.command<MS::SetSnapshotBufferLength>(
+        [server](const RemoteId& id, std::int64_t length) { server(id).sampler.setBufferLength(length); });
+    sim.command<MS::GetSnapshotBufferLength>([server](const RemoteId& id) { return server(id).sampler.bufferLength(); });
+    ResultCommands<SimHttpMultiServer, MS::GetCumulativeSnapshot, MS::GetHistory>(
+        sim, false, [&sim](const SimHttpMultiServer& object, std::int64_t at) { return ServerFigures(sim, object, at); });
+}
