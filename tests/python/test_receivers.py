@@ -241,3 +241,16 @@ def test_descriptions_samples_and_the_size_overload(flumen, sim, receiver):
     sizes = receiver.RxTriggerSizeDistributionAdd().ResultGet()
     with pytest.raises(NotImplementedError, match=r"PacketCountGet\(int\) const"):
         sizes.PacketCountGet(2 ** 31)
+
+
+@pytest.mark.parametrize("call, argument, error, text", [
+    ("CumulativeGetByIndex", -1, OverflowError, "argument 2 of type 'std::size_t'"),
+    ("IntervalGetByIndex", 1.5, TypeError, "argument 2 of type 'std::size_t'"),
+    ("SamplingIntervalDurationSet", "1", TypeError, "argument 2 of type 'int64_t'"),
+    ("SamplingBufferLengthSet", 2 ** 63, OverflowError, "argument 2 of type 'int64_t'"),
+    ("CumulativeGetByTime", "1", TypeError, "argument 2 of type 'std::int64_t'"),
+])
+def test_the_analysers_history_names_its_argument_types(flumen, sim, receiver, call, argument, error, text):
+    history = receiver.RxOutOfSequenceBasicAdd().ResultHistoryGet()
+    with pytest.raises(error, match=f"OutOfSequenceResultHistory_{call}', {text}"):
+        getattr(history, call)(argument)
