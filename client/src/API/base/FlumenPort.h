@@ -35,6 +35,9 @@ class HTTPClient;
 class HTTPMultiClient;
 class HTTPMultiServer;
 class HTTPServer;
+class OutOfSequence;
+class TriggerBasic;
+class TriggerSizeDistribution;
 class RTCPProtocol;
 class RTPProtocol;
 
@@ -159,6 +162,18 @@ public:
     HTTPMultiClient* ProtocolHttpMultiClientAdd();
     std::vector<HTTPMultiClient*> ProtocolHttpMultiClientGet();
     void ProtocolHttpMultiClientRemove(HTTPMultiClient& client);
+
+    // Receivers: each counts what the port receives from its creation on,
+    // of the frames that pass its filter.
+    TriggerBasic* RxTriggerBasicAdd();
+    std::vector<TriggerBasic*> RxTriggerBasicGet();
+    void RxTriggerBasicRemove(TriggerBasic& trigger);
+    TriggerSizeDistribution* RxTriggerSizeDistributionAdd();
+    std::vector<TriggerSizeDistribution*> RxTriggerSizeDistributionGet();
+    void RxTriggerSizeDistributionRemove(TriggerSizeDistribution& trigger);
+    OutOfSequence* RxOutOfSequenceBasicAdd();
+    std::vector<OutOfSequence*> RxOutOfSequenceBasicGet();
+    void RxOutOfSequenceBasicRemove(OutOfSequence& analyser);
 
     CaptureRawPacket* RxCaptureBasicAdd();
     std::vector<CaptureRawPacket*> RxCaptureBasicGet();

@@ -1,0 +1,14 @@
+#include "OutOfSequenceResultHistory.h"
+
+#include "OutOfSequence.h"
+
+namespace API {
+
+// The description calls the interval "Sampling.Duration".
+OutOfSequenceResultHistory::OutOfSequenceResultHistory(OutOfSequence& analyser)
+    : ResultHistoryImpl(analyser, "OutOfSequenceBasicResultHistory", analyser.getClient(), analyser.getRemoteId(),
+                        "OutOfSequence History", {.intervalDuration = "Sampling.Duration"}) {
+    RefreshImpl();
+}
+
+}  // namespace API
