@@ -21,6 +21,8 @@
 #include "PhysicalInterface.h"
 #include "HTTPClient.h"
 #include "HTTPServer.h"
+#include "LatencyBasic.h"
+#include "LatencyDistribution.h"
 #include "Stream.h"
 #include "RTCPProtocol.h"
 #include "RTPProtocol.h"
@@ -105,6 +107,8 @@ struct FlumenPort::Impl {
     ChildObjects<HTTPClient> httpClients;
     ChildObjects<RTPProtocol> rtpSessions;
     ChildObjects<RTCPProtocol> rtcpSessions;
+    ChildObjects<LatencyBasic> latencyBasics;
+    ChildObjects<LatencyDistribution> latencyDistributions;
     ChildObjects<CaptureRawPacket> captures;
     // The transported capability list and the capability objects.
     Detail::PortCapabilities capabilities;
@@ -252,6 +256,24 @@ std::vector<RTCPProtocol*> FlumenPort::ProtocolRtcpGet() { return impl_->rtcpSes
 
 void FlumenPort::ProtocolRtcpRemove(RTCPProtocol& session) {
     if (impl_) impl_->rtcpSessions.Remove(session);
+}
+
+LatencyBasic* FlumenPort::RxLatencyBasicAdd() { return impl_->latencyBasics.Add(new LatencyBasic(*this)); }
+
+std::vector<LatencyBasic*> FlumenPort::RxLatencyBasicGet() { return impl_->latencyBasics.Get(); }
+
+void FlumenPort::RxLatencyBasicRemove(LatencyBasic& analyser) {
+    if (impl_) impl_->latencyBasics.Remove(analyser);
+}
+
+LatencyDistribution* FlumenPort::RxLatencyDistributionAdd() {
+    return impl_->latencyDistributions.Add(new LatencyDistribution(*this));
+}
+
+std::vector<LatencyDistribution*> FlumenPort::RxLatencyDistributionGet() { return impl_->latencyDistributions.Get(); }
+
+void FlumenPort::RxLatencyDistributionRemove(LatencyDistribution& analyser) {
+    if (impl_) impl_->latencyDistributions.Remove(analyser);
 }
 
 CaptureRawPacket* FlumenPort::RxCaptureBasicAdd() { return impl_->captures.Add(new CaptureRawPacket(*this)); }

@@ -33,6 +33,8 @@ class PPPoEClient;
 class Stream;
 class HTTPClient;
 class HTTPServer;
+class LatencyBasic;
+class LatencyDistribution;
 class RTCPProtocol;
 class RTPProtocol;
 
@@ -150,6 +152,14 @@ public:
     HTTPServer* ProtocolHttpServerAdd();
     std::vector<HTTPServer*> ProtocolHttpServerGet();
     void ProtocolHttpServerRemove(HTTPServer& server);
+
+    // Latency analysers of the time-stamped frames the port receives.
+    LatencyBasic* RxLatencyBasicAdd();
+    std::vector<LatencyBasic*> RxLatencyBasicGet();
+    void RxLatencyBasicRemove(LatencyBasic& analyser);
+    LatencyDistribution* RxLatencyDistributionAdd();
+    std::vector<LatencyDistribution*> RxLatencyDistributionGet();
+    void RxLatencyDistributionRemove(LatencyDistribution& analyser);
 
     CaptureRawPacket* RxCaptureBasicAdd();
     std::vector<CaptureRawPacket*> RxCaptureBasicGet();
