@@ -35,6 +35,9 @@ class HTTPClient;
 class HTTPServer;
 class LatencyBasic;
 class LatencyDistribution;
+class OutOfSequence;
+class TriggerBasic;
+class TriggerSizeDistribution;
 class RTCPProtocol;
 class RTPProtocol;
 
@@ -152,6 +155,18 @@ public:
     HTTPServer* ProtocolHttpServerAdd();
     std::vector<HTTPServer*> ProtocolHttpServerGet();
     void ProtocolHttpServerRemove(HTTPServer& server);
+
+    // Receivers: each counts what the port receives from its creation on,
+    // of the frames that pass its filter.
+    TriggerBasic* RxTriggerBasicAdd();
+    std::vector<TriggerBasic*> RxTriggerBasicGet();
+    void RxTriggerBasicRemove(TriggerBasic& trigger);
+    TriggerSizeDistribution* RxTriggerSizeDistributionAdd();
+    std::vector<TriggerSizeDistribution*> RxTriggerSizeDistributionGet();
+    void RxTriggerSizeDistributionRemove(TriggerSizeDistribution& trigger);
+    OutOfSequence* RxOutOfSequenceBasicAdd();
+    std::vector<OutOfSequence*> RxOutOfSequenceBasicGet();
+    void RxOutOfSequenceBasicRemove(OutOfSequence& analyser);
 
     // Latency analysers of the time-stamped frames the port receives.
     LatencyBasic* RxLatencyBasicAdd();

@@ -43,4 +43,10 @@ public:
     virtual std::int64_t PacketCountInvalidGet() const = 0;
 };
 
+// Counters of frames whose sequence number was read.
+class ResultOutOfSequence : public ResultValidated {
+public:
+    virtual std::int64_t PacketCountOutOfSequenceGet() const = 0;
+};
+
 }  // namespace API
