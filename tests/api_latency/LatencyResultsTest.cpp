@@ -15,7 +15,11 @@
 #include "API/base/LatencyBasicResultSnapshot.h"
 #include "API/base/LatencyDistributionResultHistory.h"
 #include "API/base/LatencyDistributionResultSnapshot.h"
+#include "API/base/TriggerBasic.h"
+#include "API/base/TriggerBasicResultHistory.h"
+#include "API/base/TriggerBasicResultSnapshot.h"
 #include "Corvane/Communication/MalformedReply.h"
+#include "Corvane/Communication/TriggerTypes.h"
 #include "LatencyFixture.h"
 
 using namespace LatencyTest;
@@ -282,15 +286,46 @@ TEST_F(LatencyResults, DescriptionsListTheirAttributes) {
     EXPECT_NE(description.find("PacketCount.AboveMaximum: 2801"), std::string::npos) << description;
 }
 
+namespace TR = Corvane::Communication::Trigger;
+
 template <bool Batched>
 class LatencyRefreshes : public LatencyResults {
 protected:
-    LatencyRefreshes() : LatencyResults(Batched) {}
+    // Basic triggers beside the analysers, from id 6000: each answers with its
+    // id as its packet count and as the time of its history.
+    LatencyRefreshes() : LatencyResults(Batched) {
+        auto next = std::make_shared<std::int64_t>(6000);
+        server.on("Trigger.CreateBasic", [next](const RecursiveAttribute&) { return Pack(RemoteId((*next)++)); });
+        for (const char* command : {"Trigger.SetFilter", "Trigger.ClearCounters", "Trigger.Destroy"})
+            server.reply(command, Pack());
+        server.reply("Trigger.GetIntervalDuration", Pack(kServerInterval));
+        auto result = [](std::int64_t id) {
+            return TR::Result(id, TR::CounterMap(std::map<TR::CounterId, std::int64_t>{{TR::CounterId::PacketCount, id}}));
+        };
+        auto history = [](std::int64_t id) { return TR::History(id, {}, {}); };
+        server.on("Trigger.GetCounters", [result](const RecursiveAttribute& a) { return Pack(result(FirstId(a))); });
+        server.on("Trigger.GetHistoryCounters",
+                  [history](const RecursiveAttribute& a) { return Pack(history(FirstId(a))); });
+        if (!Batched) return;
+        server.on("Trigger.GetCounters/Batch", [result](const RecursiveAttribute& a) {
+            std::vector<TR::Result> records;
+            for (std::int64_t id : BatchedIds(a)) records.push_back(result(id));
+            return Pack(records);
+        });
+        server.on("Trigger.GetHistoryCounters/Batch", [history](const RecursiveAttribute& a) {
+            std::vector<TR::History> records;
+            for (std::int64_t id : BatchedIds(a)) records.push_back(history(id));
+            return Pack(records);
+        });
+    }
 
-    // Two analysers of each kind and their four kinds of result; each
-    // result's answer then changes.
+    // Two analysers of each kind and a trigger with their six kinds of
+    // result; each latency result's answer then changes.
     std::vector<API::AbstractRefreshableResult*> EveryKind() {
         std::vector<API::AbstractRefreshableResult*> results;
+        API::TriggerBasic& trigger = *Port().RxTriggerBasicAdd();
+        results.push_back(trigger.ResultGet());
+        results.push_back(trigger.ResultHistoryGet());
         for (int i = 0; i < 2; ++i) {
             API::LatencyBasic& basic = NewBasic();
             API::LatencyDistribution& distribution = NewDistribution();
@@ -323,6 +358,12 @@ protected:
                 EXPECT_EQ(h->RefreshTimestampGet(), id);
             } else if (auto* d = dynamic_cast<API::LatencyDistributionResultHistory*>(result)) {
                 EXPECT_EQ(d->CumulativeLatestGet()->PacketCountBucketsGet(), std::vector<std::int64_t>{id});
+            } else if (auto* ts = dynamic_cast<API::TriggerBasicResultSnapshot*>(result)) {
+                EXPECT_EQ(ts->PacketCountGet(), id);
+            } else if (auto* th = dynamic_cast<API::TriggerBasicResultHistory*>(result)) {
+                EXPECT_EQ(th->RefreshTimestampGet(), id);
+            } else {
+                ADD_FAILURE() << "a result of another kind";
             }
         }
     }
@@ -336,7 +377,8 @@ TEST_F(BatchedLatencyRefreshes, OneRequestRefreshesEveryResultOfAKind) {
     Names sent = Requests(server);
     std::sort(sent.begin(), sent.end());
     EXPECT_EQ(sent, (Names{"Latency.Basic.GetCounters/Batch", "Latency.Basic.GetHistoryCounters/Batch",
-                           "Latency.Tracker.GetCounters/Batch", "Latency.Tracker.GetHistoryCounters/Batch"}));
+                           "Latency.Tracker.GetCounters/Batch", "Latency.Tracker.GetHistoryCounters/Batch",
+                           "Trigger.GetCounters/Batch", "Trigger.GetHistoryCounters/Batch"}));
     EXPECT_EQ(BatchedIds(server.argumentsOf("Latency.Tracker.GetCounters/Batch").at(0)),
               (std::vector<std::int64_t>{5000, 5001}));
     ExpectRefreshed(results);
