@@ -225,3 +225,32 @@ def test_lists_and_the_analysers_tag(flumen, sim, sender, receiver):
     assert (result.PacketCountGet(), result.PacketCountInvalidGet()) == (10, 0)
     with pytest.raises(flumen.ConfigError):
         analyser.FrameTagSet(stream.FrameGet()[0].FrameTagTimeGet())
+
+
+def test_descriptions_samples_and_the_size_overload(flumen, sim, receiver):
+    trigger = receiver.RxTriggerBasicAdd()
+    history = trigger.ResultHistoryGet()
+    assert (history.CumulativeLatestGet().TypeGet(), history.IntervalLatestGet().TypeGet()) == (0, 1)
+    described = trigger.DescriptionGet()
+    assert "Filter: (empty)" in described and "TriggerBasicResultHistory" in described
+    samples = flumen.TriggerBasicResultDataList(2, history.CumulativeLatestGet())
+    assert samples.size() == 2 and samples[1].TypeGet() == 0
+    snapshot = receiver.RxOutOfSequenceBasicAdd().ResultGet()
+    lines = [line.split(":")[0].strip() for line in snapshot.DescriptionGet().splitlines() if line.startswith("  ")]
+    assert lines[0] == "BiggestSequenceNumberGap" and lines[-1] == "Timestamp.Last" and len(lines) == 14
+    sizes = receiver.RxTriggerSizeDistributionAdd().ResultGet()
+    with pytest.raises(NotImplementedError, match=r"PacketCountGet\(int\) const"):
+        sizes.PacketCountGet(2 ** 31)
+
+
+@pytest.mark.parametrize("call, argument, error, text", [
+    ("CumulativeGetByIndex", -1, OverflowError, "argument 2 of type 'std::size_t'"),
+    ("IntervalGetByIndex", 1.5, TypeError, "argument 2 of type 'std::size_t'"),
+    ("SamplingIntervalDurationSet", "1", TypeError, "argument 2 of type 'int64_t'"),
+    ("SamplingBufferLengthSet", 2 ** 63, OverflowError, "argument 2 of type 'int64_t'"),
+    ("CumulativeGetByTime", "1", TypeError, "argument 2 of type 'std::int64_t'"),
+])
+def test_the_analysers_history_names_its_argument_types(flumen, sim, receiver, call, argument, error, text):
+    history = receiver.RxOutOfSequenceBasicAdd().ResultHistoryGet()
+    with pytest.raises(error, match=f"OutOfSequenceResultHistory_{call}', {text}"):
+        getattr(history, call)(argument)

@@ -91,7 +91,7 @@ const BindingFile receiverResults(TableOrder::ReceiverResults, [](Module& module
             doc::RefreshTimestampGet);
     sequenceCounterEntries<"OutOfSequenceResultData">(receiveCounterEntries<"OutOfSequenceResultData">(
         module.cls<OutOfSequenceResultData, API::AbstractObject>("OutOfSequenceResultData")));
-    historyEntries<"OutOfSequenceResultHistory", "OutOfSequenceResultData", "int64_t">(
+    historyEntries<"OutOfSequenceResultHistory", "OutOfSequenceResultData", "int64_t", "std::int64_t", "std::size_t">(
         module.cls<OutOfSequenceResultHistory, API::AbstractRefreshableResult>("OutOfSequenceResultHistory"));
     objectList<"OutOfSequenceResultDataList", OutOfSequenceResultData>(module);
 });

@@ -7,7 +7,7 @@
 //
 // `SettingText` is the type text of the two sampling setters' argument ("" for
 // the default spelling), `TimeText` that of the lookups by time, `IndexText`
-// that of the lookups by index.
+// that of the lookups by position.
 #pragma once
 
 #include <cstddef>
@@ -107,7 +107,8 @@ ClassBuilder<H> historyEntries(ClassBuilder<H> cls) {
         .template method<Join<Class, "_IntervalGet">(), &H::IntervalGet, AsTuple>(kIntervalGet.value)
         .template method<Join<Class, "_CumulativeGetByIndex">(), &H::CumulativeGetByIndex, IndexTexts>(
             kCumulativeGetByIndex.value)
-        .template method<Join<Class, "_IntervalGetByIndex">(), &H::IntervalGetByIndex, IndexTexts>(kIntervalGetByIndex.value)
+        .template method<Join<Class, "_IntervalGetByIndex">(), &H::IntervalGetByIndex, IndexTexts>(
+            kIntervalGetByIndex.value)
         .template method<Join<Class, "_CumulativeGetByTime">(), &H::CumulativeGetByTime, TimeTexts>(
             kCumulativeGetByTime.value)
         .template method<Join<Class, "_IntervalGetByTime">(), &H::IntervalGetByTime, TimeTexts>(kIntervalGetByTime.value)
