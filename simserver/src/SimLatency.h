@@ -54,13 +54,13 @@ public:
     // The buckets divide the range: a thousand at most, none narrower than
     // 1 ns, together at least as wide as the range.
     std::int64_t bucketWidth() const {
-        const std::int64_t span = rangeMaximum - rangeMinimum;
-        return std::max<std::int64_t>(1, (span + kMostBuckets - 1) / kMostBuckets);
+        return std::max<std::int64_t>(1, CeilingOf(rangeMaximum - rangeMinimum, kMostBuckets));
     }
-    std::int64_t bucketCount() const {
-        const std::int64_t width = bucketWidth();
-        return (rangeMaximum - rangeMinimum + width - 1) / width;
-    }
+    std::int64_t bucketCount() const { return CeilingOf(rangeMaximum - rangeMinimum, bucketWidth()); }
+
+private:
+    // a / b rounded up, for a >= 0 and b > 0, without overflow.
+    static std::int64_t CeilingOf(std::int64_t a, std::int64_t b) { return a / b + (a % b != 0 ? 1 : 0); }
 };
 
 }  // namespace Flumen::Sim

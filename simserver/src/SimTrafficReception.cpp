@@ -3,6 +3,7 @@
 // in closed form per frame of a run: an impairment hits copy c of a frame when
 // (c + 1) % every == 0, so the copies hit in [from, to) are to / every - from / every.
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <string>
 
@@ -69,7 +70,8 @@ std::int64_t EvenHits(std::int64_t from, std::int64_t to, std::int64_t every) {
 }  // namespace
 
 void SimTraffic::delay(const Corvane::RPC::RemoteId& port, SimDelay delay) {
-    if (delay.jitter < 0 || delay.delay < delay.jitter)
+    if (delay.jitter < 0 || delay.delay < delay.jitter ||
+        delay.delay > std::numeric_limits<std::int64_t>::max() - delay.jitter)
         throw Corvane::Communication::InvalidConfig("a delay of " + std::to_string(delay.delay) + " ns with a jitter of " +
                                                     std::to_string(delay.jitter) +
                                                     " ns; needs 0 <= jitter <= delay");

@@ -116,6 +116,8 @@ def test_a_refused_range_keeps_the_previous_one(receiver):
     pair = distribution.RangeGet()
     pair.first = 7
     assert distribution.RangeMinimumGet() == 0
+    distribution.RangeSet(0, 2 ** 63 - 1)
+    assert (distribution.BucketCountGet(), distribution.BucketWidthGet()) == (1000, 9223372036854776)
 
 
 def test_the_entries_refuse_wrong_arguments(flumen, sim, sender, receiver):

@@ -3,6 +3,7 @@
 // and frames the reader cannot read are invalid, in closed form whatever the
 // window and the counts.
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -71,7 +72,8 @@ TEST(SimLatencyReception, UnreadableFramesAreInvalidAndHugeCountsCostNothing) {
               (std::map<std::int64_t, std::int64_t>{{0, kFrames}}));
     EXPECT_TRUE(traffic.arrivedLatency(RemoteId(10), -1, kFrames, {}, Stamped).latencies.empty());
 
-    for (SimDelay refused : {SimDelay{5, 6}, SimDelay{5, -1}, SimDelay{-2, 0}})
+    for (SimDelay refused : {SimDelay{5, 6}, SimDelay{5, -1}, SimDelay{-2, 0},
+                             SimDelay{std::numeric_limits<std::int64_t>::max(), 1}})
         EXPECT_THROW(traffic.delay(RemoteId(11), refused), Corvane::Communication::InvalidConfig);
     traffic.delay(RemoteId(11), SimDelay{500, 0});
     EXPECT_EQ(traffic.delayOf(RemoteId(11)).delay, 500);
