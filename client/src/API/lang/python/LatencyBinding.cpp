@@ -56,7 +56,8 @@ constexpr const char* BasicFilterSet =
     "held here emptied.\n\n:param filter: A BPF expression; the empty text matches every frame\n:type filter: "
     "str\n\n\n";
 constexpr const char* DistributionFilterSet =
-    "\n\nInstalls a BPF filter: only the frames it matches are analysed. The counters stay as they are.\n\n:param "
+    "\n\nInstalls a BPF filter: only the frames it matches are analysed. The results held here are not "
+    "emptied; ResultClear resets the counters.\n\n:param "
     "filter: A BPF expression; the empty text matches every frame\n:type filter: str\n\n\n";
 constexpr const char* BucketCountGet = FLUMEN_GETTER_DOC(
     "Returns the number of buckets the range is divided into: a thousand by default, fewer when the range spans "
