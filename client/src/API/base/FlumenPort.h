@@ -35,6 +35,8 @@ class HTTPClient;
 class HTTPMultiClient;
 class HTTPMultiServer;
 class HTTPServer;
+class LatencyBasic;
+class LatencyDistribution;
 class OutOfSequence;
 class TriggerBasic;
 class TriggerSizeDistribution;
@@ -174,6 +176,14 @@ public:
     OutOfSequence* RxOutOfSequenceBasicAdd();
     std::vector<OutOfSequence*> RxOutOfSequenceBasicGet();
     void RxOutOfSequenceBasicRemove(OutOfSequence& analyser);
+
+    // Latency analysers of the time-stamped frames the port receives.
+    LatencyBasic* RxLatencyBasicAdd();
+    std::vector<LatencyBasic*> RxLatencyBasicGet();
+    void RxLatencyBasicRemove(LatencyBasic& analyser);
+    LatencyDistribution* RxLatencyDistributionAdd();
+    std::vector<LatencyDistribution*> RxLatencyDistributionGet();
+    void RxLatencyDistributionRemove(LatencyDistribution& analyser);
 
     CaptureRawPacket* RxCaptureBasicAdd();
     std::vector<CaptureRawPacket*> RxCaptureBasicGet();

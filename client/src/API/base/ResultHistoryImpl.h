@@ -13,7 +13,8 @@
 //   };
 //
 // The history command's record has `timestamp`, `interval` and `cumulative`
-// (Corvane::Communication::CounterHistory); the sample class S offers
+// (Corvane::Communication::CounterHistory), or is a record whose samples
+// HistorySamples (below) pairs up; the sample class S offers
 //
 //   S(Derived& history, const SampleRecord& record, ResultDataType type);   // may ask the server
 //   static std::optional<std::int64_t> SampleTime(const SampleRecord& record);
@@ -146,6 +147,18 @@ protected:
 
 }  // namespace Detail
 
+// How a history record holds its samples: by default one counter map per
+// sample, in the lists `interval` and `cumulative`. A record that holds more
+// per sample specialises it with its own Sample type and the two lists of
+// Samples (which may be views into the record, and may throw MalformedReply
+// for a record whose parts do not pair up).
+template <class Record>
+struct HistorySamples {
+    using Sample = typename Record::CounterMap;
+    static const std::vector<Sample>& Interval(const Record& record) { return record.interval; }
+    static const std::vector<Sample>& Cumulative(const Record& record) { return record.cumulative; }
+};
+
 // Base: AbstractRefreshableResult, or a class below it that declares the
 // public face shared by several histories (made as Base(parent, name)).
 template <class Derived, class Cmd, class S, class Sampling, IntervalLatest Latest = IntervalLatest::LastClosed,
@@ -160,7 +173,8 @@ class ResultHistoryImpl : public Base,
 
 public:
     using Record = typename Cmd::result_type;
-    using SampleRecord = typename Record::CounterMap;
+    using Samples = HistorySamples<Record>;
+    using SampleRecord = typename Samples::Sample;
     using Batch = typename Refresher::Batch;
 
     // What one answer brings to one list: the new samples with their times,
@@ -296,10 +310,12 @@ private:
     }
 
     PendingMerge PrepareMerge(const Record& record) {
-        const std::vector<std::int64_t> intervalTimes = Times(record.interval, "interval");
-        const std::vector<std::int64_t> cumulativeTimes = Times(record.cumulative, "cumulative");
-        PendingMerge pending{Prepare(interval_, record.interval, intervalTimes, ResultDataType::Interval),
-                             Prepare(cumulative_, record.cumulative, cumulativeTimes, ResultDataType::Cumulative),
+        decltype(auto) interval = Samples::Interval(record);
+        decltype(auto) cumulative = Samples::Cumulative(record);
+        const std::vector<std::int64_t> intervalTimes = Times(interval, "interval");
+        const std::vector<std::int64_t> cumulativeTimes = Times(cumulative, "cumulative");
+        PendingMerge pending{Prepare(interval_, interval, intervalTimes, ResultDataType::Interval),
+                             Prepare(cumulative_, cumulative, cumulativeTimes, ResultDataType::Cumulative),
                              record.timestamp};
         interval_.Reserve(pending.interval.samples.size());
         cumulative_.Reserve(pending.cumulative.samples.size());
