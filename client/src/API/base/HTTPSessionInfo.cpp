@@ -10,6 +10,7 @@
 #include "HTTPResultSnapshot.h"
 #include "HTTPServer.h"
 #include "InvalidEnumException.h"
+#include "TCPSessionInfo.h"
 
 namespace API {
 
@@ -25,6 +26,8 @@ struct HTTPSessionInfo::Impl {
     std::int64_t requestValue = 0;
     HTTPRequestMethod method = HTTPRequestMethod::Undefined;
     std::optional<ChildObject<HTTPResultSnapshot>> snapshot;
+    // Last, so that it goes first.
+    std::optional<ChildObject<TCPSessionInfo>> tcp;
 
     HTTPRequestType type() const {
         switch (static_cast<CH::RequestType>(requestType)) {
@@ -139,6 +142,11 @@ std::string HTTPSessionInfo::ErrorMessageGet() const {
 HTTPResultSnapshot* HTTPSessionInfo::ResultGet() {
     if (!impl_->snapshot) impl_->snapshot.emplace(new HTTPResultSnapshot(*this));
     return impl_->snapshot->Get();
+}
+
+TCPSessionInfo* HTTPSessionInfo::TcpSessionInfoGet() {
+    if (!impl_->tcp) impl_->tcp.emplace(new TCPSessionInfo(*this));
+    return impl_->tcp->Get();
 }
 
 void HTTPSessionInfo::Destroy() {

@@ -19,6 +19,7 @@ namespace API {
 class HTTPClient;
 class HTTPResultSnapshot;
 class HTTPServer;
+class TCPSessionInfo;
 
 class HTTPSessionInfo : public AbstractObject,
                         public Corvane::RPC::ClientObject<HTTPSessionInfo>,
@@ -50,6 +51,8 @@ public:
     std::string ErrorMessageGet() const;
 
     HTTPResultSnapshot* ResultGet();
+    // The TCP view of the session, made on the first call and kept.
+    TCPSessionInfo* TcpSessionInfoGet();
 
     // Asks the owner to drop this object; nothing may touch it afterwards.
     void Destroy();

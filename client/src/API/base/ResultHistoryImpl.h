@@ -57,6 +57,15 @@ struct SamplingCommands {
     static constexpr bool kCached = Cached;
 };
 
+// The names of a history's three description attributes.
+struct HistoryAttributeNames {
+    const char* refreshTimestamp;
+    const char* intervalDuration;
+    const char* bufferLength;
+    // The refresh time stamp printed as a duration, else in decimal.
+    bool refreshTimestampAsDuration;
+};
+
 template <class Derived, class Cmd, class S, class Sampling>
 class ResultHistoryImpl : public AbstractRefreshableResult,
                           private RefreshableResultImpl<Derived, Cmd>,
@@ -79,13 +88,17 @@ public:
     };
 
     // Registers "Refresh.Timestamp", "Sampling.IntervalDuration" and
-    // "Sampling.BufferLength" (the last two ask the server when printed).
+    // "Sampling.BufferLength" (the last two ask the server when printed); a
+    // family that names them otherwise declares
+    //   static constexpr HistoryAttributeNames kAttributeNames{...};
     bool Initialize() override {
-        RegisterAttributeImpl("Refresh.Timestamp", [this] { return DurationText(refreshTimestamp_); });
-        RegisterAttributeImpl("Sampling.IntervalDuration",
-                              [this] { return DurationText(SamplingIntervalDurationGet()); });
-        RegisterAttributeImpl("Sampling.BufferLength",
-                              [this] { return std::to_string(SamplingBufferLengthGet()); });
+        constexpr HistoryAttributeNames names = AttributeNames();
+        RegisterAttributeImpl(names.refreshTimestamp, [this, names] {
+            return names.refreshTimestampAsDuration ? DurationText(refreshTimestamp_)
+                                                    : std::to_string(refreshTimestamp_);
+        });
+        RegisterAttributeImpl(names.intervalDuration, [this] { return DurationText(SamplingIntervalDurationGet()); });
+        RegisterAttributeImpl(names.bufferLength, [this] { return std::to_string(SamplingBufferLengthGet()); });
         return AbstractRefreshableResult::Initialize();
     }
     bool Finalize() override {
@@ -155,6 +168,11 @@ protected:
 
 private:
     using List = Detail::ResultSampleList<S>;
+    static constexpr HistoryAttributeNames AttributeNames() {
+        if constexpr (requires { Derived::kAttributeNames; }) return Derived::kAttributeNames;
+        else return HistoryAttributeNames{"Refresh.Timestamp", "Sampling.IntervalDuration", "Sampling.BufferLength",
+                                          true};
+    }
     static std::string DurationText(std::int64_t nanoseconds) {
         return MetaData::ToStringImpl(Duration(nanoseconds), MetaData::Identity<Duration>{});
     }
