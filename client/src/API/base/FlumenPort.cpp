@@ -22,6 +22,8 @@
 #include "HTTPClient.h"
 #include "HTTPServer.h"
 #include "Stream.h"
+#include "TCPTunnel.h"
+#include "TelnetClient.h"
 #include "RTCPProtocol.h"
 #include "RTPProtocol.h"
 #include "Utils.h"
@@ -105,6 +107,8 @@ struct FlumenPort::Impl {
     ChildObjects<HTTPClient> httpClients;
     ChildObjects<RTPProtocol> rtpSessions;
     ChildObjects<RTCPProtocol> rtcpSessions;
+    ChildObjects<TelnetClient> telnetClients;
+    ChildObjects<TCPTunnel> tunnels;
     ChildObjects<CaptureRawPacket> captures;
     // The transported capability list and the capability objects.
     Detail::PortCapabilities capabilities;
@@ -252,6 +256,22 @@ std::vector<RTCPProtocol*> FlumenPort::ProtocolRtcpGet() { return impl_->rtcpSes
 
 void FlumenPort::ProtocolRtcpRemove(RTCPProtocol& session) {
     if (impl_) impl_->rtcpSessions.Remove(session);
+}
+
+TCPTunnel* FlumenPort::TunnelTcpAdd() { return impl_->tunnels.Add(new TCPTunnel(*this)); }
+
+std::vector<TCPTunnel*> FlumenPort::TunnelTcpGet() { return impl_->tunnels.Get(); }
+
+void FlumenPort::TunnelTcpRemove(TCPTunnel& tunnel) {
+    if (impl_) impl_->tunnels.Remove(tunnel);
+}
+
+TelnetClient* FlumenPort::ProtocolTelnetClientAdd() { return impl_->telnetClients.Add(new TelnetClient(*this)); }
+
+std::vector<TelnetClient*> FlumenPort::ProtocolTelnetClientGet() { return impl_->telnetClients.Get(); }
+
+void FlumenPort::ProtocolTelnetClientRemove(TelnetClient& client) {
+    if (impl_) impl_->telnetClients.Remove(client);
 }
 
 CaptureRawPacket* FlumenPort::RxCaptureBasicAdd() { return impl_->captures.Add(new CaptureRawPacket(*this)); }

@@ -35,6 +35,8 @@ class HTTPClient;
 class HTTPServer;
 class RTCPProtocol;
 class RTPProtocol;
+class TCPTunnel;
+class TelnetClient;
 
 class FlumenPort : public AbstractObject,
                    public Corvane::RPC::ClientObject<FlumenPort>,
@@ -150,6 +152,17 @@ public:
     HTTPServer* ProtocolHttpServerAdd();
     std::vector<HTTPServer*> ProtocolHttpServerGet();
     void ProtocolHttpServerRemove(HTTPServer& server);
+
+    // Tunnels of local TCP connections through the port (nothing is sent
+    // until one is started and a connection arrives). Removing one stops it.
+    TCPTunnel* TunnelTcpAdd();
+    std::vector<TCPTunnel*> TunnelTcpGet();
+    void TunnelTcpRemove(TCPTunnel& tunnel);
+
+    // Telnet clients; each needs the port's layer 3 (Layer3NotSet).
+    TelnetClient* ProtocolTelnetClientAdd();
+    std::vector<TelnetClient*> ProtocolTelnetClientGet();
+    void ProtocolTelnetClientRemove(TelnetClient& client);
 
     CaptureRawPacket* RxCaptureBasicAdd();
     std::vector<CaptureRawPacket*> RxCaptureBasicGet();
