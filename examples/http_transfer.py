@@ -7,7 +7,8 @@ On the test server the program makes two ports on its first two test
 interfaces with the IPv4 addresses 10.0.0.1 and 10.0.0.2, starts an HTTP
 server on the second port (TCP port 80), lets an HTTP client on the first port
 GET 10 MB from it, waits until the request has finished and prints what each
-side sent and received and the speed of the payload. It exits with 0 on
+side sent and received, the speed of the payload, and the TCP view of the
+client's connection (state, congestion avoidance, segments and round trip). It exits with 0 on
 success and 1 when the server cannot be used or the request fails.
 """
 import argparse
@@ -42,6 +43,17 @@ def totals(side, snapshot):
             f"({snapshot.RxByteCountHeaderGet()} header), payload at {speed.MbpsGet():.1f} Mbit/s")
 
 
+def tcp_view(session):
+    tcp = session.TcpSessionInfoGet()
+    counters = tcp.ResultGet()
+    counters.Refresh()
+    return (f"  TCP of the client: {flumen.ConvertTCPConnectionStateToString(tcp.ConnectionStateGet())}, "
+            f"{flumen.ConvertTCPCongestionAvoidanceAlgorithmToString(tcp.CongestionAvoidanceAlgorithmGet())}, "
+            f"segment size {tcp.MaximumSegmentSizeGet()}, {counters.TxSegmentCountTotalGet()} segments sent, "
+            f"{counters.RxSegmentCountTotalGet()} received, {counters.RetransmissionCountTotalGet()} retransmitted, "
+            f"round trip {counters.RoundTripTimeAverageGet() / 1e6:.2f} ms")
+
+
 def run(host, tcp_port):
     fm = flumen.FM()
     server = fm.ServerAdd(host, tcp_port)
@@ -64,6 +76,7 @@ def run(host, tcp_port):
           f"{flumen.ConvertHTTPRequestStatusToString(client.RequestStatusGet())}")
     print(totals(f"client on {names[0]}", client.ResultGet()))
     print(totals(f"server on {names[1]}", http_server.ResultGet(client.ServerClientIdGet())))
+    print(tcp_view(client.HttpSessionInfoGet()))
     fm.ServerRemoveAll()
 
 
