@@ -39,6 +39,8 @@ constexpr std::size_t kWritePiece = 65536;
 // stops reading its local peer: a fast peer cannot pile data up without end.
 constexpr std::size_t kMaximumUnanswered = 4 * 1048576;
 constexpr std::chrono::milliseconds kPollPeriod{20};
+// While reading waits for answers to sends, which come quickly.
+constexpr std::chrono::milliseconds kBacklogPollPeriod{1};
 constexpr std::chrono::milliseconds kAcceptRetry{100};
 
 template <class F>
@@ -117,7 +119,7 @@ private:
     void schedulePoll() {
         if (timerArmed_ || !needsPolling()) return;
         timerArmed_ = true;
-        timer_.expires_after(kPollPeriod);
+        timer_.expires_after(readPaused_ ? kBacklogPollPeriod : kPollPeriod);
         timer_.async_wait([self = shared_from_this()](const boost::system::error_code& error) {
             self->timerArmed_ = false;
             if (!error) self->poll();
