@@ -332,3 +332,25 @@ def test_telnet_needs_a_layer_3_and_leaves_no_server_object_behind(flumen, sim, 
         port.ProtocolTelnetClientAdd()
     assert sim.log_names() == ["Telnet.Client.Create", "Telnet.Client.Destroy"]
     assert len(port.ProtocolTelnetClientGet()) == 0
+
+
+def test_telnet_entries_check_their_arguments_and_lists_copy_the_port_s(flumen, ports):
+    telnet = ports[0].ProtocolTelnetClientAdd()
+    native = flumen._flumen
+    with pytest.raises(ValueError, match="invalid null reference in method 'TelnetClient_Send', argument 2 of type "
+                                         "'std::string const &'"):
+        native.TelnetClient_Send(telnet, None)
+    with pytest.raises(TypeError, match="in method 'TelnetClient_RemoteAddressSet', argument 2 of type "
+                                        "'std::string const &'"):
+        native.TelnetClient_RemoteAddressSet(telnet, b"10.0.0.2")
+    with pytest.raises(TypeError, match=r"in method 'TelnetClient_Receive', argument 1 of type "
+                                        r"'API::TelnetClient const \*'"):
+        native.TelnetClient_Receive(ports[0])
+    with pytest.raises(TypeError, match="argument 1"):
+        native.TelnetClient_Open(None)
+    assert telnet.PortGet().InterfaceNameGet() == ports[0].InterfaceNameGet()
+    listed = ports[0].ProtocolTelnetClientGet()
+    assert len(listed) == 1 and listed.size() == 1 and not listed.empty()
+    del listed[0]
+    assert len(ports[0].ProtocolTelnetClientGet()) == 1
+    assert "TxBytes: 0" in telnet.DescriptionGet()
