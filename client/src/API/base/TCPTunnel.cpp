@@ -39,8 +39,9 @@ constexpr std::size_t kWritePiece = 65536;
 // stops reading its local peer: a fast peer cannot pile data up without end.
 constexpr std::size_t kMaximumUnanswered = 4 * 1048576;
 constexpr std::chrono::milliseconds kPollPeriod{20};
-// While reading waits for answers to sends, which come quickly.
-constexpr std::chrono::milliseconds kBacklogPollPeriod{1};
+// For answers that come quickly: those of the set-up, and those of the sends
+// that a paused reading waits for.
+constexpr std::chrono::milliseconds kQuickPollPeriod{1};
 constexpr std::chrono::milliseconds kAcceptRetry{100};
 
 template <class F>
@@ -119,7 +120,8 @@ private:
     void schedulePoll() {
         if (timerArmed_ || !needsPolling()) return;
         timerArmed_ = true;
-        timer_.expires_after(readPaused_ ? kBacklogPollPeriod : kPollPeriod);
+        const bool quick = readPaused_ || phase_ == Phase::Creating || phase_ == Phase::Connecting;
+        timer_.expires_after(quick ? kQuickPollPeriod : kPollPeriod);
         timer_.async_wait([self = shared_from_this()](const boost::system::error_code& error) {
             self->timerArmed_ = false;
             if (!error) self->poll();
