@@ -5,6 +5,7 @@ server leaves out), a tunnel to a loopback echo peer, telnet against the
 stand-in's hosts, the lists and their error texts, and objects that died."""
 import socket
 import threading
+import time
 
 import pytest
 
@@ -45,6 +46,16 @@ def transfer(ports, sim):
     client.RequestStart()
     sim.advance_clock(41 * MS)
     return client
+
+
+def eventually(condition, timeout=10.0):
+    """Whether `condition` holds within `timeout` seconds (what another thread sends arrives a little later)."""
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.01)
+    return True
 
 
 def tcp_id(sim):
@@ -224,9 +235,10 @@ def test_a_tunnel_relays_both_ways_to_a_loopback_peer(flumen, sim, ports, tunnel
     with pytest.raises(ConnectionRefusedError):
         socket.create_connection((HOST, local), timeout=5)
     peer.close()
+    assert eventually(lambda: "TCP.Socket.Destroy" in sim.log_names())
     names = sim.log_names()
     for command in ("TCP.Socket.Create", "TCP.Socket.SetRemotePort", "TCP.Socket.SetRemoteAddress",
-                    "TCP.Socket.Open", "TCP.Socket.Send", "TCP.Socket.Receive", "TCP.Socket.Destroy"):
+                    "TCP.Socket.Open", "TCP.Socket.Send", "TCP.Socket.Receive"):
         assert command in names
 
 
@@ -265,15 +277,20 @@ def test_a_second_tunnel_on_a_taken_port_fails_to_bind(flumen, ports, tunnel):
     assert "Stopped" in second.DescriptionGet()
 
 
-def test_a_connection_the_server_cannot_make_is_closed_and_the_tunnel_goes_on(flumen, sim, ports, tunnel):
+@pytest.mark.parametrize("address, remote_port", [(HOST, None), ("10.0.0.2", 80)],
+                         ids=["nobody listens", "not a loopback address"])
+def test_a_connection_the_server_cannot_make_is_closed_and_the_tunnel_goes_on(flumen, sim, ports, tunnel, address,
+                                                                              remote_port):
     local = free_port()
     tunnel.LocalPortSet(local)
-    tunnel.RemotePortSet(free_port())  # nobody listens
-    tunnel.RemoteAddressSet(HOST)
+    tunnel.RemotePortSet(remote_port or free_port())
+    tunnel.RemoteAddressSet(address)
     tunnel.Start()
     for _ in range(2):
+        sim.clear_log()
         with socket.create_connection((HOST, local), timeout=20) as conn:
             assert conn.recv(10) == b""
+        assert eventually(lambda: "TCP.Socket.Destroy" in sim.log_names())
     assert "Started" in tunnel.DescriptionGet()
 
 
@@ -330,7 +347,7 @@ def test_telnet_needs_a_layer_3_and_leaves_no_server_object_behind(flumen, sim, 
     sim.clear_log()
     with pytest.raises(flumen.ConfigError):
         port.ProtocolTelnetClientAdd()
-    assert sim.log_names() == ["Telnet.Client.Create", "Telnet.Client.Destroy"]
+    assert eventually(lambda: sim.log_names() == ["Telnet.Client.Create", "Telnet.Client.Destroy"])
     assert len(port.ProtocolTelnetClientGet()) == 0
 
 
