@@ -166,6 +166,12 @@ def test_conversions_and_type_texts(flumen, transfer):
     with pytest.raises(NotImplementedError):
         flumen.TCPResultDataList(-1)
     assert flumen.TCPResultDataList().empty()
+    native = flumen._flumen
+    for entry in ("TCPResultHistory_CumulativeGetByTime", "TCPResultHistory_IntervalLatestGet"):
+        assert ".. versionadded:: 2.2.0\n" in getattr(native, entry).__doc__
+    for entry in ("TCPResultData_RoundTripTimeAverageGet", "TCPResultSnapshot_RxLocalCongestionNotificationCountGet"):
+        assert ".. versionadded:: 2.22.0\n" in getattr(native, entry).__doc__
+    assert native.TelnetClient_PortGet.__doc__ is None
 
 
 # Tunnel
