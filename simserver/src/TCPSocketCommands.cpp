@@ -80,6 +80,7 @@ void Held(SimServer& sim, Serve serve) {
 }  // namespace
 
 FLUMEN_SIM_COMMAND_AREA(TCPSocket) {
+    sim.control().addPayloadCommand(CC::WireName<TS::Send>());
     auto socket = [&sim](const RemoteId& id) -> SimTcpSocket& { return sim.objects().get<SimTcpSocket>(id); };
 
     sim.command<TS::Create>([&sim](ClientSession& session, const RemoteId& portId) {

@@ -84,6 +84,7 @@ bool HostKnown(SimServer& sim, const std::string& address) {
 }  // namespace
 
 FLUMEN_SIM_COMMAND_AREA(Telnet) {
+    sim.control().addPayloadCommand(CC::WireName<TC::Send>());
     auto client = [&sim](const RemoteId& id) -> SimTelnetClient& { return sim.objects().get<SimTelnetClient>(id); };
 
     sim.command<TC::Create>([&sim](ClientSession& session, const RemoteId& portId) {

@@ -242,6 +242,7 @@ def test_a_tunnel_relays_both_ways_to_a_loopback_peer(flumen, sim, ports, tunnel
         socket.create_connection((HOST, local), timeout=5)
     peer.close()
     assert eventually(lambda: "TCP.Socket.Destroy" in sim.log_names())
+    assert all(len(node.elements) == 1 for name, node in sim.get_log() if name == "TCP.Socket.Send")
     names = sim.log_names()
     for command in ("TCP.Socket.Create", "TCP.Socket.SetRemotePort", "TCP.Socket.SetRemoteAddress",
                     "TCP.Socket.Open", "TCP.Socket.Send", "TCP.Socket.Receive"):
@@ -331,6 +332,9 @@ def test_telnet_reaches_a_port_of_the_server_and_echoes(flumen, sim, ports):
     assert "login:" in telnet.Receive()
     telnet.Send("admin\r\n")
     assert telnet.Receive() == "admin\r\n"
+    # The stand-in's log keeps whom the text went to, not the text.
+    sends = [node for name, node in sim.get_log() if name == "Telnet.Client.Send"]
+    assert sends and all(len(node.elements) == 1 for node in sends)
     assert telnet.Receive() == ""
     telnet.Refresh()
     assert "TxBytes" in telnet.DescriptionGet()
