@@ -70,6 +70,16 @@ TEST_F(TcpResults, AFailedFirstFetchLeavesNoViewAndTheNextRequestStartsAgain) {
     EXPECT_EQ(Sent(), (std::vector<std::string>{"TCP.SessionInfo.Create", "TCP.SessionInfo.GetCumulativeSnapshot"}));
 }
 
+TEST_F(TcpResults, AFailedFirstHistoryFetchLeavesNoHistory) {
+    API::TCPSessionInfo& info = NewInfo();
+    server.fail("TCP.SessionInfo.GetCombinedSnapshotHistory", {"DomainError", "ConfigError"}, "not yet");
+    EXPECT_THROW(info.ResultHistoryGet(), API::ConfigError);
+    AnswerHistory(TI::History(6, {TcpSample(100, 1)}, {TcpSample(100, 1)}));
+    server.clearCalls();
+    EXPECT_EQ(info.ResultHistoryGet()->CumulativeLengthGet(), 1u);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"TCP.SessionInfo.GetCombinedSnapshotHistory"}));
+}
+
 TEST_F(TcpResults, TheStateIsAskedEachTimeAndTheSettingsOnce) {
     API::TCPSessionInfo& info = NewInfo();
     struct StateCase {
