@@ -129,7 +129,7 @@ TEST_F(TcpResults, SumsReadTheirFirstCounterFirstAndNameTheFirstMissing) {
     EXPECT_EQ(snapshot.RoundTripTimeAverageGet(), 3120);
 
     struct Missing {
-        std::initializer_list<TcpId> without;
+        std::vector<TcpId> without;
         std::function<void(const API::TCPResultSnapshot&)> read;
         const char* name;
     };

@@ -6,7 +6,7 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -25,8 +25,8 @@ using TcpId = TI::CounterId;
 using TcpMap = TI::CounterMap;
 
 // Every counter, each worth ten times its id; `without` left out, `with` replaced.
-inline TcpMap TcpCounters(std::initializer_list<TcpId> without = {},
-                          std::initializer_list<std::pair<TcpId, std::int64_t>> with = {}) {
+inline TcpMap TcpCounters(const std::vector<TcpId>& without = {},
+                          const std::vector<std::pair<TcpId, std::int64_t>>& with = {}) {
     static constexpr std::int32_t kIds[] = {
 #define FLUMEN_TCP_TEST_ID(name, value) value,
         FLUMEN_TCP_SESSION_INFO_COUNTERS(FLUMEN_TCP_TEST_ID)
