@@ -7,9 +7,10 @@ On the test server the program makes two ports on its first two test
 interfaces with the IPv4 addresses 10.0.0.1 and 10.0.0.2, starts an HTTP
 server on the second port (TCP port 80), lets an HTTP client on the first port
 GET 10 MB from it, waits until the request has finished and prints what each
-side sent and received and the speed of the payload, and then how the
-transfer developed: the bytes the client received in each 20 ms interval of
-its session's history and their rate. It exits with 0 on
+side sent and received, the speed of the payload, the TCP view of the
+client's connection (state, congestion avoidance, segments and round trip),
+and then how the transfer developed: the bytes the client received in each
+20 ms interval of its session's history and their rate. It exits with 0 on
 success and 1 when the server cannot be used or the request fails.
 """
 import argparse
@@ -54,6 +55,15 @@ def intervals(history):
         lines.append(f"    at {(sample.TimestampGet() - start) / 1e6:6.1f} ms: received {sample.RxByteCountTotalGet()} "
                      f"bytes at {sample.RxByteCountRateGet().MbpsGet():.1f} Mbit/s")
     return "\n".join(lines)
+def tcp_view(session):
+    tcp = session.TcpSessionInfoGet()
+    counters = tcp.ResultGet()
+    counters.Refresh()
+    return (f"  TCP of the client: {flumen.ConvertTCPConnectionStateToString(tcp.ConnectionStateGet())}, "
+            f"{flumen.ConvertTCPCongestionAvoidanceAlgorithmToString(tcp.CongestionAvoidanceAlgorithmGet())}, "
+            f"segment size {tcp.MaximumSegmentSizeGet()}, {counters.TxSegmentCountTotalGet()} segments sent, "
+            f"{counters.RxSegmentCountTotalGet()} received, {counters.RetransmissionCountTotalGet()} retransmitted, "
+            f"round trip {counters.RoundTripTimeAverageGet() / 1e6:.2f} ms")
 
 
 def run(host, tcp_port):
@@ -83,6 +93,7 @@ def run(host, tcp_port):
           f"{flumen.ConvertHTTPRequestStatusToString(client.RequestStatusGet())}")
     print(totals(f"client on {names[0]}", client.ResultGet()))
     print(totals(f"server on {names[1]}", http_server.ResultGet(client.ServerClientIdGet())))
+    print(tcp_view(client.HttpSessionInfoGet()))
     print(intervals(history))
     fm.ServerRemoveAll()
 

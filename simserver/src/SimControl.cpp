@@ -40,7 +40,10 @@ void SimControl::intercept(Corvane::RPC::ClientSession& session, const std::stri
         return;
     }
     if (log_.size() >= kMaxLogEntries) log_.pop_front();
-    log_.push_back({name, arguments});
+    if (payloadCommands_.count(name) != 0 && arguments.kind() == RecursiveAttribute::Kind::LIST && arguments.size() > 0)
+        log_.push_back({name, RecursiveAttribute(RecursiveAttribute::Children{arguments.child(0)})});
+    else
+        log_.push_back({name, arguments});
 
     if (isHidden(name)) throw Corvane::RPC::UnknownCommand(name);
 

@@ -44,6 +44,10 @@ public:
     explicit SimControl(Corvane::RPC::Server& server) : server_(server) {}
 
     void addControlCommand(const std::string& name) { controlCommands_.insert(name); }
+    // A command that carries payload (bytes relayed, text typed): its log
+    // entry keeps only its first argument, the object's id, so the log never
+    // holds what was exchanged.
+    void addPayloadCommand(const std::string& name) { payloadCommands_.insert(name); }
     bool isControlCommand(const std::string& name) const { return controlCommands_.count(name) != 0; }
 
     // Hidden commands are not listed and are unknown when called. A control
@@ -71,6 +75,7 @@ public:
 private:
     Corvane::RPC::Server& server_;
     std::set<std::string> controlCommands_;
+    std::set<std::string> payloadCommands_;
     std::set<std::string> hidden_;
     std::map<std::string, std::deque<Fault>> armed_;
     std::deque<LogEntry> log_;

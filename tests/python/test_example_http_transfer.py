@@ -1,5 +1,6 @@
 """The HTTP transfer example moves 10 MB between two ports of the stand-in and
-prints both sides' totals and the intervals of the client's history."""
+prints both sides' totals, the intervals of the client's history and the TCP
+view of the client's connection."""
 import os
 import pathlib
 import subprocess
@@ -18,6 +19,8 @@ def test_the_example_prints_both_sides_of_a_10_mb_get(build_dir, simserver):
     assert "GET of 10000000 bytes from http://10.0.0.2:80/: Finished" in result.stdout
     assert "client on trunk-1-1: sent 34 bytes (34 header), received 10000045 bytes (45 header)" in result.stdout
     assert "server on trunk-1-2: sent 10000045 bytes (45 header)" in result.stdout
+    assert ("TCP of the client: TIME_WAIT, newreno, segment size 1460, 3 segments sent, 6852 received, "
+            "0 retransmitted, round trip 0.50 ms") in result.stdout
     assert "HTTP.Client.StartRequest" in simserver.log_names()
     # The intervals of the client's history add up to what it received.
     lines = result.stdout.splitlines()

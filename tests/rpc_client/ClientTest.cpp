@@ -176,7 +176,7 @@ TEST(Client, MapperTranslatesUnknownCommandsAndRemoteErrors) {
     // A bad result code is the protocol's own error and is not translated.
     EXPECT_EQ(Catch<Client::BadResultCode>([&] { client->send<Port::Start>(RemoteId(1)); }).message(), "7");
 
-    // The scoped mapper of a fire-and-forget call puts the client's back.
+    // A fire-and-forget call leaves the client's mapper in place.
     client->send_no_return<Port::Reset>(RemoteId(1));
     EXPECT_THROW(client->send<Port::Reset>(RemoteId(1)), std::domain_error);
     client.reset();

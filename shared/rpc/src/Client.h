@@ -196,17 +196,13 @@ public:
             sendPending(Communication::WireName<B>(), Pack(batch.arguments())));
     }
 
-    // Fire and forget, under the default mapper: the reply is never read and
-    // every failure goes unnoticed.
+    // Fire and forget: the reply is never decoded and every failure goes
+    // unnoticed. The client's mapper stays as it is, so that a call from
+    // another thread never changes how this thread's errors are translated.
     template <class C, class... A>
     void send_no_return(A&&... arguments) const noexcept {
         try {
-            ScopedExceptionMapper scope(*this, &DefaultExceptionMapper);
-            try {
-                (void)sendImpl(Communication::WireName<C>(),
-                               Pack(typename C::argument_type(std::forward<A>(arguments)...)));
-            } catch (...) {
-            }
+            (void)sendImpl(Communication::WireName<C>(), Pack(typename C::argument_type(std::forward<A>(arguments)...)));
         } catch (...) {
         }
     }

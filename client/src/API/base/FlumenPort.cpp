@@ -29,6 +29,8 @@
 #include "Stream.h"
 #include "TriggerBasic.h"
 #include "TriggerSizeDistribution.h"
+#include "TCPTunnel.h"
+#include "TelnetClient.h"
 #include "RTCPProtocol.h"
 #include "RTPProtocol.h"
 #include "Utils.h"
@@ -119,6 +121,8 @@ struct FlumenPort::Impl {
     ChildObjects<OutOfSequence> outOfSequenceReceivers;
     ChildObjects<TriggerBasic> basicTriggers;
     ChildObjects<TriggerSizeDistribution> sizeDistributionTriggers;
+    ChildObjects<TelnetClient> telnetClients;
+    ChildObjects<TCPTunnel> tunnels;
     ChildObjects<CaptureRawPacket> captures;
     // The transported capability list and the capability objects.
     Detail::PortCapabilities capabilities;
@@ -334,6 +338,22 @@ std::vector<OutOfSequence*> FlumenPort::RxOutOfSequenceBasicGet() { return impl_
 
 void FlumenPort::RxOutOfSequenceBasicRemove(OutOfSequence& analyser) {
     if (impl_) impl_->outOfSequenceReceivers.Remove(analyser);
+}
+
+TCPTunnel* FlumenPort::TunnelTcpAdd() { return impl_->tunnels.Add(new TCPTunnel(*this)); }
+
+std::vector<TCPTunnel*> FlumenPort::TunnelTcpGet() { return impl_->tunnels.Get(); }
+
+void FlumenPort::TunnelTcpRemove(TCPTunnel& tunnel) {
+    if (impl_) impl_->tunnels.Remove(tunnel);
+}
+
+TelnetClient* FlumenPort::ProtocolTelnetClientAdd() { return impl_->telnetClients.Add(new TelnetClient(*this)); }
+
+std::vector<TelnetClient*> FlumenPort::ProtocolTelnetClientGet() { return impl_->telnetClients.Get(); }
+
+void FlumenPort::ProtocolTelnetClientRemove(TelnetClient& client) {
+    if (impl_) impl_->telnetClients.Remove(client);
 }
 
 CaptureRawPacket* FlumenPort::RxCaptureBasicAdd() { return impl_->captures.Add(new CaptureRawPacket(*this)); }

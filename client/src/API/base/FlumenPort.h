@@ -42,6 +42,8 @@ class TriggerBasic;
 class TriggerSizeDistribution;
 class RTCPProtocol;
 class RTPProtocol;
+class TCPTunnel;
+class TelnetClient;
 
 class FlumenPort : public AbstractObject,
                    public Corvane::RPC::ClientObject<FlumenPort>,
@@ -184,6 +186,17 @@ public:
     LatencyDistribution* RxLatencyDistributionAdd();
     std::vector<LatencyDistribution*> RxLatencyDistributionGet();
     void RxLatencyDistributionRemove(LatencyDistribution& analyser);
+
+    // Tunnels of local TCP connections through the port (nothing is sent
+    // until one is started and a connection arrives). Removing one stops it.
+    TCPTunnel* TunnelTcpAdd();
+    std::vector<TCPTunnel*> TunnelTcpGet();
+    void TunnelTcpRemove(TCPTunnel& tunnel);
+
+    // Telnet clients; each needs the port's layer 3 (Layer3NotSet).
+    TelnetClient* ProtocolTelnetClientAdd();
+    std::vector<TelnetClient*> ProtocolTelnetClientGet();
+    void ProtocolTelnetClientRemove(TelnetClient& client);
 
     CaptureRawPacket* RxCaptureBasicAdd();
     std::vector<CaptureRawPacket*> RxCaptureBasicGet();

@@ -4,14 +4,9 @@
 
 namespace API {
 
-namespace {
-constexpr HistoryAttributeNames kHistoryAttributes{"Refresh timestamp", "Sampling interval duration",
-                                                   "Sampling buffer length", true};
-}
-
 HTTPResultHistory::HTTPResultHistory(HTTPSessionInfo& session)
     : ResultHistoryImpl(session, "HTTPResultHistory", session.getClient(), session.getRemoteId(), "HTTP History",
-                        kHistoryAttributes),
+                        kSessionHistoryAttributeNames),
       session_(session) {}
 
 bool HTTPResultHistory::Initialize() {

@@ -11,6 +11,7 @@
 #include "HTTPResultSnapshot.h"
 #include "HTTPServer.h"
 #include "InvalidEnumException.h"
+#include "TCPSessionInfo.h"
 
 namespace API {
 
@@ -28,6 +29,8 @@ struct HTTPSessionInfo::Impl {
     std::optional<ChildObject<HTTPResultSnapshot>> snapshot;
     // Declared after the snapshot, so that it goes first.
     std::optional<ChildObject<HTTPResultHistory>> history;
+    // Last, so that it goes first.
+    std::optional<ChildObject<TCPSessionInfo>> tcp;
 
     HTTPRequestType type() const {
         switch (static_cast<CH::RequestType>(requestType)) {
@@ -147,6 +150,11 @@ HTTPResultSnapshot* HTTPSessionInfo::ResultGet() {
 HTTPResultHistory* HTTPSessionInfo::ResultHistoryGet() {
     if (!impl_->history) impl_->history.emplace(new HTTPResultHistory(*this));
     return impl_->history->Get();
+}
+
+TCPSessionInfo* HTTPSessionInfo::TcpSessionInfoGet() {
+    if (!impl_->tcp) impl_->tcp.emplace(new TCPSessionInfo(*this));
+    return impl_->tcp->Get();
 }
 
 void HTTPSessionInfo::Destroy() {

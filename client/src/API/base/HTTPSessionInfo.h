@@ -21,6 +21,7 @@ class HTTPClient;
 class HTTPResultHistory;
 class HTTPResultSnapshot;
 class HTTPServer;
+class TCPSessionInfo;
 
 class HTTPSessionInfo : public AbstractObject,
                         public Corvane::RPC::ClientObject<HTTPSessionInfo>,
@@ -55,6 +56,8 @@ public:
     // Made and fetched on first use (its errors pass on, and the next call
     // tries again), then the same object.
     HTTPResultHistory* ResultHistoryGet();
+    // The TCP view of the session, made on the first call and kept.
+    TCPSessionInfo* TcpSessionInfoGet();
 
     // Asks the owner to drop this object; nothing may touch it afterwards.
     void Destroy();

@@ -71,6 +71,10 @@ struct HistoryAttributeNames {
     bool timestampInDecimal = false;
 };
 
+// The names of the histories of an HTTP session and of its TCP view.
+inline constexpr HistoryAttributeNames kSessionHistoryAttributeNames{
+    "Refresh timestamp", "Sampling interval duration", "Sampling buffer length", true};
+
 // For a history without sampling commands of its own: its owner keeps the
 // sampling settings.
 struct NoSampling {};

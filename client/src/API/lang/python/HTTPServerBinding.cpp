@@ -15,6 +15,7 @@
 #include "API/base/HTTPServer.h"
 #include "API/base/HTTPSessionInfo.h"
 #include "API/base/TCPEnumerations.h"
+#include "API/base/TCPSessionInfo.h"
 
 namespace {
 
@@ -103,6 +104,9 @@ constexpr const char* TcpHistorySamplingBufferLengthSet = FLUMEN_SETTER_DOC(
 // Session information
 constexpr const char* RoleGet = FLUMEN_GETTER_DOC("Returns the side the session is seen from.",
                                                   "One of the HTTPSessionInfo_Role_ constants", "int");
+constexpr const char* TcpSessionInfoGet = FLUMEN_GETTER_DOC(
+    "Returns the TCP view of the session: its connection's state, settings and counters.",
+    "The same object on every call", "TCPSessionInfo");
 constexpr const char* RequestMethodGet = FLUMEN_GETTER_DOC("Returns the request's method.",
                                                            "One of the HTTPRequestMethod_ constants", "int");
 constexpr const char* RequestTypeGet = FLUMEN_GETTER_DOC("Tells whether a size or a duration bounds the request.",
@@ -212,6 +216,7 @@ const BindingFile httpServers(TableOrder::HTTPServers, [](Module& module) {
 
     module.cls<HTTPSessionInfo, API::AbstractObject>("HTTPSessionInfo")
         .method<"HTTPSessionInfo_RoleGet", &HTTPSessionInfo::RoleGet>(doc::RoleGet)
+        .method<"HTTPSessionInfo_TcpSessionInfoGet", &HTTPSessionInfo::TcpSessionInfoGet>(doc::TcpSessionInfoGet)
         .method<"HTTPSessionInfo_RequestMethodGet", &HTTPSessionInfo::RequestMethodGet>(doc::RequestMethodGet)
         .method<"HTTPSessionInfo_RequestTypeGet", &HTTPSessionInfo::RequestTypeGet>(doc::RequestTypeGet)
         .method<"HTTPSessionInfo_RequestStatusGet", &HTTPSessionInfo::RequestStatusGet>(doc::RequestStatusGet)

@@ -22,6 +22,8 @@
 #include "API/base/PPPoEClient.h"
 #include "API/base/VLANTag.h"
 #include "API/base/Stream.h"
+#include "API/base/TCPTunnel.h"
+#include "API/base/TelnetClient.h"
 
 namespace {
 
@@ -90,6 +92,23 @@ constexpr const char* ProtocolHttpMultiClientGet = FLUMEN_GETTER_DOC(
 constexpr const char* ProtocolHttpMultiClientRemove =
     "\n\nRemoves a multi-session HTTP client from the port and destroys it.\n\n:param client: The client\n"
     ":type client: HTTPMultiClient\n\n\n";
+constexpr const char* TunnelTcpAdd = FLUMEN_GETTER_DOC(
+    "Adds a tunnel that carries local TCP connections through the port; it listens once started.", "The tunnel",
+    "TCPTunnel");
+constexpr const char* TunnelTcpGet = FLUMEN_GETTER_DOC("Returns the TCP tunnels of the port, in the order added.",
+                                                       "The tunnels", "TCPTunnelList");
+constexpr const char* TunnelTcpRemove =
+    "\n\nRemoves a TCP tunnel from the port, closing its connections, and destroys it.\n\n:param tunnel: The "
+    "tunnel\n:type tunnel: TCPTunnel\n\n\n";
+constexpr const char* ProtocolTelnetClientAdd = FLUMEN_RAISING_GETTER_DOC(
+    "Adds a telnet client to the port.\n\n.. versionadded:: 2.2.0", "The client", "TelnetClient",
+    "ConfigError: when the port has no layer 3");
+constexpr const char* ProtocolTelnetClientGet = FLUMEN_GETTER_DOC(
+    "Returns the telnet clients of the port, in the order added.\n\n.. versionadded:: 2.2.0", "The clients",
+    "TelnetClientList");
+constexpr const char* ProtocolTelnetClientRemove =
+    "\n\nRemoves a telnet client from the port and destroys it.\n\n:param client: The client\n"
+    ":type client: TelnetClient\n\n\n";
 constexpr const char* RxCaptureBasicAdd = FLUMEN_GETTER_DOC(
     "Adds a capture of received frames to the port. Unlike the analysers, a capture does not run until it is "
     "started.\n\n.. versionadded:: 2.5.0",
@@ -219,6 +238,15 @@ const BindingFile ports(TableOrder::Ports, [](Module& module) {
             doc::ProtocolHttpMultiClientGet)
         .method<"FlumenPort_ProtocolHttpMultiClientRemove", &FlumenPort::ProtocolHttpMultiClientRemove>(
             doc::ProtocolHttpMultiClientRemove)
+        .method<"FlumenPort_TunnelTcpAdd", &FlumenPort::TunnelTcpAdd>(doc::TunnelTcpAdd)
+        .method<"FlumenPort_TunnelTcpGet", &FlumenPort::TunnelTcpGet>(doc::TunnelTcpGet)
+        .method<"FlumenPort_TunnelTcpRemove", &FlumenPort::TunnelTcpRemove>(doc::TunnelTcpRemove)
+        .method<"FlumenPort_ProtocolTelnetClientAdd", &FlumenPort::ProtocolTelnetClientAdd>(
+            doc::ProtocolTelnetClientAdd)
+        .method<"FlumenPort_ProtocolTelnetClientGet", &FlumenPort::ProtocolTelnetClientGet>(
+            doc::ProtocolTelnetClientGet)
+        .method<"FlumenPort_ProtocolTelnetClientRemove", &FlumenPort::ProtocolTelnetClientRemove>(
+            doc::ProtocolTelnetClientRemove)
         .method<"FlumenPort_RxCaptureBasicAdd", &FlumenPort::RxCaptureBasicAdd>(doc::RxCaptureBasicAdd)
         .method<"FlumenPort_RxCaptureBasicGet", &FlumenPort::RxCaptureBasicGet>(doc::RxCaptureBasicGet)
         .method<"FlumenPort_RxCaptureBasicRemove", &FlumenPort::RxCaptureBasicRemove>(doc::RxCaptureBasicRemove);

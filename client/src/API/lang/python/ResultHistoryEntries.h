@@ -7,7 +7,8 @@
 //
 // `SettingText` is the type text of the two sampling setters' argument ("" for
 // the default spelling), `TimeText` that of the lookups by time, `IndexText`
-// that of the lookups by index.
+// that of the lookups by position, `AddedIn` the version that the lookups by
+// time and the latest samples came with.
 #pragma once
 
 #include <cstddef>
@@ -43,7 +44,7 @@ inline constexpr auto kRaisingGetterDoc = Join<"\n\n", Description, "\n\n:return
 }  // namespace Detail
 
 template <FixedString Class, FixedString Sample, FixedString SettingText = "", FixedString TimeText = "std::int64_t",
-          FixedString IndexText = "", class H>
+          FixedString IndexText = "", FixedString AddedIn = "2.2", class H>
 ClassBuilder<H> historyEntries(ClassBuilder<H> cls) {
     using SettingTexts = Texts<"", SettingText>;
     using TimeTexts = Texts<"", TimeText>;
@@ -75,17 +76,20 @@ ClassBuilder<H> historyEntries(ClassBuilder<H> cls) {
         kRaisingGetterDoc<"Returns an interval sample by its position, 0 being the oldest.", "The sample", Sample,
                           "ConfigError: for a position past the end">;
     static constexpr auto& kCumulativeGetByTime = kRaisingGetterDoc<
-        "Returns the cumulative sample of exactly this time (nanoseconds since the epoch).\n\n.. versionadded:: 2.2",
+        Join<"Returns the cumulative sample of exactly this time (nanoseconds since the epoch).\n\n.. versionadded:: ",
+             AddedIn>(),
         "The sample", Sample, "ConfigError: when no sample has this time">;
     static constexpr auto& kIntervalGetByTime = kRaisingGetterDoc<
-        "Returns the interval sample of exactly this time (nanoseconds since the epoch).\n\n.. versionadded:: 2.2",
+        Join<"Returns the interval sample of exactly this time (nanoseconds since the epoch).\n\n.. versionadded:: ",
+             AddedIn>(),
         "The sample", Sample, "ConfigError: when no sample has this time">;
     static constexpr auto& kCumulativeLatestGet =
-        kRaisingGetterDoc<"Returns the newest cumulative sample.\n\n.. versionadded:: 2.2", "The sample", Sample,
+        kRaisingGetterDoc<Join<"Returns the newest cumulative sample.\n\n.. versionadded:: ", AddedIn>(), "The sample", Sample,
                           "ConfigError: when there is none">;
     static constexpr auto& kIntervalLatestGet = kRaisingGetterDoc<
-        "Returns the last closed interval sample: the last but one, since the last is still running (the only one "
-        "when there is one).\n\n.. versionadded:: 2.2",
+        Join<"Returns the last closed interval sample: the last but one, since the last is still running (the only one "
+        "when there is one).\n\n.. versionadded:: ",
+        AddedIn>(),
         "The sample", Sample, "ConfigError: when there is none">;
     static constexpr auto& kCumulativeLengthGet =
         kGetterDoc<"Returns the number of cumulative samples.", "The number of samples", "int">;

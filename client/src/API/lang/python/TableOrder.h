@@ -33,6 +33,7 @@ inline constexpr int Latency = 1100;
 inline constexpr int HTTPClients = 1200;
 inline constexpr int HTTPServers = 1210;
 inline constexpr int HTTPResultHistories = 1215;
+inline constexpr int TCP = 1300;
 inline constexpr int HTTPMulti = 1400;
 inline constexpr int Dhcp = 1500;
 inline constexpr int PingMulticast = 1600;

@@ -1,10 +1,14 @@
-// The counter identifiers of a TCP session's figures (carried in an ordered map).
+// The counter identifiers of a TCP session's figures and the records that
+// carry them: a snapshot (time stamp, counters) and a history (time stamp,
+// interval maps, cumulative maps).
 #pragma once
 
 #include <cstdint>
 #include <iosfwd>
 
 #include "Corvane/Communication/CounterNames.h"
+#include "Corvane/Communication/CounterRecords.h"
+#include "Corvane/Communication/FastMap.h"
 
 #define FLUMEN_TCP_SESSION_INFO_COUNTERS(X) \
     X(TimeSnapshotCreated, 100)             \
@@ -54,6 +58,10 @@
 namespace Corvane::Communication::TCP::SessionInfo {
 
 enum class CounterId : std::int32_t { FLUMEN_TCP_SESSION_INFO_COUNTERS(FLUMEN_COUNTER_ENUMERATOR) };
+
+using CounterMap = FastMap<CounterId, std::int64_t>;
+using Snapshot = CounterSnapshot<CounterMap>;
+using History = CounterHistory<CounterMap>;
 
 // The counter's name; "CounterId(<value>)" for any other value.
 std::ostream& operator<<(std::ostream& os, CounterId id);

@@ -1,0 +1,128 @@
+#include "TCPResultCounters.h"
+
+#include <string>
+
+#include "DataSize.h"
+#include "Duration.h"
+#include "ResultDataType.h"
+
+namespace API::Detail {
+
+namespace {
+
+using Id = Corvane::Communication::TCP::SessionInfo::CounterId;
+using Map = Corvane::Communication::TCP::SessionInfo::CounterMap;
+
+constexpr CounterAttribute<Id> kCountAttributes[] = {
+    {"Tx.SegmentCount", Id::TxSegments, CounterFormat::Decimal},
+    {"Rx.SegmentCount", Id::RxSegments, CounterFormat::Decimal},
+    {"Rx.SegmentCount.OutOfOrder", Id::RxOutOfOrder, CounterFormat::Decimal},
+    {"Rx.LocalCongestionNotificationCount", Id::LocalCongestionNotifications, CounterFormat::Decimal},
+    {"Rx.RemoteCongestionNotificationCount", Id::RemoteCongestionNotifications, CounterFormat::Decimal},
+};
+
+constexpr CounterAttribute<Id> kWindowAttributes[] = {
+    {"ReceiverWindow.Current", Id::CurrentReceiverWindow, CounterFormat::DataSize},
+    {"ReceiverWindow.Minimum", Id::MinimumReceiverWindow, CounterFormat::DataSize},
+    {"ReceiverWindow.Maximum", Id::MaximumReceiverWindow, CounterFormat::DataSize},
+    {"CongestionWindow.Current", Id::CurrentCongestionWindow, CounterFormat::DataSize},
+    {"CongestionWindow.Minimum", Id::MinimumCongestionWindow, CounterFormat::DataSize},
+    {"CongestionWindow.Maximum", Id::MaximumCongestionWindow, CounterFormat::DataSize},
+    {"FlightSize.Current", Id::CurrentFlightSize, CounterFormat::DataSize},
+    {"FlightSize.Minimum", Id::MinimumFlightSize, CounterFormat::DataSize},
+    {"FlightSize.Maximum", Id::MaximumFlightSize, CounterFormat::DataSize},
+    {"SlowStartThreshold.Current", Id::CurrentSlowStartThreshold, CounterFormat::DataSize},
+    {"SlowStartThreshold.Minimum", Id::MinimumSlowStartThreshold, CounterFormat::DataSize},
+    {"SlowStartThreshold.Maximum", Id::MaximumSlowStartThreshold, CounterFormat::DataSize},
+    {"RoundTripTime.Average", Id::AverageRoundTripTime, CounterFormat::Duration},
+    {"RoundTripTime.Current", Id::CurrentRoundTripTime, CounterFormat::Duration},
+    {"RoundTripTime.Minimum", Id::MinimumRoundTripTime, CounterFormat::Duration},
+    {"RoundTripTime.Maximum", Id::MaximumRoundTripTime, CounterFormat::Duration},
+    {"RetransmissionCount.Fast", Id::RxtFast, CounterFormat::Decimal},
+    {"RetransmissionCount.Slow", Id::RxtExpired, CounterFormat::Decimal},
+    {"Timestamp", Id::TimeSnapshotCreated, CounterFormat::Decimal},
+};
+
+// An event's time relative to the first sample of the session (a signed
+// difference). With a `count` counter, "(not available)" while it is 0.
+struct RelativeTime {
+    const char* name;
+    Id event;
+    bool guarded;
+    Id count;
+};
+
+constexpr RelativeTime kRelativeTimes[] = {
+    {"Rx.Time.Last", Id::TimeLastReceived, false, Id::TimeLastReceived},
+    {"Tx.Time.Last", Id::TimeLastSent, false, Id::TimeLastSent},
+    {"Time.SynSent", Id::TimeSynSent, false, Id::TimeSynSent},
+    {"Time.SynReceived", Id::TimeSynReceived, false, Id::TimeSynReceived},
+    {"Time.Established", Id::TimeEstablished, false, Id::TimeEstablished},
+    {"Time.FinSent", Id::TimeFinSent, true, Id::NumFinSent},
+    {"Time.FinReceived", Id::TimeFinReceived, true, Id::NumFinReceived},
+};
+
+std::int64_t Sum(const Map& counters, Id first, Id second) {
+    const std::int64_t a = CounterValue(counters, first);
+    return WrappingAdd(a, CounterValue(counters, second));
+}
+
+std::string SinceFirstSample(const Map& counters, Id event) {
+    const std::int64_t at = CounterValue(counters, event);
+    const std::int64_t first = CounterValue(counters, Id::TimeFirstSnapshotCreated);
+    return MetaData::ToStringImpl(Duration(WrappingSubtract(at, first)), MetaData::Identity<Duration>{});
+}
+
+std::string SizeText(std::int64_t bytes) {
+    return MetaData::ToStringImpl(DataSize(bytes), MetaData::Identity<DataSize>{});
+}
+
+// A byte total over the time from the first sample to the last segment.
+std::string RateText(const Map& counters, Id header, Id payload, Id last) {
+    const std::int64_t total = Sum(counters, header, payload);
+    const std::int64_t end = CounterValue(counters, last);
+    const std::int64_t first = CounterValue(counters, Id::TimeFirstSnapshotCreated);
+    return MetaData::ToStringImpl(DataRate(DataSize(total), Duration(WrappingSubtract(end, first))),
+                                  MetaData::Identity<DataRate>{});
+}
+
+}  // namespace
+
+void RegisterTCPCounterAttributes(MetaData& object, const void* owner, TCPCounterSource counters, bool withRates) {
+    auto map = [owner, counters]() -> const Map& { return counters(owner); };
+    RegisterCounterAttributes(object, kCountAttributes, map);
+    if (withRates) {
+        object.RegisterAttributeImpl("Cumulative/Interval", [] {
+            return MetaData::ToStringImpl(ResultDataType::Cumulative, MetaData::Identity<ResultDataType>{});
+        });
+        object.RegisterAttributeImpl("Rx.ByteCount.Rate", [map] {
+            return RateText(map(), Id::RxHeaderBytes, Id::RxPayloadBytes, Id::TimeLastReceived);
+        });
+        object.RegisterAttributeImpl("Tx.ByteCount.Rate", [map] {
+            return RateText(map(), Id::TxHeaderBytes, Id::TxPayloadBytes, Id::TimeLastSent);
+        });
+    }
+    object.RegisterAttributeImpl("Rx.ByteCount.Header",
+                                 [map] { return CounterText(map(), Id::RxHeaderBytes, CounterFormat::DataSize); });
+    object.RegisterAttributeImpl("Rx.ByteCount.Payload",
+                                 [map] { return CounterText(map(), Id::RxPayloadBytes, CounterFormat::DataSize); });
+    object.RegisterAttributeImpl("Rx.ByteCount.Total",
+                                 [map] { return SizeText(Sum(map(), Id::RxHeaderBytes, Id::RxPayloadBytes)); });
+    object.RegisterAttributeImpl("Tx.ByteCount.Header",
+                                 [map] { return CounterText(map(), Id::TxHeaderBytes, CounterFormat::DataSize); });
+    object.RegisterAttributeImpl("Tx.ByteCount.Payload",
+                                 [map] { return CounterText(map(), Id::TxPayloadBytes, CounterFormat::DataSize); });
+    object.RegisterAttributeImpl("Tx.ByteCount.Total",
+                                 [map] { return SizeText(Sum(map(), Id::TxHeaderBytes, Id::TxPayloadBytes)); });
+    RegisterCounterAttributes(object, kWindowAttributes, map);
+    object.RegisterAttributeImpl("RetransmissionCount.Total",
+                                 [map] { return std::to_string(Sum(map(), Id::RxtFast, Id::RxtExpired)); });
+    for (const RelativeTime& time : kRelativeTimes) {
+        object.RegisterAttributeImpl(time.name, [map, time]() -> std::string {
+            if (time.guarded && CounterValue(map(), time.count) == 0) return "(not available)";
+            return SinceFirstSample(map(), time.event);
+        });
+    }
+}
+
+}  // namespace API::Detail

@@ -1,0 +1,61 @@
+// A tunnel that carries local TCP connections through a test port: while
+// started, it listens on a local port of the loopback address, and every
+// connection it accepts is relayed, both ways, through a TCP socket that the
+// test server opens on the port towards the remote address and port.
+//
+// The settings stay here (nothing is sent until a connection arrives); a
+// started tunnel refuses them. One thread per started tunnel accepts and
+// relays; it never waits on a peer or the server, so Stop (and removing the
+// tunnel) closes every connection and returns at once.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "FlumenObject.h"
+#include "Proxy.h"
+
+namespace API {
+
+class FlumenPort;
+class TCPTunnelServer;
+
+class TCPTunnel : public AbstractObject, public proxy::Proxiable<TCPTunnel> {
+public:
+    // Below the port; sends nothing. Only the port makes it.
+    explicit TCPTunnel(FlumenPort& port);
+    ~TCPTunnel() override;
+
+    // Registers "LocalPort", "RemotePort", "RemoteAddress" and "Status".
+    bool Initialize() override;
+    // Stops the tunnel; never fails.
+    bool Finalize() override;
+    void RefreshImpl() override {}
+
+    // Each raises ConfigAttemptedDuringRun ("AlreadyStarted") on a started tunnel.
+    // The local port: 0 (the system picks one) to 65535, else InvalidPortNumber.
+    void LocalPortSet(std::int32_t port);
+    // Passed to the server as given.
+    void RemotePortSet(std::int32_t port);
+    // Passed to the server as given; empty counts as not set.
+    void RemoteAddressSet(const std::string& address);
+
+    // Opens the listening port and starts serving: AlreadyStarted when
+    // started; IncompleteConfig naming the first missing setting
+    // ("LocalPort", "RemotePort", "RemoteAddress"); SystemError when the local
+    // port cannot be opened ("bind: ..." when it is taken). A failed start
+    // leaves the tunnel stopped.
+    void Start();
+    // Closes the listening port and every connection, then ends the thread;
+    // nothing on a stopped tunnel.
+    void Stop();
+
+    FlumenPort* PortGet() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace API

@@ -1,0 +1,120 @@
+#include "TelnetClient.h"
+
+#include <optional>
+
+#include "Corvane/Communication/RangedValue.h"
+#include "Corvane/Communication/TCPCommands.h"
+#include "ExceptionTree.h"
+#include "FlumenPort.h"
+#include "IPv4Address.h"
+#include "IPv6Address.h"
+#include "TryInstantiate.h"
+
+namespace API {
+
+namespace CT = Corvane::Communication::Telnet::Client;
+
+struct TelnetClient::Impl {
+    FlumenPort* port = nullptr;
+    bool portIsIPv4 = true;
+    // Empty while not known.
+    mutable std::string remoteAddress;
+    mutable std::optional<std::int32_t> remotePort;
+    mutable std::optional<std::int32_t> localPort;
+    std::int64_t rxBytes = 0;
+    std::int64_t txBytes = 0;
+};
+
+TelnetClient::TelnetClient(FlumenPort& port)
+    : AbstractObject(port, "TelnetClient"),
+      ClientObject<TelnetClient>(port.getClient(), port.send<CT::Create>()) {
+    try {
+        impl_ = std::make_unique<Impl>();
+        impl_->port = &port;
+        impl_->portIsIPv4 = port.Layer3IPv4Get() != nullptr;
+    } catch (...) {
+        // The remote client exists already: it must not outlive its failed proxy.
+        getClient().send_no_return<CT::Destroy>(getRemoteId());
+        throw;
+    }
+}
+
+TelnetClient::~TelnetClient() = default;
+
+bool TelnetClient::Initialize() {
+    RegisterAttribute("RemoteAddress", &TelnetClient::RemoteAddressGet);
+    RegisterAttribute("RemotePort", &TelnetClient::RemotePortGet);
+    RegisterAttribute("LocalPort", &TelnetClient::LocalPortGet);
+    RegisterAttribute("RxBytes", &TelnetClient::RxBytesGet);
+    RegisterAttribute("TxBytes", &TelnetClient::TxBytesGet);
+    return AbstractObject::Initialize();
+}
+
+bool TelnetClient::Finalize() {
+    impl_.reset();
+    getClient().send_no_return<CT::Destroy>(getRemoteId());
+    return AbstractObject::Finalize();
+}
+
+void TelnetClient::RefreshImpl() {
+    const auto [rx, tx] = send<CT::GetByteCounters>();
+    impl_->rxBytes = rx;
+    impl_->txBytes = tx;
+}
+
+FlumenPort* TelnetClient::PortGet() const { return impl_->port; }
+
+void TelnetClient::RemoteAddressSet(const std::string& address) {
+    if (impl_->portIsIPv4) {
+        if (!Corvane::IPv4Address::IsValidAddress(address)) throw PrivateExceptions::BadIPv4Address(address);
+    } else if (!Corvane::IPv6Address::IsValidAddress(address)) {
+        throw PrivateExceptions::BadIPv6Address(address);
+    }
+    send<CT::SetRemoteAddress>(address);
+    impl_->remoteAddress = address;
+}
+
+std::string TelnetClient::RemoteAddressGet() const {
+    if (impl_->remoteAddress.empty()) impl_->remoteAddress = send<CT::GetRemoteAddress>();
+    return impl_->remoteAddress;
+}
+
+void TelnetClient::RemotePortSet(std::int32_t port) {
+    const std::int32_t checked = try_instantiate<Corvane::Communication::PositiveInt32>(*impl_->port->ServerGet(), port);
+    send<CT::SetRemotePort>(checked);
+    impl_->remotePort = port;
+}
+
+std::int32_t TelnetClient::RemotePortGet() const {
+    if (!impl_->remotePort) impl_->remotePort = send<CT::GetRemotePort>();
+    return *impl_->remotePort;
+}
+
+void TelnetClient::LocalPortSet(std::int32_t port) {
+    const std::int32_t checked = try_instantiate<Corvane::Communication::PositiveInt32>(*impl_->port->ServerGet(), port);
+    send<CT::SetLocalPort>(checked);
+    impl_->localPort = port;
+}
+
+std::int32_t TelnetClient::LocalPortGet() const {
+    if (!impl_->localPort) impl_->localPort = send<CT::GetLocalPort>();
+    return *impl_->localPort;
+}
+
+void TelnetClient::Open() { send<CT::Open>(); }
+
+void TelnetClient::Send(const std::string& data) { send<CT::Send>(data); }
+
+std::string TelnetClient::Receive() const { return send<CT::Receive>(); }
+
+void TelnetClient::Close() { getClient().send_no_return<CT::Close>(getRemoteId()); }
+
+TCPConnectionState TelnetClient::ConnectionStateGet() const {
+    return static_cast<TCPConnectionState>(send<CT::GetConnectionState>());
+}
+
+std::int64_t TelnetClient::RxBytesGet() const { return impl_->rxBytes; }
+
+std::int64_t TelnetClient::TxBytesGet() const { return impl_->txBytes; }
+
+}  // namespace API

@@ -1,0 +1,220 @@
+#include "SimSockets.h"
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <map>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
+
+#include "Corvane/Communication/ServerErrors.h"
+#include "Pack.h"
+
+namespace Flumen::Sim {
+
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+using Corvane::RPC::CommandCompletion;
+namespace CC = Corvane::Communication;
+
+namespace {
+constexpr std::size_t kReadPiece = 65536;
+constexpr std::size_t kMaximumHeld = 4u << 20;
+constexpr std::size_t kMaximumAnswer = 1u << 20;
+}  // namespace
+
+class SimSockets::Impl {
+public:
+    explicit Impl(Corvane::RPC::Server& rpc) : rpc_(rpc), work_(asio::make_work_guard(io_)), thread_([this] { io_.run(); }) {}
+
+    ~Impl() {
+        asio::post(io_, [this] {
+            for (auto& [handle, socket] : sockets_) {
+                boost::system::error_code ignored;
+                socket->socket.close(ignored);
+            }
+            work_.reset();
+            io_.stop();
+        });
+        thread_.join();
+    }
+
+    struct Socket {
+        explicit Socket(asio::io_context& io) : socket(io) {}
+        tcp::socket socket;
+        bool open = false;
+        std::string held;
+        bool reading = false;
+        bool peerClosed = false;
+        std::optional<CommandCompletion> waiting;
+        std::deque<std::pair<std::string, CommandCompletion>> outgoing;
+        bool writing = false;
+        bool shutdownPending = false;
+        std::array<char, kReadPiece> buffer;
+    };
+
+    // Runs on the socket thread.
+    template <class F>
+    void onThread(F task) {
+        asio::post(io_, std::move(task));
+    }
+
+    Socket* find(std::uint64_t handle) {
+        auto it = sockets_.find(handle);
+        return it == sockets_.end() ? nullptr : it->second.get();
+    }
+
+    // Completions are answered on the server's I/O thread.
+    void reply(CommandCompletion done, Corvane::RPC::RecursiveAttribute value) {
+        rpc_.post_task([done = std::move(done), value = std::move(value)]() mutable { done.reply(std::move(value)); });
+    }
+    template <class E>
+    void fail(CommandCompletion done, E error) {
+        rpc_.post_task([done = std::move(done), error = std::make_exception_ptr(error)] { done.fail(error); });
+    }
+
+    void read(std::uint64_t handle) {
+        Socket* s = find(handle);
+        if (!s || s->reading || s->peerClosed || s->held.size() >= kMaximumHeld) return;
+        s->reading = true;
+        s->socket.async_read_some(asio::buffer(s->buffer), [this, handle](const boost::system::error_code& error,
+                                                                           std::size_t n) {
+            Socket* s = find(handle);
+            if (!s) return;
+            s->reading = false;
+            if (error) s->peerClosed = true;
+            else s->held.append(s->buffer.data(), n);
+            answerReceive(*s);
+            read(handle);
+        });
+    }
+
+    void answerReceive(Socket& s) {
+        if (!s.waiting || (s.held.empty() && !s.peerClosed)) return;
+        const std::size_t n = std::min(s.held.size(), kMaximumAnswer);
+        std::string answer = s.held.substr(0, n);
+        s.held.erase(0, n);
+        CommandCompletion done = std::move(*s.waiting);
+        s.waiting.reset();
+        reply(std::move(done), Corvane::RPC::Pack(answer));
+    }
+
+    void write(std::uint64_t handle) {
+        Socket* s = find(handle);
+        if (!s || s->writing) return;
+        if (s->outgoing.empty()) {
+            if (s->shutdownPending) {
+                boost::system::error_code ignored;
+                s->socket.shutdown(tcp::socket::shutdown_send, ignored);
+                s->shutdownPending = false;
+            }
+            return;
+        }
+        s->writing = true;
+        asio::async_write(s->socket, asio::buffer(s->outgoing.front().first),
+                          [this, handle](const boost::system::error_code& error, std::size_t) {
+                              Socket* s = find(handle);
+                              if (!s) return;
+                              s->writing = false;
+                              CommandCompletion done = std::move(s->outgoing.front().second);
+                              s->outgoing.pop_front();
+                              if (error) {
+                                  fail(std::move(done), CC::TCPConnectionResetByPeer());
+                                  while (!s->outgoing.empty()) {
+                                      fail(std::move(s->outgoing.front().second), CC::TCPConnectionResetByPeer());
+                                      s->outgoing.pop_front();
+                                  }
+                                  return;
+                              }
+                              reply(std::move(done), Corvane::RPC::Pack());
+                              write(handle);
+                          });
+    }
+
+    Corvane::RPC::Server& rpc_;
+    asio::io_context io_;
+    asio::executor_work_guard<asio::io_context::executor_type> work_;
+    // The socket thread's own.
+    std::map<std::uint64_t, std::unique_ptr<Socket>> sockets_;
+    std::uint64_t next_ = 1;  // server thread
+    std::thread thread_;
+};
+
+SimSockets::SimSockets(Corvane::RPC::Server& rpc) : impl_(std::make_unique<Impl>(rpc)) {}
+
+SimSockets::~SimSockets() = default;
+
+std::uint64_t SimSockets::add() {
+    const std::uint64_t handle = impl_->next_++;
+    impl_->onThread([impl = impl_.get(), handle] { impl->sockets_.emplace(handle, std::make_unique<Impl::Socket>(impl->io_)); });
+    return handle;
+}
+
+void SimSockets::open(std::uint64_t handle, const std::string& address, std::int32_t port, CommandCompletion done) {
+    impl_->onThread([impl = impl_.get(), handle, address, port, done = std::move(done)]() mutable {
+        Impl::Socket* s = impl->find(handle);
+        boost::system::error_code error;
+        const asio::ip::address target = asio::ip::make_address(address, error);
+        if (!s || error || !target.is_loopback() || port < 1 || port > 65535 || s->open)
+            return impl->fail(std::move(done), CC::TCPConnectionRefused());
+        s->socket.async_connect(tcp::endpoint(target, static_cast<std::uint16_t>(port)),
+                                [impl, handle, done = std::move(done)](const boost::system::error_code& failed) mutable {
+                                    Impl::Socket* s = impl->find(handle);
+                                    if (!s || failed) return impl->fail(std::move(done), CC::TCPConnectionRefused());
+                                    s->open = true;
+                                    impl->reply(std::move(done), Corvane::RPC::Pack());
+                                    impl->read(handle);
+                                });
+    });
+}
+
+void SimSockets::receive(std::uint64_t handle, CommandCompletion done) {
+    impl_->onThread([impl = impl_.get(), handle, done = std::move(done)]() mutable {
+        Impl::Socket* s = impl->find(handle);
+        if (!s || !s->open || s->waiting) return impl->fail(std::move(done), CC::TCPConnectionAborted());
+        s->waiting = std::move(done);
+        impl->answerReceive(*s);
+        impl->read(handle);
+    });
+}
+
+void SimSockets::send(std::uint64_t handle, std::string bytes, CommandCompletion done) {
+    impl_->onThread([impl = impl_.get(), handle, bytes = std::move(bytes), done = std::move(done)]() mutable {
+        Impl::Socket* s = impl->find(handle);
+        if (!s || !s->open) return impl->fail(std::move(done), CC::TCPConnectionAborted());
+        s->outgoing.emplace_back(std::move(bytes), std::move(done));
+        impl->write(handle);
+    });
+}
+
+void SimSockets::shutdown(std::uint64_t handle) {
+    impl_->onThread([impl = impl_.get(), handle] {
+        if (Impl::Socket* s = impl->find(handle)) {
+            s->shutdownPending = true;
+            impl->write(handle);
+        }
+    });
+}
+
+void SimSockets::close(std::uint64_t handle) {
+    impl_->onThread([impl = impl_.get(), handle] {
+        auto it = impl->sockets_.find(handle);
+        if (it == impl->sockets_.end()) return;
+        boost::system::error_code ignored;
+        it->second->socket.close(ignored);
+        // Handlers still pending find no socket; the object goes after them.
+        std::shared_ptr<Impl::Socket> closing(std::move(it->second));
+        impl->sockets_.erase(it);
+        asio::post(impl->io_, [closing] {});
+    });
+}
+
+}  // namespace Flumen::Sim

@@ -1,0 +1,44 @@
+// The stand-in's real TCP sockets, for the sockets that a tunnel opens on a
+// port: they connect to loopback addresses only and run on a thread of their
+// own, so that a peer never holds the server's I/O thread. Answers go back to
+// the server's I/O thread. A Receive is held until bytes arrive or the peer
+// closes; a Send is answered once its bytes are written, so a client that
+// waits for its sends cannot pile data up here; read data waits here up to a
+// few MiB, then reading pauses until a Receive takes it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "CommandCompletion.h"
+#include "Server.h"
+
+namespace Flumen::Sim {
+
+class SimSockets {
+public:
+    explicit SimSockets(Corvane::RPC::Server& rpc);
+    // Closes every socket, then ends the thread.
+    ~SimSockets();
+    SimSockets(const SimSockets&) = delete;
+    SimSockets& operator=(const SimSockets&) = delete;
+
+    // A new, unconnected socket; its handle.
+    std::uint64_t add();
+    // TCPConnectionRefused for an address that is no loopback address, and
+    // when the peer refuses.
+    void open(std::uint64_t socket, const std::string& address, std::int32_t port,
+              Corvane::RPC::CommandCompletion done);
+    void receive(std::uint64_t socket, Corvane::RPC::CommandCompletion done);
+    void send(std::uint64_t socket, std::string bytes, Corvane::RPC::CommandCompletion done);
+    // Closes the sending direction once what was sent is written.
+    void shutdown(std::uint64_t socket);
+    void close(std::uint64_t socket);
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace Flumen::Sim
