@@ -124,6 +124,25 @@ SimEndpoint& SimRallyhub::endpoint(const RemoteId& id) {
 
 std::int64_t SimRallyhub::now() const { return sim_.clock().now(); }
 
+namespace {
+// Enough for any test's changes; older ones are forgotten.
+constexpr std::size_t kMaximumFormerInterfaces = 1000;
+}  // namespace
+
+void SimRallyhub::setInterfaces(SimDevice& device, std::vector<MD::InterfaceExt> interfaces) {
+    if (device.formerInterfaces.size() == kMaximumFormerInterfaces)
+        device.formerInterfaces.erase(device.formerInterfaces.begin());
+    device.formerInterfaces.emplace_back(now(), std::move(device.config.interfaces));
+    device.config.interfaces = std::move(interfaces);
+}
+
+const std::vector<MD::InterfaceExt>& SimRallyhub::interfacesAt(const SimDevice& device, std::int64_t time) const {
+    // The first change after `time` holds what was reported then.
+    for (const auto& [changed, interfaces] : device.formerInterfaces)
+        if (changed > time) return interfaces;
+    return device.config.interfaces;
+}
+
 std::int64_t SimRallyhub::heartbeatCount(const SimDevice& device) const {
     if (device.heartbeatInterval <= 0) return 1;
     return (now() - device.heartbeatEpoch) / device.heartbeatInterval + 1;

@@ -49,26 +49,35 @@ public:
         return *start_;
     }
 
-    // The whole buffer at `now`: `take(window)` gives the cumulative and the
-    // interval sample of one window, as a pair, oldest window first.
-    template <class Map, class Take>
-    Corvane::Communication::CounterHistory<Map> history(std::int64_t now, Take take) {
+    // The windows of the whole buffer at `now`, oldest first: `visit(window)`
+    // for each. Answers the time the buffer was read at (not before sampling began).
+    template <class Visit>
+    std::int64_t forEachWindow(std::int64_t now, Visit visit) {
         const std::int64_t begin = start(now);
         now = std::max(now, begin);
         const std::int64_t running = (now - begin) / intervalDuration_;
         const std::int64_t oldest = std::max<std::int64_t>(0, running - bufferLength_ + 1);
-        Corvane::Communication::CounterHistory<Map> history;
-        history.timestamp = now;
-        history.cumulative.reserve(static_cast<std::size_t>(running - oldest + 1));
-        history.interval.reserve(static_cast<std::size_t>(running - oldest + 1));
         for (std::int64_t k = oldest; k <= running; ++k) {
             const std::int64_t stamp = begin + k * intervalDuration_;
             // A closed sample ends where the next begins; the running one now.
             const std::int64_t end = k == running ? now : stamp + intervalDuration_ - 1;
-            auto [cumulative, interval] = take(Window{stamp, end, k == 0});
+            visit(Window{stamp, end, k == 0});
+        }
+        return now;
+    }
+
+    // The whole buffer at `now`: `take(window)` gives the cumulative and the
+    // interval sample of one window, as a pair, oldest window first.
+    template <class Map, class Take>
+    Corvane::Communication::CounterHistory<Map> history(std::int64_t now, Take take) {
+        Corvane::Communication::CounterHistory<Map> history;
+        history.cumulative.reserve(static_cast<std::size_t>(bufferLength_));
+        history.interval.reserve(static_cast<std::size_t>(bufferLength_));
+        history.timestamp = forEachWindow(now, [&](const Window& window) {
+            auto [cumulative, interval] = take(window);
             history.cumulative.push_back(std::move(cumulative));
             history.interval.push_back(std::move(interval));
-        }
+        });
         return history;
     }
 

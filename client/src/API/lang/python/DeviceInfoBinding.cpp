@@ -1,14 +1,20 @@
 // A wireless endpoint's device information: the device facts, the network
-// information, its interfaces and their Wi-Fi links, with the lists of
-// interfaces and links. Python receives these objects borrowed: an interface
-// lives as long as its endpoint, a link until its interface's next update.
+// information, its interfaces and their Wi-Fi links, the network-information
+// monitors with their histories and samples, and the lists of these. Python
+// receives these objects borrowed: an interface lives as long as its endpoint,
+// a link until its interface's next update, a monitor until its removal, a
+// sample until its history is cleared or its interval set.
 #include "DocStrings.h"
+#include "ResultHistoryEntries.h"
 #include "TableOrder.h"
 #include "containers/Containers.h"
 #include "runtime/Binding.h"
 
 #include "API/base/DeviceInfo.h"
 #include "API/base/NetworkInfo.h"
+#include "API/base/NetworkInfoMonitor.h"
+#include "API/base/NetworkInfoMonitorResultData.h"
+#include "API/base/NetworkInfoMonitorResultHistory.h"
 #include "API/base/NetworkInterface.h"
 #include "API/base/WiFiLink.h"
 
@@ -33,6 +39,25 @@ constexpr const char* NetworkInfoGet = FLUMEN_GETTER_DOC("Returns the network in
                                                          "The network information", "NetworkInfo");
 constexpr const char* OsVersionGet = FLUMEN_GETTER_DOC("Returns the version of the operating system.",
                                                        "The version", "str");
+constexpr const char* NetworkInfoMonitorAdd = FLUMEN_GETTER_DOC(
+    "Creates a network-information monitor on the endpoint; it samples the network interfaces every interval "
+    "(1 second unless set).", "The new monitor", "NetworkInfoMonitor");
+constexpr const char* NetworkInfoMonitorGet = FLUMEN_GETTER_DOC("Returns the monitors, in the order they were added.",
+                                                                "The monitors", "NetworkInfoMonitorList");
+constexpr const char* NetworkInfoMonitorRemove =
+    "\n\nRemoves a monitor: its history and samples are destroyed and the endpoint is told to drop it, without "
+    "waiting for an answer. A monitor of another device is ignored.\n\n:param monitor: The monitor\n:type monitor: "
+    "NetworkInfoMonitor\n\n\n";
+
+// NetworkInfoMonitor and its samples
+constexpr const char* ResultHistoryGet = FLUMEN_GETTER_DOC("Returns the history of the monitor's samples.",
+                                                           "The history", "NetworkInfoMonitorResultHistory");
+constexpr const char* SampleTimestampGet = FLUMEN_GETTER_DOC(
+    "Returns the time at which the sample was taken.", "Nanoseconds since the epoch, whole seconds", "int");
+constexpr const char* SampleInterfaceGet = FLUMEN_GETTER_DOC("Returns the network interfaces of the sample.",
+                                                             "The interfaces", "NetworkInterfaceList");
+constexpr const char* SampleIntervalDurationGet = FLUMEN_GETTER_DOC("Returns the duration of the sample's interval.",
+                                                                    "Nanoseconds", "int");
 
 // NetworkInfo
 constexpr const char* InterfaceGet = FLUMEN_GETTER_DOC(
@@ -121,6 +146,9 @@ constexpr const char* WiFiLinkGet = FLUMEN_GETTER_DOC(
 
 using API::DeviceInfo;
 using API::NetworkInfo;
+using API::NetworkInfoMonitor;
+using API::NetworkInfoMonitorResultData;
+using API::NetworkInfoMonitorResultHistory;
 using API::NetworkInterface;
 using API::WiFiLink;
 
@@ -131,6 +159,10 @@ const BindingFile deviceInfo(TableOrder::DeviceInfo, [](Module& module) {
         .method<"DeviceInfo_TypeGet", &DeviceInfo::TypeGet>(doc::DeviceTypeGet)
         .method<"DeviceInfo_OsTypeGet", &DeviceInfo::OsTypeGet>(doc::OsTypeGet)
         .method<"DeviceInfo_NetworkInfoGet", &DeviceInfo::NetworkInfoGet>(doc::NetworkInfoGet)
+        .method<"DeviceInfo_NetworkInfoMonitorAdd", &DeviceInfo::NetworkInfoMonitorAdd>(doc::NetworkInfoMonitorAdd)
+        .method<"DeviceInfo_NetworkInfoMonitorGet", &DeviceInfo::NetworkInfoMonitorGet>(doc::NetworkInfoMonitorGet)
+        .method<"DeviceInfo_NetworkInfoMonitorRemove", &DeviceInfo::NetworkInfoMonitorRemove>(
+            doc::NetworkInfoMonitorRemove)
         .method<"DeviceInfo_OsVersionGet", &DeviceInfo::OsVersionGet>(doc::OsVersionGet);
 
     module.cls<NetworkInfo, API::AbstractObject>("NetworkInfo")
@@ -140,6 +172,20 @@ const BindingFile deviceInfo(TableOrder::DeviceInfo, [](Module& module) {
         .method<"NetworkInfo_IPv6LinkLocalGet", &NetworkInfo::IPv6LinkLocalGet>(doc::IPv6LinkLocalGet)
         .method<"NetworkInfo_SSIDGet", &NetworkInfo::SSIDGet>(doc::SSIDGet)
         .method<"NetworkInfo_BSSIDGet", &NetworkInfo::BSSIDGet>(doc::BSSIDGet);
+
+    module.cls<NetworkInfoMonitorResultData, API::AbstractObject>("NetworkInfoMonitorResultData")
+        .method<"NetworkInfoMonitorResultData_TimestampGet", &NetworkInfoMonitorResultData::TimestampGet>(
+            doc::SampleTimestampGet)
+        .method<"NetworkInfoMonitorResultData_InterfaceGet", &NetworkInfoMonitorResultData::InterfaceGet>(
+            doc::SampleInterfaceGet)
+        .method<"NetworkInfoMonitorResultData_IntervalDurationGet",
+                &NetworkInfoMonitorResultData::IntervalDurationGet>(doc::SampleIntervalDurationGet);
+    objectList<"NetworkInfoMonitorResultList", NetworkInfoMonitorResultData>(module);
+    intervalHistoryEntries<"NetworkInfoMonitorResultHistory", "NetworkInfoMonitorResultData">(
+        module.cls<NetworkInfoMonitorResultHistory, API::AbstractRefreshableResult>("NetworkInfoMonitorResultHistory"));
+    module.cls<NetworkInfoMonitor, API::AbstractObject>("NetworkInfoMonitor")
+        .method<"NetworkInfoMonitor_ResultHistoryGet", &NetworkInfoMonitor::ResultHistoryGet>(doc::ResultHistoryGet);
+    objectList<"NetworkInfoMonitorList", NetworkInfoMonitor>(module);
 
     module.cls<WiFiLink, API::AbstractObject>("WiFiLink")
         .method<"WiFiLink_LinkIdGet", &WiFiLink::LinkIdGet>(doc::LinkIdGet)
