@@ -7,7 +7,9 @@ On the test server the program makes two ports on its first two test
 interfaces with the IPv4 addresses 10.0.0.1 and 10.0.0.2, starts an HTTP
 server on the second port (TCP port 80), lets an HTTP client on the first port
 GET 10 MB from it, waits until the request has finished and prints what each
-side sent and received and the speed of the payload. It exits with 0 on
+side sent and received and the speed of the payload, and then how the
+transfer developed: the bytes the client received in each 20 ms interval of
+its session's history and their rate. It exits with 0 on
 success and 1 when the server cannot be used or the request fails.
 """
 import argparse
@@ -17,6 +19,7 @@ from flumenll import flumen
 
 SIZE = 10_000_000
 SECOND_NS = 1_000_000_000
+INTERVAL_NS = 20_000_000
 FINISH_TIMEOUT_NS = 60 * SECOND_NS
 
 
@@ -42,6 +45,17 @@ def totals(side, snapshot):
             f"({snapshot.RxByteCountHeaderGet()} header), payload at {speed.MbpsGet():.1f} Mbit/s")
 
 
+def intervals(history):
+    history.Refresh()
+    samples = history.IntervalGet()
+    lines = [f"  client's history: {len(samples)} intervals of {history.SamplingIntervalDurationGet() // 1_000_000} ms"]
+    start = samples[0].TimestampGet() if samples else 0
+    for sample in samples:
+        lines.append(f"    at {(sample.TimestampGet() - start) / 1e6:6.1f} ms: received {sample.RxByteCountTotalGet()} "
+                     f"bytes at {sample.RxByteCountRateGet().MbpsGet():.1f} Mbit/s")
+    return "\n".join(lines)
+
+
 def run(host, tcp_port):
     fm = flumen.FM()
     server = fm.ServerAdd(host, tcp_port)
@@ -57,6 +71,11 @@ def run(host, tcp_port):
     client.RemotePortSet(80)
     client.HttpMethodSet(flumen.HTTPRequestMethod_Get)
     client.RequestSizeSet(SIZE)
+    # Sampling starts with the history's first fetch, just before the request.
+    history = client.ResultHistoryGet()
+    history.SamplingBufferLengthSet(1000)
+    history.SamplingIntervalDurationSet(INTERVAL_NS)
+    history.Refresh()
     client.RequestStart()
     if not client.WaitUntilFinished(FINISH_TIMEOUT_NS):
         raise TimeoutError("the request did not finish in time")
@@ -64,6 +83,7 @@ def run(host, tcp_port):
           f"{flumen.ConvertHTTPRequestStatusToString(client.RequestStatusGet())}")
     print(totals(f"client on {names[0]}", client.ResultGet()))
     print(totals(f"server on {names[1]}", http_server.ResultGet(client.ServerClientIdGet())))
+    print(intervals(history))
     fm.ServerRemoveAll()
 
 

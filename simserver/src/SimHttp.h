@@ -14,6 +14,7 @@
 #include "Corvane/Communication/HTTPTypes.h"
 #include "ObjectRegistry.h"
 #include "RemoteId.h"
+#include "SimSampler.h"
 #include "SimSchedule.h"
 
 namespace Flumen::Sim {
@@ -146,6 +147,8 @@ public:
 
     const Corvane::RPC::RemoteId client;
     const bool serverSide;
+    // The session's history: 1 s samples, 10 kept, unless set.
+    SimSampler sampler;
 };
 
 }  // namespace Flumen::Sim

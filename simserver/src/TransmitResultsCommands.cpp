@@ -21,6 +21,7 @@
 
 #include "CommandArea.h"
 #include "Corvane/Communication/TransmitResultCommands.h"
+#include "SimSampledCommands.h"
 #include "SimServer.h"
 #include "SimStream.h"
 #include "SimTransmitCounters.h"
@@ -31,6 +32,8 @@ namespace CS = Corvane::Communication::Stream;
 namespace CF = Corvane::Communication::Frame;
 using Corvane::RPC::RemoteId;
 using Flumen::Sim::FrameCounts;
+using Flumen::Sim::ResultFetch;
+using Flumen::Sim::SamplingSettings;
 using Flumen::Sim::SimFrame;
 using Flumen::Sim::SimSampler;
 using Flumen::Sim::SimServer;
@@ -83,37 +86,15 @@ auto History(SimServer& sim, Object& object) {
     });
 }
 
-// The single command and its batch, answering each id alike.
-template <class Cmd, class Object, class Answer>
-void Fetch(SimServer& sim, Answer answer) {
-    sim.command<Cmd>([&sim, answer](const RemoteId& id) { return answer(sim, sim.objects().get<Object>(id)); });
-    sim.command(Corvane::Communication::WireName<Cmd>() + "/Batch", [&sim, answer](const std::vector<RemoteId>& ids) {
-        std::vector<typename Cmd::result_type> records;
-        records.reserve(ids.size());
-        for (const RemoteId& id : ids) records.push_back(answer(sim, sim.objects().get<Object>(id)));
-        return records;
-    });
-}
-
-template <class Object, class GetDuration, class SetDuration, class GetLength, class SetLength>
-void Sampling(SimServer& sim) {
-    auto sampler = [&sim](const RemoteId& id) -> SimSampler& { return sim.objects().get<Object>(id).sampler; };
-    sim.command<GetDuration>([sampler](const RemoteId& id) { return sampler(id).intervalDuration(); });
-    sim.command<SetDuration>(
-        [sampler](const RemoteId& id, std::int64_t nanoseconds) { sampler(id).setIntervalDuration(nanoseconds); });
-    sim.command<GetLength>([sampler](const RemoteId& id) { return sampler(id).bufferLength(); });
-    sim.command<SetLength>([sampler](const RemoteId& id, std::int64_t length) { sampler(id).setBufferLength(length); });
-}
-
 }  // namespace
 
 FLUMEN_SIM_COMMAND_AREA(TransmitResults) {
-    Fetch<CS::GetHistoryCounters, SimStream>(sim, &History<SimStream>);
-    Sampling<SimStream, CS::GetIntervalDuration, CS::SetIntervalDuration, CS::GetIntervalBufferLength,
-             CS::SetIntervalBufferLength>(sim);
+    ResultFetch<CS::GetHistoryCounters, SimStream>(sim, &History<SimStream>);
+    SamplingSettings<SimStream, CS::GetIntervalDuration, CS::SetIntervalDuration, CS::GetIntervalBufferLength,
+                     CS::SetIntervalBufferLength>(sim);
 
-    Fetch<CF::GetCumulativeSnapshot, SimFrame>(sim, &Snapshot<SimFrame>);
-    Fetch<CF::GetHistoryCounters, SimFrame>(sim, &History<SimFrame>);
-    Sampling<SimFrame, CF::GetIntervalDuration, CF::SetIntervalDuration, CF::GetIntervalBufferLength,
-             CF::SetIntervalBufferLength>(sim);
+    ResultFetch<CF::GetCumulativeSnapshot, SimFrame>(sim, &Snapshot<SimFrame>);
+    ResultFetch<CF::GetHistoryCounters, SimFrame>(sim, &History<SimFrame>);
+    SamplingSettings<SimFrame, CF::GetIntervalDuration, CF::SetIntervalDuration, CF::GetIntervalBufferLength,
+                     CF::SetIntervalBufferLength>(sim);
 }

@@ -31,7 +31,11 @@ using CounterId = CC::Trigger::CounterId;
 class GaugeResultData : public API::CounterResultData<CounterMap> {
 public:
     GaugeResultData(API::AbstractObject& owner, CounterMap counters, API::ResultDataType type)
-        : CounterResultData(owner, "GaugeResult", std::move(counters), type) {}
+        : CounterResultData(owner, "GaugeResult", std::move(counters), type) {
+        ++made;
+    }
+    // How many samples were made: a merge makes only those it appends.
+    static inline int made = 0;
     std::int64_t PacketCountGet() const { return Counter(CounterId::PacketCount); }
     std::int64_t TimestampGet() const { return Counter(CounterId::Timestamp); }
 };
@@ -181,4 +185,27 @@ TEST_F(GaugeSite, AHistoryMergesWithoutDuplicatesAndCachesItsSampling) {
     history->SamplingBufferLengthSet(4);
     EXPECT_EQ(history->SamplingBufferLengthGet(), 4);
     EXPECT_EQ(sent("GaugeTest.GetIntervalBufferLength"), 1u);
+}
+
+TEST_F(GaugeSite, AMergeMakesObjectsOnlyForTheSamplesItAppends) {
+    GaugeResultHistory* history = make<GaugeResultHistory>();
+    GaugeResultData* running = history->CumulativeLatestGet();
+    GaugeResultData::made = 0;
+    {
+        std::lock_guard lock(mutex);
+        // Older than any held (dropped), held alike, held with new counters, new.
+        buffer = CC::Trigger::History(6, {At(0, 9), At(1, 1), At(2, 5), At(3, 6)},
+                                      {At(0, 9), At(1, 1), At(2, 5), At(3, 6)});
+    }
+    history->Refresh();
+    EXPECT_EQ(GaugeResultData::made, 2);
+    EXPECT_EQ(history->CumulativeLengthGet(), 3u);
+    EXPECT_EQ(history->CumulativeGetByTime(2), running);
+    EXPECT_EQ(running->PacketCountGet(), 5);
+    EXPECT_EQ(history->IntervalGetByIndex(0)->TimestampGet(), 1);
+
+    GaugeResultData::made = 0;
+    history->Refresh();  // the same buffer again: nothing to make, nothing to change
+    EXPECT_EQ(GaugeResultData::made, 0);
+    EXPECT_EQ(history->IntervalLengthGet(), 3u);
 }

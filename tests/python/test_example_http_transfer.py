@@ -1,5 +1,5 @@
 """The HTTP transfer example moves 10 MB between two ports of the stand-in and
-prints both sides' totals."""
+prints both sides' totals and the intervals of the client's history."""
 import os
 import pathlib
 import subprocess
@@ -19,3 +19,9 @@ def test_the_example_prints_both_sides_of_a_10_mb_get(build_dir, simserver):
     assert "client on trunk-1-1: sent 34 bytes (34 header), received 10000045 bytes (45 header)" in result.stdout
     assert "server on trunk-1-2: sent 10000045 bytes (45 header)" in result.stdout
     assert "HTTP.Client.StartRequest" in simserver.log_names()
+    # The intervals of the client's history add up to what it received.
+    lines = result.stdout.splitlines()
+    history = lines.index(next(line for line in lines if line.startswith("  client's history: ")))
+    assert lines[history].endswith("intervals of 20 ms")
+    received = [int(line.split("received ")[1].split()[0]) for line in lines[history + 1:]]
+    assert len(received) >= 5 and sum(received) == 10000045

@@ -11,7 +11,8 @@
 //       ...
 //   };
 //
-// A sample's time is its Timestamp counter; a map without one is no sample.
+// A sample's time is its Timestamp counter (another counter where the family
+// names one as `kTime`); a map without it is no sample.
 #pragma once
 
 #include <cstdint>
@@ -24,14 +25,14 @@
 
 namespace API {
 
-template <class Map>
+template <class Map, typename Map::key_type kTime = Map::key_type::Timestamp>
 class CounterResultData : public ResultSample {
 public:
     using CounterMap = Map;
     using CounterId = typename Map::key_type;
 
     static std::optional<std::int64_t> SampleTime(const Map& counters) {
-        if (const auto* time = counters.find(CounterId::Timestamp)) return static_cast<std::int64_t>(*time);
+        if (const auto* time = counters.find(kTime)) return static_cast<std::int64_t>(*time);
         return std::nullopt;
     }
 
@@ -41,6 +42,8 @@ public:
     // Takes over the counters of a newer answer for the same sample.
     void UpdateCounters(const CounterResultData& newer) noexcept { counters_ = newer.counters_; }
     void UpdateCounters(const Map& counters) noexcept { counters_ = counters; }
+    // Takes over a newer answer's counters without copying them.
+    void UpdateCounters(Map&& counters) noexcept { counters_ = std::move(counters); }
 
     const Map& CountersGet() const { return counters_; }
     // Whether a re-sent sample brings exactly these counters.

@@ -452,6 +452,7 @@ HTTPSessionInfo* HTTPClient::HttpSessionInfoGet() {
 }
 void HTTPClient::HttpSessionInfoDestroy() { impl_->sessionInfo.reset(); }
 HTTPResultSnapshot* HTTPClient::ResultGet() { return HttpSessionInfoGet()->ResultGet(); }
+HTTPResultHistory* HTTPClient::ResultHistoryGet() { return HttpSessionInfoGet()->ResultHistoryGet(); }
 
 void HTTPClient::CaptureEnable(bool enable) {
     send<CC::SetCaptureEnabled>(enable);

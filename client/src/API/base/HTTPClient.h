@@ -32,6 +32,7 @@ namespace API {
 
 class CapturedHTTPData;
 class FlumenPort;
+class HTTPResultHistory;
 class HTTPResultSnapshot;
 class HTTPSessionInfo;
 class Schedule;
@@ -150,6 +151,8 @@ public:
     HTTPSessionInfo* HttpSessionInfoGet();
     void HttpSessionInfoDestroy();
     HTTPResultSnapshot* ResultGet();
+    // The session's history, made with the session information if needed.
+    HTTPResultHistory* ResultHistoryGet();
 
     void CaptureEnable(bool enable);
     bool IsCaptureEnabled() const;

@@ -189,6 +189,9 @@ HTTPSessionInfo* HTTPServer::HttpSessionInfoGet(const std::string& id) {
 }
 
 HTTPResultSnapshot* HTTPServer::ResultGet(const std::string& id) { return HttpSessionInfoGet(id)->ResultGet(); }
+HTTPResultHistory* HTTPServer::ResultHistoryGet(const std::string& id) {
+    return HttpSessionInfoGet(id)->ResultHistoryGet();
+}
 
 void HTTPServer::HttpSessionInfoDestroy(const std::string& id) {
     if (impl_) impl_->sessions.erase(id);

@@ -21,6 +21,7 @@ namespace API {
 
 class FlumenPort;
 class FlumenServer;
+class HTTPResultHistory;
 class HTTPResultSnapshot;
 class HTTPSessionInfo;
 
@@ -85,6 +86,7 @@ public:
     // One object per id, made on first use; the server judges the id.
     HTTPSessionInfo* HttpSessionInfoGet(const std::string& id);
     HTTPResultSnapshot* ResultGet(const std::string& id);
+    HTTPResultHistory* ResultHistoryGet(const std::string& id);
     // Releases the object of `id`; an id without one is ignored.
     void HttpSessionInfoDestroy(const std::string& id);
 

@@ -7,6 +7,7 @@
 #include "DataSize.h"
 #include "Duration.h"
 #include "HTTPClient.h"
+#include "HTTPResultHistory.h"
 #include "HTTPResultSnapshot.h"
 #include "HTTPServer.h"
 #include "InvalidEnumException.h"
@@ -25,6 +26,8 @@ struct HTTPSessionInfo::Impl {
     std::int64_t requestValue = 0;
     HTTPRequestMethod method = HTTPRequestMethod::Undefined;
     std::optional<ChildObject<HTTPResultSnapshot>> snapshot;
+    // Declared after the snapshot, so that it goes first.
+    std::optional<ChildObject<HTTPResultHistory>> history;
 
     HTTPRequestType type() const {
         switch (static_cast<CH::RequestType>(requestType)) {
@@ -139,6 +142,11 @@ std::string HTTPSessionInfo::ErrorMessageGet() const {
 HTTPResultSnapshot* HTTPSessionInfo::ResultGet() {
     if (!impl_->snapshot) impl_->snapshot.emplace(new HTTPResultSnapshot(*this));
     return impl_->snapshot->Get();
+}
+
+HTTPResultHistory* HTTPSessionInfo::ResultHistoryGet() {
+    if (!impl_->history) impl_->history.emplace(new HTTPResultHistory(*this));
+    return impl_->history->Get();
 }
 
 void HTTPSessionInfo::Destroy() {

@@ -2,7 +2,8 @@
 // HTTP client, or the server side of one client that an HTTP server served
 // (named by its server-client id). What cannot change during a session (role,
 // method, request type and value) is read once when it is made; the status
-// and error text are asked at every call. It owns the session's result snapshot.
+// and error text are asked at every call. It owns the session's result snapshot
+// and, once asked for, its result history.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 namespace API {
 
 class HTTPClient;
+class HTTPResultHistory;
 class HTTPResultSnapshot;
 class HTTPServer;
 
@@ -50,6 +52,9 @@ public:
     std::string ErrorMessageGet() const;
 
     HTTPResultSnapshot* ResultGet();
+    // Made and fetched on first use (its errors pass on, and the next call
+    // tries again), then the same object.
+    HTTPResultHistory* ResultHistoryGet();
 
     // Asks the owner to drop this object; nothing may touch it afterwards.
     void Destroy();

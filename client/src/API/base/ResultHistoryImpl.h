@@ -19,10 +19,14 @@
 //   static std::optional<std::int64_t> SampleTime(const SampleRecord& record);
 //   void UpdateCounters(const S& newer) noexcept;
 //   bool HoldsCounters(const SampleRecord& record) const;   // optional: a re-sent sample is the same
+//   void UpdateCounters(SampleRecord&& record) noexcept;    // optional: a held sample takes a newer record
 //
 // A merge is all-or-nothing: a sample without its time stamp makes the whole
 // answer a malformed reply, and the new samples are all made before any list
-// or the refresh time stamp changes.
+// or the refresh time stamp changes. Since every answer re-sends the server's
+// whole buffer, a merge makes objects only for the samples it appends: a held
+// sample takes the newer record itself (where S can), and a sample older than
+// every held one is dropped unmade.
 #pragma once
 
 #include <cstddef>
@@ -57,6 +61,15 @@ struct SamplingCommands {
     static constexpr bool kCached = Cached;
 };
 
+// The names under which a history describes its refresh time stamp (a
+// duration text, or decimal with `timestampInDecimal`) and sampling settings.
+struct HistoryAttributeNames {
+    const char* refreshTimestamp = "Refresh.Timestamp";
+    const char* intervalDuration = "Sampling.IntervalDuration";
+    const char* bufferLength = "Sampling.BufferLength";
+    bool timestampInDecimal = false;
+};
+
 template <class Derived, class Cmd, class S, class Sampling>
 class ResultHistoryImpl : public AbstractRefreshableResult,
                           private RefreshableResultImpl<Derived, Cmd>,
@@ -69,22 +82,31 @@ public:
     using SampleRecord = typename Record::CounterMap;
     using Batch = typename Refresher::Batch;
 
+    // What one answer brings to one list: the new samples with their times,
+    // and the held samples that take newer records.
+    struct PendingList {
+        std::vector<std::int64_t> times;
+        std::vector<ChildObject<S>> samples;
+        std::vector<std::pair<S*, SampleRecord>> updates;
+    };
     // A merge in two steps: every new sample is made before anything held
     // changes, so a malformed answer changes nothing. A re-sent sample that a
-    // held one matches exactly needs no new object and is left out.
+    // held one matches exactly is left out.
     struct PendingMerge {
-        std::vector<std::int64_t> intervalTimes, cumulativeTimes;
-        std::vector<ChildObject<S>> interval, cumulative;
+        PendingList interval, cumulative;
         std::int64_t timestamp;
     };
 
-    // Registers "Refresh.Timestamp", "Sampling.IntervalDuration" and
-    // "Sampling.BufferLength" (the last two ask the server when printed).
+    // Registers the refresh time stamp and the two sampling settings (which
+    // ask the server when printed) under the history's attribute names.
     bool Initialize() override {
-        RegisterAttributeImpl("Refresh.Timestamp", [this] { return DurationText(refreshTimestamp_); });
-        RegisterAttributeImpl("Sampling.IntervalDuration",
+        RegisterAttributeImpl(attributeNames_.refreshTimestamp, [this] {
+            return attributeNames_.timestampInDecimal ? std::to_string(refreshTimestamp_)
+                                                      : DurationText(refreshTimestamp_);
+        });
+        RegisterAttributeImpl(attributeNames_.intervalDuration,
                               [this] { return DurationText(SamplingIntervalDurationGet()); });
-        RegisterAttributeImpl("Sampling.BufferLength",
+        RegisterAttributeImpl(attributeNames_.bufferLength,
                               [this] { return std::to_string(SamplingBufferLengthGet()); });
         return AbstractRefreshableResult::Initialize();
     }
@@ -141,9 +163,10 @@ public:
 protected:
     // `logName` begins the warnings about samples that arrive out of order.
     ResultHistoryImpl(AbstractObject& parent, const std::string& metaDataName, Corvane::RPC::Client& client,
-                      Corvane::RPC::RemoteId id, const std::string& logName)
+                      Corvane::RPC::RemoteId id, const std::string& logName, HistoryAttributeNames names = {})
         : AbstractRefreshableResult(parent, metaDataName),
           target_(client, std::move(id)),
+          attributeNames_(names),
           cumulative_(logName),
           interval_(logName) {
         Refresher::RegisterRefreshFunction();
@@ -191,51 +214,65 @@ private:
         return times;
     }
 
-    // The new sample objects of one list (their times in `times`, which keeps
-    // only theirs); nothing held changes.
-    std::vector<ChildObject<S>> Make(const List& list, const std::vector<SampleRecord>& records,
-                                     std::vector<std::int64_t>& times, ResultDataType type) {
-        std::vector<ChildObject<S>> samples;
-        std::vector<std::int64_t> kept;
-        samples.reserve(records.size());
-        kept.reserve(records.size());
+    static constexpr bool kUpdatesFromRecord =
+        requires(S& held, SampleRecord&& record) { { held.UpdateCounters(std::move(record)) } noexcept; };
+
+    // What one list of the answer brings (its times in `times`); nothing held
+    // changes. An answer is the server's buffer, oldest first: the list is
+    // searched from where the previous sample was found.
+    PendingList Prepare(const List& list, const std::vector<SampleRecord>& records,
+                        const std::vector<std::int64_t>& times, ResultDataType type) {
+        PendingList pending;
         std::size_t cursor = 0;
         for (std::size_t i = 0; i < records.size(); ++i) {
-            if constexpr (requires(const S& held) { held.HoldsCounters(records[i]); }) {
-                const S* held = list.Find(times[i], cursor);
-                if (held && held->HoldsCounters(records[i])) continue;
+            S* held = list.Find(times[i], cursor);
+            if (held) {
+                if constexpr (requires { held->HoldsCounters(records[i]); }) {
+                    if (held->HoldsCounters(records[i])) continue;
+                }
+                if constexpr (kUpdatesFromRecord) {
+                    pending.updates.emplace_back(held, records[i]);
+                    continue;
+                }
+            } else if (list.DropsUnheld(times[i], cursor)) {
+                continue;
             }
-            samples.emplace_back(new S(static_cast<Derived&>(*this), records[i], type));
-            kept.push_back(times[i]);
+            pending.samples.emplace_back(new S(static_cast<Derived&>(*this), records[i], type));
+            pending.times.push_back(times[i]);
         }
-        times = std::move(kept);
-        return samples;
-    }
-
-    PendingMerge PrepareMerge(const Record& record) {
-        PendingMerge pending{Times(record.interval, "interval"), Times(record.cumulative, "cumulative"), {}, {},
-                             record.timestamp};
-        pending.interval = Make(interval_, record.interval, pending.intervalTimes, ResultDataType::Interval);
-        pending.cumulative = Make(cumulative_, record.cumulative, pending.cumulativeTimes, ResultDataType::Cumulative);
-        interval_.Reserve(pending.interval.size());
-        cumulative_.Reserve(pending.cumulative.size());
         return pending;
     }
 
-    void CommitMerge(PendingMerge&& pending) {
-        refreshTimestamp_ = pending.timestamp;
-        // An answer is the server's buffer, oldest first: each list is walked once.
+    PendingMerge PrepareMerge(const Record& record) {
+        const std::vector<std::int64_t> intervalTimes = Times(record.interval, "interval");
+        const std::vector<std::int64_t> cumulativeTimes = Times(record.cumulative, "cumulative");
+        PendingMerge pending{Prepare(interval_, record.interval, intervalTimes, ResultDataType::Interval),
+                             Prepare(cumulative_, record.cumulative, cumulativeTimes, ResultDataType::Cumulative),
+                             record.timestamp};
+        interval_.Reserve(pending.interval.samples.size());
+        cumulative_.Reserve(pending.cumulative.samples.size());
+        return pending;
+    }
+
+    static void Commit(List& list, PendingList& pending) noexcept {
+        if constexpr (kUpdatesFromRecord) {
+            for (auto& [held, record] : pending.updates) held->UpdateCounters(std::move(record));
+        }
         std::size_t cursor = 0;
-        for (std::size_t i = 0; i < pending.interval.size(); ++i)
-            interval_.Place(pending.intervalTimes[i], std::move(pending.interval[i]), cursor);
-        cursor = 0;
-        for (std::size_t i = 0; i < pending.cumulative.size(); ++i)
-            cumulative_.Place(pending.cumulativeTimes[i], std::move(pending.cumulative[i]), cursor);
+        for (std::size_t i = 0; i < pending.samples.size(); ++i)
+            list.Place(pending.times[i], std::move(pending.samples[i]), cursor);
+    }
+
+    void CommitMerge(PendingMerge&& pending) noexcept {
+        refreshTimestamp_ = pending.timestamp;
+        Commit(interval_, pending.interval);
+        Commit(cumulative_, pending.cumulative);
     }
 
     void Merge(const Record& record) { CommitMerge(PrepareMerge(record)); }
 
     Corvane::RPC::AbstractClientObject target_;
+    HistoryAttributeNames attributeNames_;
     std::int64_t refreshTimestamp_ = 0;
     mutable std::optional<std::int64_t> intervalDuration_;
     mutable std::optional<std::int64_t> bufferLength_;

@@ -54,17 +54,24 @@ public:
             return;
         }
         cursor = i;
-        // entries_[i] is the oldest held sample newer than `time`.
-        FLUMEN_LOG(WARNING) << logName_ << ": Cannot insert received snapshot @ " << time << "[ns] before "
-                            << (i == 0 ? "first " : "") << "stored snapshot @ " << entries_[i].time << "[ns]";
+        WarnDropped(time, i);
     }
 
     // The held sample of exactly `time`, or null, searching from `cursor` as
     // Place does and moving it on.
-    const S* Find(std::int64_t time, std::size_t& cursor) const {
+    S* Find(std::int64_t time, std::size_t& cursor) const {
         const std::size_t i = LowerBound(time, cursor);
         cursor = i;
         return i < entries_.size() && entries_[i].time == time ? entries_[i].sample.Get() : nullptr;
+    }
+
+    // Whether a sample taken at `time` that no held sample matches would be
+    // dropped by Place: it is older than the newest held one. Warns as Place
+    // does, so that the caller need not make the sample at all.
+    bool DropsUnheld(std::int64_t time, std::size_t cursor) const {
+        if (entries_.empty() || time > entries_.back().time) return false;
+        WarnDropped(time, LowerBound(time, cursor));
+        return true;
     }
 
     // The samples, oldest first; the list keeps owning them.
@@ -114,6 +121,15 @@ public:
     }
 
 private:
+    // entries_[i] is the oldest held sample newer than `time`.
+    void WarnDropped(std::int64_t time, std::size_t i) const noexcept {
+        try {
+            FLUMEN_LOG(WARNING) << logName_ << ": Cannot insert received snapshot @ " << time << "[ns] before "
+                                << (i == 0 ? "first " : "") << "stored snapshot @ " << entries_[i].time << "[ns]";
+        } catch (...) {
+        }
+    }
+
     // The position of the first held sample at or after `time`, found by
     // walking from `hint`.
     std::size_t LowerBound(std::int64_t time, std::size_t hint) const {

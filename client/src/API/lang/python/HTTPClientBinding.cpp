@@ -8,6 +8,7 @@
 
 #include "API/base/CapturedHTTPData.h"
 #include "API/base/HTTPClient.h"
+#include "API/base/HTTPResultHistory.h"
 #include "API/base/HTTPResultSnapshot.h"
 #include "API/base/HTTPSessionInfo.h"
 
@@ -101,6 +102,9 @@ constexpr const char* CaptureGet = FLUMEN_GETTER_DOC(
 constexpr const char* CaptureClear = FLUMEN_ACTION_DOC("Releases every captured-data object of the client.");
 constexpr const char* ResultGet = FLUMEN_GETTER_DOC("Returns the counters of the request's session.",
                                                     "The snapshot of the session information", "HTTPResultSnapshot");
+constexpr const char* ResultHistoryGet = FLUMEN_GETTER_DOC(
+    "Returns how the request's session developed over time, made with the session information if needed.",
+    "The history of the session information", "HTTPResultHistory");
 
 constexpr const char* WaitUntilConnected = "\n\nWaits until the request has connected, polling its status.\n\n"
                                            ":param value: The time-out in nanoseconds\n:type value: int\n"
@@ -249,6 +253,7 @@ const BindingFile httpClients(TableOrder::HTTPClients, [](Module& module) {
             doc::LatencyEnable)
         .method<"HTTPClient_IsLatencyEnabled", &HTTPClient::IsLatencyEnabled>(doc::IsLatencyEnabled)
         .method<"HTTPClient_ResultGet", &HTTPClient::ResultGet>(doc::ResultGet)
+        .method<"HTTPClient_ResultHistoryGet", &HTTPClient::ResultHistoryGet>(doc::ResultHistoryGet)
         .method<"HTTPClient_ClientIdGet", &HTTPClient::ClientIdGet>(doc::ClientIdGet)
         .method<"HTTPClient_ServerIdGet", &HTTPClient::ServerIdGet>(doc::ServerIdGet)
         .method<"HTTPClient_ServerClientIdGet", &HTTPClient::ServerClientIdGet>(doc::ServerClientIdGet)

@@ -3,12 +3,14 @@
 // HTTP and TCP enumerations and the list of servers. Python receives these
 // objects borrowed: their owners keep them.
 #include "DocStrings.h"
+#include "HTTPFigureEntries.h"
 #include "TableOrder.h"
 #include "containers/Containers.h"
 #include "runtime/Binding.h"
 
 #include "API/base/CapturedHTTPData.h"
 #include "API/base/HTTPEnumerations.h"
+#include "API/base/HTTPResultHistory.h"
 #include "API/base/HTTPResultSnapshot.h"
 #include "API/base/HTTPServer.h"
 #include "API/base/HTTPSessionInfo.h"
@@ -43,6 +45,9 @@ constexpr const char* HasSession = FLUMEN_BY_ID_DOC("Tells whether the server li
                                                     "bool");
 constexpr const char* ResultGet = FLUMEN_BY_ID_DOC("Returns the counters of one client's session.", "The snapshot",
                                                    "HTTPResultSnapshot");
+constexpr const char* ResultHistoryGet = FLUMEN_BY_ID_DOC(
+    "Returns how one client's session developed over time, fetched when made.", "The history",
+    "HTTPResultHistory");
 constexpr const char* HttpSessionInfoDestroy = FLUMEN_BY_ID_DOC(
     "Destroys the session information of the id; an unknown id is ignored.", "None", "None");
 constexpr const char* MaximumSegmentSizeSet = FLUMEN_SETTER_DOC("Sets the TCP maximum segment size.", "Bytes", "int");
@@ -116,48 +121,11 @@ constexpr const char* ServerClientIdGet = FLUMEN_GETTER_DOC("Returns the server-
                                                             "The id; empty for a client's view", "str");
 constexpr const char* SessionResultGet = FLUMEN_GETTER_DOC("Returns the session's counters.",
                                                            "The same snapshot on every call", "HTTPResultSnapshot");
+constexpr const char* SessionResultHistoryGet = FLUMEN_GETTER_DOC(
+    "Returns how the session developed over time, made and fetched on first use.", "The same history on every call",
+    "HTTPResultHistory");
 
-// Snapshot
-constexpr const char* TimestampGet = FLUMEN_RAISING_GETTER_DOC("Returns the time the server took the counters.",
-                                                               "Nanoseconds since the epoch", "int", FLUMEN_UNAVAILABLE);
-constexpr const char* AverageDataSpeedGet = FLUMEN_RAISING_GETTER_DOC(
-    "Returns the rate of the payload as this side saw it (received by a GET client, sent by its server; PUT the "
-    "reverse).",
-    "The rate", "DataRate", "RuntimeError: for a method other than GET or PUT");
-constexpr const char* RxByteCountHeaderGet = FLUMEN_RAISING_GETTER_DOC("Returns the header bytes received.", "Bytes",
-                                                                       "int", FLUMEN_UNAVAILABLE);
-constexpr const char* RxByteCountPayloadGet = FLUMEN_RAISING_GETTER_DOC("Returns the payload bytes received.",
-                                                                        "Bytes", "int", FLUMEN_UNAVAILABLE);
-constexpr const char* RxByteCountRateGet = FLUMEN_RAISING_GETTER_DOC(
-    "Returns the receive rate between the first and the last packet.", "The rate", "DataRate", FLUMEN_UNAVAILABLE);
-constexpr const char* RxByteCountTotalGet = FLUMEN_RAISING_GETTER_DOC("Returns the bytes received.", "Bytes", "int",
-                                                                      FLUMEN_UNAVAILABLE);
-constexpr const char* TxByteCountHeaderGet = FLUMEN_RAISING_GETTER_DOC("Returns the header bytes sent.", "Bytes",
-                                                                       "int", FLUMEN_UNAVAILABLE);
-constexpr const char* TxByteCountPayloadGet = FLUMEN_RAISING_GETTER_DOC("Returns the payload bytes sent.", "Bytes",
-                                                                        "int", FLUMEN_UNAVAILABLE);
-constexpr const char* TxByteCountRateGet = FLUMEN_RAISING_GETTER_DOC(
-    "Returns the send rate between the first and the last packet.", "The rate", "DataRate", FLUMEN_UNAVAILABLE);
-constexpr const char* TxByteCountTotalGet = FLUMEN_RAISING_GETTER_DOC("Returns the bytes sent.", "Bytes", "int",
-                                                                      FLUMEN_UNAVAILABLE);
-constexpr const char* TxTimestampFirstGet = FLUMEN_RAISING_GETTER_DOC("Returns the time of the first packet sent.",
-                                                                      "Nanoseconds", "int", FLUMEN_UNAVAILABLE);
-constexpr const char* TxTimestampLastGet = FLUMEN_RAISING_GETTER_DOC("Returns the time of the last packet sent.",
-                                                                     "Nanoseconds", "int", FLUMEN_UNAVAILABLE);
-constexpr const char* RxTimestampFirstGet = FLUMEN_RAISING_GETTER_DOC(
-    "Returns the time of the first packet received.", "Nanoseconds", "int", FLUMEN_UNAVAILABLE);
-constexpr const char* RxTimestampLastGet = FLUMEN_RAISING_GETTER_DOC("Returns the time of the last packet received.",
-                                                                     "Nanoseconds", "int", FLUMEN_UNAVAILABLE);
-#define FLUMEN_LATENCY_DOC(what)                                                                                \
-    "\n\nReturns the " what ", or the default when latency was not measured.\n\n:param value: The default\n" \
-    ":type value: int\n:return: Nanoseconds\n:rtype: int\n\n\n"
-constexpr const char* LatencyMinimumGet = FLUMEN_LATENCY_DOC("minimum latency");
-constexpr const char* LatencyMaximumGet = FLUMEN_LATENCY_DOC("maximum latency");
-constexpr const char* LatencyAverageGet = FLUMEN_LATENCY_DOC("average latency");
-constexpr const char* JitterGet = FLUMEN_LATENCY_DOC("jitter of the latency");
-#undef FLUMEN_LATENCY_DOC
-constexpr const char* IntervalDurationGet = FLUMEN_RAISING_GETTER_DOC("Returns the sampling interval.", "Nanoseconds",
-                                                                      "int", FLUMEN_UNAVAILABLE);
+// Snapshot (its counter getters: HTTPFigureEntries.h)
 constexpr const char* RefreshTimestampGet = FLUMEN_RAISING_GETTER_DOC(
     "Returns the time at which the counters were asked for.", "Nanoseconds since the epoch", "int",
     FLUMEN_UNAVAILABLE);
@@ -194,6 +162,7 @@ const BindingFile httpServers(TableOrder::HTTPServers, [](Module& module) {
         .method<"HTTPServer_HttpSessionInfoGet", &HTTPServer::HttpSessionInfoGet>(doc::HttpSessionInfoGet)
         .method<"HTTPServer_HasSession", &HTTPServer::HasSession>(doc::HasSession)
         .method<"HTTPServer_ResultGet", &HTTPServer::ResultGet>(doc::ResultGet)
+        .method<"HTTPServer_ResultHistoryGet", &HTTPServer::ResultHistoryGet>(doc::ResultHistoryGet)
         .method<"HTTPServer_HttpSessionInfoDestroy", &HTTPServer::HttpSessionInfoDestroy>(doc::HttpSessionInfoDestroy)
         .method<"HTTPServer_MaximumSegmentSizeSet", &HTTPServer::MaximumSegmentSizeSet, Int32>(
             doc::MaximumSegmentSizeSet)
@@ -251,7 +220,8 @@ const BindingFile httpServers(TableOrder::HTTPServers, [](Module& module) {
         .method<"HTTPSessionInfo_RequestDurationGet", &HTTPSessionInfo::RequestDurationGet>(doc::RequestDurationGet)
         .method<"HTTPSessionInfo_RequestSizeGet", &HTTPSessionInfo::RequestSizeGet>(doc::RequestSizeGet)
         .method<"HTTPSessionInfo_ServerClientIdGet", &HTTPSessionInfo::ServerClientIdGet>(doc::ServerClientIdGet)
-        .method<"HTTPSessionInfo_ResultGet", &HTTPSessionInfo::ResultGet>(doc::SessionResultGet);
+        .method<"HTTPSessionInfo_ResultGet", &HTTPSessionInfo::ResultGet>(doc::SessionResultGet)
+        .method<"HTTPSessionInfo_ResultHistoryGet", &HTTPSessionInfo::ResultHistoryGet>(doc::SessionResultHistoryGet);
 
     module.cls<CapturedHTTPData, API::AbstractObject>("CapturedHTTPData")
         .method<"CapturedHTTPData_HttpSizeGet", &CapturedHTTPData::HttpSizeGet>(doc::HttpSizeGet)
@@ -272,43 +242,8 @@ const BindingFile httpServers(TableOrder::HTTPServers, [](Module& module) {
     module.function<"ConvertTCPConnectionStateToString", &API::ConvertTCPConnectionStateToString>();
     module.function<"ParseTCPConnectionStateFromString", &API::ParseTCPConnectionStateFromString>();
 
-    module.cls<HTTPResultSnapshot, API::AbstractRefreshableResult>("HTTPResultSnapshot")
-        .method<"HTTPResultSnapshot_TimestampGet", &HTTPResultSnapshot::TimestampGet>(doc::TimestampGet)
-        .method<"HTTPResultSnapshot_AverageDataSpeedGet", &HTTPResultSnapshot::AverageDataSpeedGet>(
-            doc::AverageDataSpeedGet)
-        .method<"HTTPResultSnapshot_RxByteCountHeaderGet", &HTTPResultSnapshot::RxByteCountHeaderGet>(
-            doc::RxByteCountHeaderGet)
-        .method<"HTTPResultSnapshot_RxByteCountPayloadGet", &HTTPResultSnapshot::RxByteCountPayloadGet>(
-            doc::RxByteCountPayloadGet)
-        .method<"HTTPResultSnapshot_RxByteCountRateGet", &HTTPResultSnapshot::RxByteCountRateGet>(
-            doc::RxByteCountRateGet)
-        .method<"HTTPResultSnapshot_RxByteCountTotalGet", &HTTPResultSnapshot::RxByteCountTotalGet>(
-            doc::RxByteCountTotalGet)
-        .method<"HTTPResultSnapshot_TxByteCountHeaderGet", &HTTPResultSnapshot::TxByteCountHeaderGet>(
-            doc::TxByteCountHeaderGet)
-        .method<"HTTPResultSnapshot_TxByteCountPayloadGet", &HTTPResultSnapshot::TxByteCountPayloadGet>(
-            doc::TxByteCountPayloadGet)
-        .method<"HTTPResultSnapshot_TxByteCountRateGet", &HTTPResultSnapshot::TxByteCountRateGet>(
-            doc::TxByteCountRateGet)
-        .method<"HTTPResultSnapshot_TxByteCountTotalGet", &HTTPResultSnapshot::TxByteCountTotalGet>(
-            doc::TxByteCountTotalGet)
-        .method<"HTTPResultSnapshot_TxTimestampFirstGet", &HTTPResultSnapshot::TxTimestampFirstGet>(
-            doc::TxTimestampFirstGet)
-        .method<"HTTPResultSnapshot_TxTimestampLastGet", &HTTPResultSnapshot::TxTimestampLastGet>(
-            doc::TxTimestampLastGet)
-        .method<"HTTPResultSnapshot_RxTimestampFirstGet", &HTTPResultSnapshot::RxTimestampFirstGet>(
-            doc::RxTimestampFirstGet)
-        .method<"HTTPResultSnapshot_RxTimestampLastGet", &HTTPResultSnapshot::RxTimestampLastGet>(
-            doc::RxTimestampLastGet)
-        .method<"HTTPResultSnapshot_LatencyMinimumGet", &HTTPResultSnapshot::LatencyMinimumGet, Int64>(
-            doc::LatencyMinimumGet)
-        .method<"HTTPResultSnapshot_LatencyMaximumGet", &HTTPResultSnapshot::LatencyMaximumGet, Int64>(
-            doc::LatencyMaximumGet)
-        .method<"HTTPResultSnapshot_LatencyAverageGet", &HTTPResultSnapshot::LatencyAverageGet, Int64>(
-            doc::LatencyAverageGet)
-        .method<"HTTPResultSnapshot_JitterGet", &HTTPResultSnapshot::JitterGet, Int64>(doc::JitterGet)
-        .method<"HTTPResultSnapshot_IntervalDurationGet", &HTTPResultSnapshot::IntervalDurationGet>(
-            doc::IntervalDurationGet)
+    httpFigureEntries<"HTTPResultSnapshot">(
+        module.cls<HTTPResultSnapshot, API::AbstractRefreshableResult>("HTTPResultSnapshot"))
         .method<"HTTPResultSnapshot_RefreshTimestampGet", &HTTPResultSnapshot::RefreshTimestampGet>(
             doc::RefreshTimestampGet);
 });

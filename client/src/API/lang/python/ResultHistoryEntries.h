@@ -6,8 +6,9 @@
 //       module.cls<API::StreamResultHistory, API::AbstractRefreshableResult>("StreamResultHistory"));
 //
 // `intervalHistoryEntries` gives the entries of a history without cumulative
-// samples or buffer length. `SettingText` is the type text of the two sampling setters' argument ("" for
-// the default spelling), `TimeText` that of the lookups by time.
+// samples or buffer length. `SettingText` is the type text of the two sampling
+// setters' argument ("" for the default spelling), `TimeText` that of the
+// lookups by time, `IndexText` that of the lookups by index.
 #pragma once
 
 #include <cstddef>
@@ -46,14 +47,15 @@ inline constexpr auto kRaisingGetterDoc = Join<"\n\n", Description, "\n\n:return
 // buffer length setting (a monitor's samples), in the same order: Clear, the
 // sampling interval, the interval lookups and the refresh time stamp.
 template <FixedString Class, FixedString Sample, FixedString SettingText = "", FixedString TimeText = "std::int64_t",
-          class H>
+          FixedString IndexText = "", class H>
 ClassBuilder<H> intervalHistoryEntries(ClassBuilder<H> cls);
 
 template <FixedString Class, FixedString Sample, FixedString SettingText = "", FixedString TimeText = "std::int64_t",
-          bool Complete = true, class H>
+          FixedString IndexText = "", bool Complete = true, class H>
 ClassBuilder<H> historyEntries(ClassBuilder<H> cls) {
     using SettingTexts = Texts<"", SettingText>;
     using TimeTexts = Texts<"", TimeText>;
+    using IndexTexts = Texts<"", IndexText>;
     using Detail::Join;
     using Detail::kGetterDoc;
     using Detail::kRaisingGetterDoc;
@@ -113,9 +115,10 @@ ClassBuilder<H> historyEntries(ClassBuilder<H> cls) {
             .template method<Join<Class, "_CumulativeGet">(), &H::CumulativeGet, AsTuple>(kCumulativeGet.value);
     cls.template method<Join<Class, "_IntervalGet">(), &H::IntervalGet, AsTuple>(kIntervalGet.value);
     if constexpr (Complete)
-        cls.template method<Join<Class, "_CumulativeGetByIndex">(), &H::CumulativeGetByIndex>(
+        cls.template method<Join<Class, "_CumulativeGetByIndex">(), &H::CumulativeGetByIndex, IndexTexts>(
             kCumulativeGetByIndex.value);
-    cls.template method<Join<Class, "_IntervalGetByIndex">(), &H::IntervalGetByIndex>(kIntervalGetByIndex.value);
+    cls.template method<Join<Class, "_IntervalGetByIndex">(), &H::IntervalGetByIndex, IndexTexts>(
+        kIntervalGetByIndex.value);
     if constexpr (Complete)
         cls.template method<Join<Class, "_CumulativeGetByTime">(), &H::CumulativeGetByTime, TimeTexts>(
             kCumulativeGetByTime.value);
@@ -132,9 +135,10 @@ ClassBuilder<H> historyEntries(ClassBuilder<H> cls) {
         .template method<Join<Class, "_RefreshTimestampGet">(), &H::RefreshTimestampGet>(kRefreshTimestampGet.value);
 }
 
-template <FixedString Class, FixedString Sample, FixedString SettingText, FixedString TimeText, class H>
+template <FixedString Class, FixedString Sample, FixedString SettingText, FixedString TimeText, FixedString IndexText,
+          class H>
 ClassBuilder<H> intervalHistoryEntries(ClassBuilder<H> cls) {
-    return historyEntries<Class, Sample, SettingText, TimeText, false>(cls);
+    return historyEntries<Class, Sample, SettingText, TimeText, IndexText, false>(cls);
 }
 
 }  // namespace PythonBinding

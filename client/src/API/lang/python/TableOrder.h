@@ -29,6 +29,7 @@ inline constexpr int FrameTags = 940;
 inline constexpr int Modifiers = 950;
 inline constexpr int HTTPClients = 1200;
 inline constexpr int HTTPServers = 1210;
+inline constexpr int HTTPResultHistories = 1215;
 inline constexpr int Dhcp = 1500;
 inline constexpr int PingMulticast = 1600;
 inline constexpr int Rallyhub = 1800;

@@ -132,6 +132,13 @@ struct GetRequestValue : Command<std::int64_t, RemoteId> {};
 struct GetMethod : Command<std::string, RemoteId> {};
 struct GetRequestStatus : Command<std::int32_t, RemoteId> {};
 struct GetCumulativeSnapshot : Command<Snapshot, RemoteId> {};
+// The server's whole sample buffer of the session, the running sample last.
+struct GetCombinedSnapshotHistory : Command<History, RemoteId> {};
+// The sampling interval in nanoseconds and the number of samples the server keeps.
+struct GetIntervalDuration : Command<std::int64_t, RemoteId> {};
+struct SetIntervalDuration : Command<void, RemoteId, std::int64_t> {};
+struct GetBufferLength : Command<std::int64_t, RemoteId> {};
+struct SetIntervalBufferLength : Command<void, RemoteId, std::int64_t> {};
 }  // namespace SessionInfo
 
 }  // namespace Corvane::Communication::HTTP

@@ -63,6 +63,8 @@ enum class CounterId : std::int32_t { FLUMEN_HTTP_SESSION_COUNTERS(FLUMEN_COUNTE
 
 using CounterMap = FastMap<CounterId, std::int64_t>;
 using Snapshot = CounterSnapshot<CounterMap>;
+// Refresh time stamp, interval samples, cumulative samples.
+using History = CounterHistory<CounterMap>;
 
 // The counter's name; "CounterId(<value>)" for any other value.
 std::ostream& operator<<(std::ostream& os, CounterId id);
