@@ -51,7 +51,7 @@ struct SimRallyhubConfig {
     std::int64_t startLead = 2000000000;
 
     // Two devices: an Android phone with loopback, Ethernet and a two-link
-    // Wi-Fi interface, and an iPhone with one Wi-Fi link.
+    // Wi-Fi interface that supports L4S, and an iPhone with one Wi-Fi link.
     static SimRallyhubConfig Default();
 };
 
@@ -141,5 +141,10 @@ namespace Flumen::Sim {
 void RegisterMobileDeviceCommands(SimServer& sim, const std::shared_ptr<SimRallyhub>& hub);
 void RegisterRallyhubControls(SimServer& sim, const std::shared_ptr<SimRallyhub>& hub);
 void RegisterNetworkInfoMonitorCommands(SimServer& sim, const std::shared_ptr<SimRallyhub>& hub);
+void RegisterEndpointHttpCommands(SimServer& sim, const std::shared_ptr<SimRallyhub>& hub);
+// The HTTP requests of a device's endpoints start (each after its initial
+// wait) and stop with its scenario.
+void StartEndpointRequests(SimRallyhub& hub, const std::string& device, std::int64_t at);
+void StopEndpointRequests(SimRallyhub& hub, const std::string& device, std::int64_t at);
 
 }  // namespace Flumen::Sim
