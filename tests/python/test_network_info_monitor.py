@@ -86,6 +86,16 @@ def test_cleared_samples_and_removed_monitors_are_stale(rallyhub, phone, flumen)
     history = monitor.ResultHistoryGet()
     rallyhub.advance_clock(2 * SECOND)
     history.Refresh()
+    # A refresh brings the running sample again: its interfaces are updated in
+    # place, and their former Wi-Fi links die.
+    running = history.IntervalGetByIndex(2)
+    wlan = running.InterfaceGet()[2]
+    link = wlan.WiFiLinkGet()[0]
+    history.Refresh()
+    assert history.IntervalLengthGet() == 3 and wlan.NameGet() == "wlan0"
+    assert len(wlan.WiFiLinkGet()) == 2
+    with pytest.raises(ReferenceError):
+        link.RssiGet()
     sample = history.IntervalGetByIndex(0)
     interface = sample.InterfaceGet()[0]
     history.Clear()
