@@ -25,8 +25,9 @@
 // answer a malformed reply, and the new samples are all made before any list
 // or the refresh time stamp changes. Since every answer re-sends the server's
 // whole buffer, a merge makes objects only for the samples it appends: a held
-// sample takes the newer record itself (where S can), and a sample older than
-// every held one is dropped unmade.
+// sample takes the newer record itself (where S can), and a sample that no
+// held one matches and that is older than the newest held one is dropped
+// unmade (with the list's warning).
 #pragma once
 
 #include <cstddef>
