@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
-"""Wireless endpoint: lock a device of a Rallyhub, describe it, prepare and start its scenario.
+"""Wireless endpoint: lock a device of a Rallyhub, describe it, run a download in its scenario.
 
-    python3 examples/wireless_endpoint.py [HOST [PORT]]      (default 127.0.0.1 9101)
+    python3 examples/wireless_endpoint.py [HOST [PORT]] [--http-server ADDRESS[:PORT]]
+                                          (default 127.0.0.1 9101, HTTP server 10.20.0.1:80)
 
 The program connects to the Rallyhub, lists its devices, takes the first one,
-locks it, prints its device and network information, prepares the scenario
-(sending the request first and collecting the answer afterwards, as one does
-for many endpoints), starts it through the root at a common start time,
-follows its state until it runs, releases the lock and disconnects. It exits
-with 0 on success and 1 when the Rallyhub or the device cannot be used.
+locks it, prints its device and network information, gives the endpoint an
+HTTP download (2 MB at 1 MB/s from the HTTP server given) and a monitor of its
+network interfaces, prepares the scenario (sending the request first and
+collecting the answer afterwards, as one does for many endpoints), starts it
+through the root at a common start time, follows its state until it runs and
+the download until it ends, prints the download's status and byte count and
+the monitor's samples, releases the lock and disconnects. It exits with 0 on
+success and 1 when the Rallyhub or the device cannot be used.
 """
 import argparse
 import sys
@@ -16,8 +20,12 @@ import time
 
 from flumenll import flumen
 
+DOWNLOAD_SIZE = 2_000_000
+DOWNLOAD_RATE = 1_000_000  # bytes per second
+
 STATES = {getattr(flumen, name): name.split("_", 1)[1] for name in dir(flumen) if name.startswith("DeviceStatus_")}
 OS_TYPES = {getattr(flumen, name): name.split("_", 1)[1] for name in dir(flumen) if name.startswith("DeviceOsType_")}
+ENDED = (flumen.HTTPRequestStatus_Finished, flumen.HTTPRequestStatus_Stopped, flumen.HTTPRequestStatus_Error)
 
 
 def describe(endpoint):
@@ -39,7 +47,38 @@ def describe(endpoint):
     print(f"  capabilities: {', '.join(supported)}")
 
 
-def run(host, tcp_port):
+def add_download(endpoint, http_server):
+    address, _, port = http_server.partition(":")
+    client = endpoint.ProtocolHttpClientAdd()
+    client.RemoteAddressSet(address)
+    client.RemotePortSet(int(port or 80))
+    client.HttpMethodSet(flumen.HTTPRequestMethod_Get)
+    client.RequestSizeSet(DOWNLOAD_SIZE)
+    client.RequestRateLimitSet(DOWNLOAD_RATE)
+    return client
+
+
+def report_download(client):
+    deadline = time.monotonic() + 30
+    while client.RequestStatusGet() not in ENDED and time.monotonic() < deadline:
+        time.sleep(0.2)
+    result = client.ResultGet()
+    result.Refresh()
+    print(f"Download: {flumen.ConvertHTTPRequestStatusToString(client.RequestStatusGet())}, "
+          f"{result.RxByteCountPayloadGet()} of {client.RequestSizeGet()} bytes received")
+
+
+def report_samples(endpoint, monitor):
+    endpoint.DeviceInfoGet().Refresh()  # the network information, then every monitor's samples
+    history = monitor.ResultHistoryGet()
+    print(f"Network samples: {history.IntervalLengthGet()} of "
+          f"{history.SamplingIntervalDurationGet() / 1e9:.0f} s each")
+    for sample in history.IntervalGet():
+        names = ", ".join(interface.NameGet() for interface in sample.InterfaceGet())
+        print(f"  {time.strftime('%H:%M:%S', time.gmtime(sample.TimestampGet() // 1000000000))} UTC: {names}")
+
+
+def run(host, tcp_port, http_server):
     fm = flumen.FM()
     rallyhub = fm.RallyhubAdd(host, tcp_port)
     print(f"Connected to Rallyhub {host}:{tcp_port} ({rallyhub.ServiceInfoGet().VersionGet()}), "
@@ -52,6 +91,8 @@ def run(host, tcp_port):
     endpoint.Lock(True)
     print(f"Locked by {endpoint.LockOwnerGet()}")
     describe(endpoint)
+    download = add_download(endpoint, http_server)
+    monitor = endpoint.DeviceInfoGet().NetworkInfoMonitorAdd()
 
     chosen = flumen.WirelessEndpointList([endpoint])
     fm.WirelessEndpointsPrepareAsync(chosen)  # sends only
@@ -63,6 +104,8 @@ def run(host, tcp_port):
     while endpoint.StatusGet() != flumen.DeviceStatus_Running and time.monotonic() < deadline:
         time.sleep(0.2)
     print(f"State: {STATES[endpoint.StatusGet()]}")
+    report_download(download)
+    report_samples(endpoint, monitor)
 
     endpoint.Lock(False)
     # Destroys the endpoint objects on the Rallyhub and closes the connection.
@@ -74,9 +117,11 @@ def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("host", nargs="?", default="127.0.0.1", help="Rallyhub (default 127.0.0.1)")
     parser.add_argument("port", nargs="?", type=int, default=9101, help="TCP port (default 9101)")
+    parser.add_argument("--http-server", default="10.20.0.1:80",
+                        help="the HTTP server the endpoint downloads from (default 10.20.0.1:80)")
     args = parser.parse_args(argv)
     try:
-        return run(args.host, args.port)
+        return run(args.host, args.port, args.http_server)
     except flumen.RallyhubUnreachable as error:
         print(f"Cannot use the Rallyhub at {args.host}:{args.port}: {error}", file=sys.stderr)
         return 1

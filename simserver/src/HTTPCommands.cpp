@@ -1,4 +1,6 @@
-// Single HTTP requests between ports (model: SimHttp.h):
+// Single HTTP requests between ports (model: SimHttp.h); the client and
+// session-information commands serve the clients of wireless endpoints too
+// (EndpointHttpCommands.cpp):
 //
 //   "HTTP.Client.Create" [port id] -> id     "HTTP.Server.Create" [port id] -> id
 //   "HTTP.Client.Set..." / "HTTP.Server.Set..." [id, value]   every setting kept
@@ -121,18 +123,14 @@ std::int32_t SideStatus(SimServer& sim, const SimHttpClient& client, bool server
 
 }  // namespace
 
-FLUMEN_SIM_COMMAND_AREA(HTTP) {
+// The commands of HTTP clients and of their session information, whatever
+// made the client (a port's "HTTP.Client.Create", or an endpoint's on a
+// Rallyhub).
+void Flumen::Sim::RegisterHttpClientCommands(SimServer& sim) {
     auto client = [&sim](const RemoteId& id) -> SimHttpClient& { return sim.objects().get<SimHttpClient>(id); };
     auto server = [&sim](const RemoteId& id) -> SimHttpServer& { return sim.objects().get<SimHttpServer>(id); };
     auto now = [&sim] { return sim.clock().now(); };
 
-    // Clients.
-    sim.command<HC::Create>([&sim](ClientSession& session, const RemoteId& portId) {
-        SimPort& port = sim.objects().get<SimPort>(portId);
-        const RemoteId id = sim.objects().create<SimHttpClient>(&session, portId).getRemoteId();
-        port.children.push_back(id);
-        return id;
-    });
     sim.command<HC::Destroy>([&sim, client](const RemoteId& id) {
         for (const RemoteId& schedule : client(id).schedules) sim.objects().destroy(schedule);
         const RemoteId portId = client(id).port;
@@ -211,7 +209,9 @@ FLUMEN_SIM_COMMAND_AREA(HTTP) {
     sim.command<HC::GetCongestionAvoidanceAlgorithm>(
         [client](const RemoteId& id) { return client(id).congestionAvoidance; });
     SettingCommand<HC::SetPragueEnabled>(sim, &SimHttpClient::prague);
-    sim.command<HC::IsPragueEnabled>([client](const RemoteId& id) { return client(id).prague; });
+    // Only where the device supports it.
+    sim.command<HC::IsPragueEnabled>(
+        [client](const RemoteId& id) { return client(id).prague && client(id).pragueSupported; });
     SettingCommand<HC::SetCaptureEnabled>(sim, &SimHttpClient::capture);
     sim.command<HC::GetCapture>([client, now](const RemoteId& id) { return client(id).captured(now()); });
     sim.command<HC::SetLatencyEnabled>([client](const RemoteId& id, std::int32_t on) { client(id).latency = on != 0; });
@@ -243,6 +243,48 @@ FLUMEN_SIM_COMMAND_AREA(HTTP) {
         owner.schedules.push_back(schedule);
         return schedule;
     });
+
+    // Session information: one side of a request.
+    sim.command<HI::CreateClientInfo>([&sim, client](ClientSession& session, const RemoteId& clientId) {
+        client(clientId);
+        return sim.objects().create<SimHttpSessionInfo>(&session, clientId, false).getRemoteId();
+    });
+    sim.command<HI::CreateServerInfoForClient>(
+        [&sim, server](ClientSession& session, const RemoteId& serverId, const std::string& serverClientId) {
+            for (const auto& known : server(serverId).sessions)
+                if (known.serverClientId == serverClientId)
+                    return sim.objects().create<SimHttpSessionInfo>(&session, known.client, true).getRemoteId();
+            throw CC::SessionUnavailable(serverClientId);
+        });
+    auto info = [&sim](const RemoteId& id) -> SimHttpSessionInfo& { return sim.objects().get<SimHttpSessionInfo>(id); };
+    auto infoClient = [&sim, info](const RemoteId& id) -> SimHttpClient& {
+        return sim.objects().get<SimHttpClient>(info(id).client);
+    };
+    sim.command<HI::Destroy>([&sim](const RemoteId& id) { sim.objects().destroy(id); });
+    sim.command<HI::GetRequestType>(
+        [infoClient](const RemoteId& id) { return static_cast<std::int32_t>(infoClient(id).requestType); });
+    sim.command<HI::GetRequestValue>([infoClient](const RemoteId& id) { return infoClient(id).requestValue; });
+    sim.command<HI::GetMethod>([infoClient](const RemoteId& id) { return infoClient(id).method; });
+    sim.command<HI::GetRequestStatus>([&sim, info, infoClient, now](const RemoteId& id) {
+        return SideStatus(sim, infoClient(id), info(id).serverSide, now());
+    });
+    sim.command<HI::GetCumulativeSnapshot>([info, infoClient, now](const RemoteId& id) {
+        const std::int64_t at = now();
+        return HI::Snapshot(at, infoClient(id).counters(at, info(id).serverSide));
+    });
+}
+
+FLUMEN_SIM_COMMAND_AREA(HTTP) {
+    auto server = [&sim](const RemoteId& id) -> SimHttpServer& { return sim.objects().get<SimHttpServer>(id); };
+
+    // Clients of ports.
+    sim.command<HC::Create>([&sim](ClientSession& session, const RemoteId& portId) {
+        SimPort& port = sim.objects().get<SimPort>(portId);
+        const RemoteId id = sim.objects().create<SimHttpClient>(&session, portId).getRemoteId();
+        port.children.push_back(id);
+        return id;
+    });
+    Flumen::Sim::RegisterHttpClientCommands(sim);
 
     // Servers.
     sim.command<HS::Create>([&sim](ClientSession& session, const RemoteId& portId) {
@@ -301,34 +343,5 @@ FLUMEN_SIM_COMMAND_AREA(HTTP) {
         std::vector<std::string> ids;
         for (const auto& session : server(id).sessions) ids.push_back(session.serverClientId);
         return ids;
-    });
-
-    // Session information: one side of a request.
-    sim.command<HI::CreateClientInfo>([&sim, client](ClientSession& session, const RemoteId& clientId) {
-        client(clientId);
-        return sim.objects().create<SimHttpSessionInfo>(&session, clientId, false).getRemoteId();
-    });
-    sim.command<HI::CreateServerInfoForClient>(
-        [&sim, server](ClientSession& session, const RemoteId& serverId, const std::string& serverClientId) {
-            for (const auto& known : server(serverId).sessions)
-                if (known.serverClientId == serverClientId)
-                    return sim.objects().create<SimHttpSessionInfo>(&session, known.client, true).getRemoteId();
-            throw CC::SessionUnavailable(serverClientId);
-        });
-    auto info = [&sim](const RemoteId& id) -> SimHttpSessionInfo& { return sim.objects().get<SimHttpSessionInfo>(id); };
-    auto infoClient = [&sim, info](const RemoteId& id) -> SimHttpClient& {
-        return sim.objects().get<SimHttpClient>(info(id).client);
-    };
-    sim.command<HI::Destroy>([&sim](const RemoteId& id) { sim.objects().destroy(id); });
-    sim.command<HI::GetRequestType>(
-        [infoClient](const RemoteId& id) { return static_cast<std::int32_t>(infoClient(id).requestType); });
-    sim.command<HI::GetRequestValue>([infoClient](const RemoteId& id) { return infoClient(id).requestValue; });
-    sim.command<HI::GetMethod>([infoClient](const RemoteId& id) { return infoClient(id).method; });
-    sim.command<HI::GetRequestStatus>([&sim, info, infoClient, now](const RemoteId& id) {
-        return SideStatus(sim, infoClient(id), info(id).serverSide, now());
-    });
-    sim.command<HI::GetCumulativeSnapshot>([info, infoClient, now](const RemoteId& id) {
-        const std::int64_t at = now();
-        return HI::Snapshot(at, infoClient(id).counters(at, info(id).serverSide));
     });
 }

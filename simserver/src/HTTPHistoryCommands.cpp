@@ -82,7 +82,9 @@ HI::History History(SimServer& sim, SimHttpSessionInfo& info) {
 
 }  // namespace
 
-FLUMEN_SIM_COMMAND_AREA(HTTPHistory) {
+// Endpoint HTTP clients on a Rallyhub have session information too.
+FLUMEN_SIM_COMMAND_AREA_FOR(HTTPHistory, ::Flumen::Sim::RoleMask(::Flumen::Sim::SimRole::TestServer) |
+                                             ::Flumen::Sim::RoleMask(::Flumen::Sim::SimRole::Rallyhub)) {
     Flumen::Sim::ResultFetch<HI::GetCombinedSnapshotHistory, SimHttpSessionInfo>(sim, &History);
     Flumen::Sim::SamplingSettings<SimHttpSessionInfo, HI::GetIntervalDuration, HI::SetIntervalDuration,
                                   HI::GetBufferLength, HI::SetIntervalBufferLength>(sim);

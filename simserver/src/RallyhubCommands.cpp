@@ -76,4 +76,6 @@ FLUMEN_SIM_COMMAND_AREA_FOR(Rallyhub, ::Flumen::Sim::RoleMask(::Flumen::Sim::Sim
 
     Flumen::Sim::RegisterMobileDeviceCommands(sim, hub);
     Flumen::Sim::RegisterRallyhubControls(sim, hub);
+    Flumen::Sim::RegisterNetworkInfoMonitorCommands(sim, hub);
+    Flumen::Sim::RegisterEndpointHttpCommands(sim, hub);
 }

@@ -29,7 +29,7 @@ void RegisterRallyhubControls(SimServer& sim, const std::shared_ptr<SimRallyhub>
                        });
     sim.controlCommand("Sim.Rallyhub.SetInterfaces",
                        [hub](const std::string& device, const std::vector<MD::InterfaceExt>& interfaces) {
-                           hub->device(device).config.interfaces = interfaces;
+                           hub->setInterfaces(hub->device(device), interfaces);
                        });
     sim.controlCommand("Sim.Rallyhub.SetCode",
                        [hub](const std::string& device, const std::string& which, std::int32_t code) {

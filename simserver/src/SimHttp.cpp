@@ -42,6 +42,11 @@ void SimHttpClient::startRequest(SimServer& sim, std::int64_t at) {
     rate = rateLimit > 0 ? rateLimit : kDefaultRate;
     totalPayload = requestType == CH::RequestType::Duration ? Scale(std::max<std::int64_t>(requestValue, 0), rate, kSecond)
                                                            : std::max<std::int64_t>(requestValue, 0);
+    if (onEndpoint) {
+        // The far server answers whatever it is asked, given where it is.
+        outcome = remoteAddress.empty() || remotePort < 1 ? SimHttpFailure::Refused : SimHttpFailure::None;
+        return;
+    }
     bool known = false;
     SimHttpServer* target = ServerAt(sim.objects(), remoteAddress, remotePort, known);
     outcome = target ? SimHttpFailure::None : known ? SimHttpFailure::Refused : SimHttpFailure::TimedOut;
@@ -85,6 +90,8 @@ CH::RequestStatus SimHttpClient::status(SimServer& sim, std::int64_t now) const 
         return CH::RequestStatus::Configuration;
     }
     if (stopTime && now >= *stopTime) return CH::RequestStatus::Stopped;
+    // An endpoint's request waits for its scenario's start.
+    if (now < *startTime) return CH::RequestStatus::Scheduled;
     if (now >= endTime()) return outcome == SimHttpFailure::None ? CH::RequestStatus::Finished : CH::RequestStatus::Error;
     return now < connectTime() || outcome != SimHttpFailure::None ? CH::RequestStatus::Connecting
                                                                   : CH::RequestStatus::Running;

@@ -1,6 +1,8 @@
 // The stand-in server's model of single HTTP requests between its ports: an
 // HTTP client on one port requests from an HTTP server on another, found by
-// the layer-3 address of its port and its TCP port. Progress is computed in
+// the layer-3 address of its port and its TCP port. The client of a wireless
+// endpoint runs in its endpoint's scenario against a far server that the
+// model plays itself: it needs a remote address and port, nothing more. Progress is computed in
 // closed form on the server's clock: a request connects 1 ms after its start,
 // then moves its payload at its rate limit (or 1 Gbit/s) to its size or for
 // its duration. Used on the server's I/O thread only.
@@ -62,7 +64,15 @@ public:
     static constexpr std::int64_t kConnectTimeout = 3000000000;  // 3 s
     static constexpr std::int64_t kDefaultRate = 125000000;      // bytes per second
 
+    // The port, or for a client of a wireless endpoint the endpoint.
     const Corvane::RPC::RemoteId port;
+    bool onEndpoint = false;
+    // An endpoint's request starts this long after its scenario; a lost
+    // connection would be set up again.
+    std::int64_t initialTimeToWait = 0;
+    bool restart = false;
+    // Whether Prague can be on: an endpoint's device must report "Tcp.L4S".
+    bool pragueSupported = true;
     // Configuration.
     Corvane::Communication::HTTP::RequestType requestType = Corvane::Communication::HTTP::RequestType::Size;
     std::int64_t requestValue = 0;
@@ -150,5 +160,8 @@ public:
     // The session's history: 1 s samples, 10 kept, unless set.
     SimSampler sampler;
 };
+
+// The client and session-information commands, for whatever made the clients.
+void RegisterHttpClientCommands(SimServer& sim);
 
 }  // namespace Flumen::Sim

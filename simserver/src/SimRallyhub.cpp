@@ -51,12 +51,13 @@ MD::InterfaceExt WiFi(const std::string& name, const std::string& ipv4, const st
     return wifi;
 }
 
-CC::CapabilityList Capabilities(bool stop) {
+CC::CapabilityList Capabilities(bool stop, bool l4s) {
     using T = CC::CapabilityType;
     return CC::CapabilityList({{T::IPv6, true, "1.1.0"},
                                {T::RxLatencyBasic, true, "1.1.0"},
                                {T::ScenarioStop, stop, "2.18.0"},
-                               {T::MonitorNetworkInfo, true, "2.16.0"}},
+                               {T::MonitorNetworkInfo, true, "2.16.0"},
+                               {T::TcpL4S, l4s, "2.22.0"}},
                               {}, {});
 }
 
@@ -72,7 +73,8 @@ SimRallyhubConfig SimRallyhubConfig::Default() {
     phone.model = "Pixel 8";
     phone.givenName = "Lab phone";
     phone.batteryLevel = 87;
-    phone.capabilities = Capabilities(true);
+    // Only the phone runs TCP Prague.
+    phone.capabilities = Capabilities(true, true);
     phone.interfaces = {
         Interface(MD::InterfaceType::Loopback, "lo", "00:00:00:00:00:00", {"127.0.0.1"}, {}, {"::1"}),
         Interface(MD::InterfaceType::Ethernet, "eth0", "02:42:ac:11:00:02", {"192.168.50.20"},
@@ -93,7 +95,7 @@ SimRallyhubConfig SimRallyhubConfig::Default() {
     tablet.model = "iPhone 15";
     tablet.givenName = "Test iPhone";
     tablet.batteryLevel = 54;
-    tablet.capabilities = Capabilities(true);
+    tablet.capabilities = Capabilities(true, false);
     tablet.interfaces = {WiFi("en0", "10.20.0.16", "flumen-lab", "a4:2b:b0:c1:d2:e3",
                               {Link(0, -55, 36, 5180000000, 5000, 3, "a4:2b:b0:c1:d2:e3")})};
     config.devices.push_back(std::move(tablet));
@@ -123,6 +125,25 @@ SimEndpoint& SimRallyhub::endpoint(const RemoteId& id) {
 }
 
 std::int64_t SimRallyhub::now() const { return sim_.clock().now(); }
+
+namespace {
+// Enough for any test's changes; older ones are forgotten.
+constexpr std::size_t kMaximumFormerInterfaces = 1000;
+}  // namespace
+
+void SimRallyhub::setInterfaces(SimDevice& device, std::vector<MD::InterfaceExt> interfaces) {
+    if (device.formerInterfaces.size() == kMaximumFormerInterfaces)
+        device.formerInterfaces.erase(device.formerInterfaces.begin());
+    device.formerInterfaces.emplace_back(now(), std::move(device.config.interfaces));
+    device.config.interfaces = std::move(interfaces);
+}
+
+const std::vector<MD::InterfaceExt>& SimRallyhub::interfacesAt(const SimDevice& device, std::int64_t time) const {
+    // The first change after `time` holds what was reported then.
+    for (const auto& [changed, interfaces] : device.formerInterfaces)
+        if (changed > time) return interfaces;
+    return device.config.interfaces;
+}
 
 std::int64_t SimRallyhub::heartbeatCount(const SimDevice& device) const {
     if (device.heartbeatInterval <= 0) return 1;
@@ -204,6 +225,7 @@ std::int64_t SimRallyhub::start(const std::vector<RemoteId>& endpointIds) {
         target->startTime = startTime;
         target->preparedBy.reset();
         appendLog(*target, "Scenario starts at " + std::to_string(startTime));
+        StartEndpointRequests(*this, target->config.identifier, startTime);
     }
     return startTime;
 }
@@ -211,6 +233,7 @@ std::int64_t SimRallyhub::start(const std::vector<RemoteId>& endpointIds) {
 void SimRallyhub::stop(const RemoteId& endpointId) {
     SimDevice& target = deviceOf(endpointId);
     target.startTime.reset();
+    StopEndpointRequests(*this, target.config.identifier, now());
     appendLog(target, "Scenario stopped");
 }
 

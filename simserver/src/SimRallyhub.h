@@ -51,7 +51,7 @@ struct SimRallyhubConfig {
     std::int64_t startLead = 2000000000;
 
     // Two devices: an Android phone with loopback, Ethernet and a two-link
-    // Wi-Fi interface, and an iPhone with one Wi-Fi link.
+    // Wi-Fi interface that supports L4S, and an iPhone with one Wi-Fi link.
     static SimRallyhubConfig Default();
 };
 
@@ -84,6 +84,9 @@ struct SimDevice {
     // Codes a control sends instead of the real ones.
     std::optional<std::int32_t> stateCode;
     std::optional<std::int32_t> osCode;
+    // The interfaces before each change a control made, with the time of the
+    // change, oldest first: what monitors sampled before it.
+    std::vector<std::pair<std::int64_t, std::vector<Corvane::Communication::MobileDevice::InterfaceExt>>> formerInterfaces;
 };
 
 class SimRallyhub {
@@ -111,6 +114,11 @@ public:
     bool locked(SimDevice& device) { return !lockOwner(device).empty(); }
     void lock(const Corvane::RPC::RemoteId& endpointId, bool take);
     void appendLog(SimDevice& device, const std::string& line);
+    // The device reports these interfaces from now on.
+    void setInterfaces(SimDevice& device, std::vector<Corvane::Communication::MobileDevice::InterfaceExt> interfaces);
+    // The interfaces the device reported at `time`.
+    const std::vector<Corvane::Communication::MobileDevice::InterfaceExt>& interfacesAt(const SimDevice& device,
+                                                                                       std::int64_t time) const;
 
     // The scenario steps, run when the agent answers.
     void prepare(const Corvane::RPC::RemoteId& endpointId);
@@ -132,5 +140,11 @@ namespace Flumen::Sim {
 // (RallyhubCommands.cpp) around one shared model.
 void RegisterMobileDeviceCommands(SimServer& sim, const std::shared_ptr<SimRallyhub>& hub);
 void RegisterRallyhubControls(SimServer& sim, const std::shared_ptr<SimRallyhub>& hub);
+void RegisterNetworkInfoMonitorCommands(SimServer& sim, const std::shared_ptr<SimRallyhub>& hub);
+void RegisterEndpointHttpCommands(SimServer& sim, const std::shared_ptr<SimRallyhub>& hub);
+// The HTTP requests of a device's endpoints start (each after its initial
+// wait) and stop with its scenario.
+void StartEndpointRequests(SimRallyhub& hub, const std::string& device, std::int64_t at);
+void StopEndpointRequests(SimRallyhub& hub, const std::string& device, std::int64_t at);
 
 }  // namespace Flumen::Sim

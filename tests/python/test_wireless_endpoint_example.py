@@ -17,18 +17,20 @@ def _run(build_dir, *arguments):
                           text=True, timeout=120)
 
 
-def test_example_locks_describes_prepares_and_starts(build_dir, rallyhub):
+def test_example_locks_describes_downloads_and_monitors(build_dir, rallyhub):
     rallyhub.set_start_lead(300000000)
     result = _run(build_dir, "127.0.0.1", str(rallyhub.port))
     assert result.returncode == 0, result.stdout + result.stderr
     for expected in ["2 device(s)", f"Device {PHONE}", "Pixel 8", "Android 14", "wlan0", "SSID 'flumen-lab'",
-                     "link 2:", "capabilities: IPv4, IPv6", "Scenario prepared", "State: Running"]:
+                     "link 2:", "capabilities: IPv4, IPv6", "Scenario prepared", "State: Running",
+                     "Download: Finished, 2000000 of 2000000 bytes received", "Network samples: ", "UTC: lo, eth0, wlan0"]:
         assert expected in result.stdout, expected
     assert "Leaks detected" not in result.stderr
     names = rallyhub.log_names()
     assert names.count("MobileDevice.Prepare") == 1
     assert names.count("RHDaemon.StartMobileDevices") == 1
     assert "MobileDevice.Destroy" in names
+    assert "MobileDevice.NetworkInfoMonitorHistoryGet" in names
 
 
 def test_example_reports_an_unreachable_rallyhub(build_dir):

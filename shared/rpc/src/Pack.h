@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -215,6 +216,21 @@ struct Codec<std::vector<T, A>> {
                 list.push_back(std::move(element));
             }
         }
+    }
+};
+
+// A field that a reader must be able to tell missing: it stays empty when the
+// record is too short to carry it. An empty one travels as LIST [].
+template <class T>
+struct Codec<std::optional<T>> {
+    static RecursiveAttribute pack(const std::optional<T>& v) {
+        return v ? Pack(*v) : RecursiveAttribute(RecursiveAttribute::Children{});
+    }
+    static void unpack(const RecursiveAttribute& t, std::optional<T>& v) {
+        if (t.kind() == RecursiveAttribute::Kind::LIST && t.size() == 0) return v.reset();
+        T value{};
+        Unpack(t, value);
+        v = std::move(value);
     }
 };
 

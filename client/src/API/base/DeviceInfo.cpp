@@ -1,9 +1,11 @@
 #include "DeviceInfo.h"
 
 #include "ChildObject.h"
+#include "ChildObjects.h"
 #include "Corvane/Communication/MobileDeviceCommands.h"
 #include "InvalidEnumException.h"
 #include "NetworkInfo.h"
+#include "NetworkInfoMonitor.h"
 #include "WirelessEndpoint.h"
 
 namespace API {
@@ -56,6 +58,8 @@ public:
 
     WirelessEndpoint& endpoint;
     ChildObject<NetworkInfo> networkInfo;
+    // Declared last: released first, the newest monitor first.
+    ChildObjects<NetworkInfoMonitor> monitors;
 };
 
 DeviceInfo::DeviceInfo(WirelessEndpoint& endpoint) : AbstractObject(endpoint, "DeviceInfo") {
@@ -89,5 +93,13 @@ std::string DeviceInfo::TypeGet() const { return impl_->endpoint.send<MD::Device
 std::string DeviceInfo::GivenNameGet() const { return impl_->endpoint.send<MD::DeviceGivenNameGet>(); }
 
 NetworkInfo* DeviceInfo::NetworkInfoGet() const { return impl_->networkInfo.Get(); }
+
+NetworkInfoMonitor* DeviceInfo::NetworkInfoMonitorAdd() {
+    return impl_->monitors.Add(new NetworkInfoMonitor(impl_->endpoint, *this));
+}
+
+std::vector<NetworkInfoMonitor*> DeviceInfo::NetworkInfoMonitorGet() { return impl_->monitors.Get(); }
+
+void DeviceInfo::NetworkInfoMonitorRemove(NetworkInfoMonitor& monitor) { impl_->monitors.Remove(monitor); }
 
 }  // namespace API

@@ -1,12 +1,14 @@
 // What a wireless endpoint's device is: battery level, operating system and
 // its version, model and the name its user gave it, each asked of the agent on
-// every call; and the device's network information, which it owns.
+// every call; and the device's network information and network-information
+// monitors, which it owns.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "FlumenObject.h"
 #include "Proxy.h"
@@ -14,6 +16,7 @@
 namespace API {
 
 class NetworkInfo;
+class NetworkInfoMonitor;
 class WirelessEndpoint;
 
 enum class DeviceOsType : std::int32_t { Android = 0, iOS = 1, OSx = 2, Linux = 3, Windows = 4, Unknown = 5 };
@@ -38,6 +41,14 @@ public:
     std::string GivenNameGet() const;
     // The same object for the device information's whole life.
     NetworkInfo* NetworkInfoGet() const;
+
+    // Creates a monitor on the agent; its failure adds nothing.
+    NetworkInfoMonitor* NetworkInfoMonitorAdd();
+    // In order of addition; sends nothing.
+    std::vector<NetworkInfoMonitor*> NetworkInfoMonitorGet();
+    // Destroys the monitor (the agent is told without waiting); one that is
+    // not here is ignored.
+    void NetworkInfoMonitorRemove(NetworkInfoMonitor& monitor);
 
 private:
     class Impl;

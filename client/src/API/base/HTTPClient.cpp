@@ -359,10 +359,7 @@ void HTTPClient::RequestStart() { send<CC::StartRequest>(); }
 void HTTPClient::RequestStop() { send<CC::StopRequest>(); }
 
 HTTPRequestStatus HTTPClient::RequestStatusGet() const {
-    const CH::RequestStatus wire = send<CC::GetRequestStatus>();
-    const auto value = static_cast<std::int32_t>(wire);
-    if (value < 100 || value > 160 || value % 10 != 0) throw InvalidEnumerator(wire);
-    return static_cast<HTTPRequestStatus>((value - 100) / 10);
+    return Detail::HTTPRequestStatusFromWire(static_cast<std::int32_t>(send<CC::GetRequestStatus>()));
 }
 bool HTTPClient::HasError() const { return RequestStatusGet() == HTTPRequestStatus::Error; }
 bool HTTPClient::FinishedGet() const { return send<CC::IsFinished>(); }

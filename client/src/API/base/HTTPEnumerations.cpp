@@ -2,7 +2,9 @@
 
 #include <ostream>
 
+#include "Corvane/Communication/HTTPTypes.h"
 #include "EnumConversion.h"
+#include "InvalidEnumException.h"
 
 namespace API {
 namespace {
@@ -66,6 +68,12 @@ std::ostream& operator<<(std::ostream& os, HTTPRequestType type) { return os << 
 
 std::string ConvertHTTPMultiClientStatusToString(HTTPMultiClientStatus status) {
     return Detail::EnumToText<MultiStatus>(kMultiStatuses, status);
+}
+
+HTTPRequestStatus Detail::HTTPRequestStatusFromWire(std::int32_t code) {
+    if (code < 100 || code > 160 || code % 10 != 0)
+        throw InvalidEnumerator(static_cast<Corvane::Communication::HTTP::RequestStatus>(code));
+    return static_cast<HTTPRequestStatus>((code - 100) / 10);
 }
 
 }  // namespace API

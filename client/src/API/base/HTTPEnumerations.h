@@ -50,6 +50,12 @@ std::string ConvertHTTPRequestStatusToString(HTTPRequestStatus status);
 HTTPRequestStatus ParseHTTPRequestStatusFromString(const std::string& text);
 std::ostream& operator<<(std::ostream& os, HTTPRequestStatus status);
 
+namespace Detail {
+// A request status as the server codes it (100 to 160 in steps of 10); any
+// other code throws InvalidEnumException of the wire's RequestStatus.
+HTTPRequestStatus HTTPRequestStatusFromWire(std::int32_t code);
+}  // namespace Detail
+
 std::string ConvertHTTPRequestTypeToString(HTTPRequestType type);
 HTTPRequestType ParseHTTPRequestTypeFromString(std::string text);
 std::ostream& operator<<(std::ostream& os, HTTPRequestType type);

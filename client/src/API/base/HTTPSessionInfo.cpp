@@ -7,6 +7,7 @@
 #include "DataSize.h"
 #include "Duration.h"
 #include "HTTPClient.h"
+#include "HTTPClientMobile.h"
 #include "HTTPResultHistory.h"
 #include "HTTPResultSnapshot.h"
 #include "HTTPServer.h"
@@ -20,6 +21,7 @@ namespace CS = Corvane::Communication::HTTP::SessionInfo;
 
 struct HTTPSessionInfo::Impl {
     HTTPClient* client = nullptr;
+    HTTPClientMobile* endpointClient = nullptr;
     HTTPServer* server = nullptr;
     std::string serverClientId;
     Role role = Role::Client;
@@ -61,10 +63,6 @@ void ReadSessionFacts(const Object& object, std::int32_t& type, std::int64_t& va
     }
 }
 
-HTTPRequestStatus StatusFromWire(std::int32_t value) {
-    if (value < 100 || value > 160 || value % 10 != 0) throw InvalidEnumerator(static_cast<CH::RequestStatus>(value));
-    return static_cast<HTTPRequestStatus>((value - 100) / 10);
-}
 
 }  // namespace
 
@@ -73,6 +71,14 @@ HTTPSessionInfo::HTTPSessionInfo(HTTPClient& client)
       ClientObject<HTTPSessionInfo>(client.getClient(), client.send<CS::CreateClientInfo>()),
       impl_(std::make_unique<Impl>()) {
     impl_->client = &client;
+    ReadSessionFacts(*this, impl_->requestType, impl_->requestValue, impl_->method);
+}
+
+HTTPSessionInfo::HTTPSessionInfo(HTTPClientMobile& client)
+    : AbstractObject(client, "HTTPSessionInfo"),
+      ClientObject<HTTPSessionInfo>(client.getClient(), client.send<CS::CreateClientInfo>()),
+      impl_(std::make_unique<Impl>()) {
+    impl_->endpointClient = &client;
     ReadSessionFacts(*this, impl_->requestType, impl_->requestValue, impl_->method);
 }
 
@@ -133,11 +139,13 @@ std::string HTTPSessionInfo::ServerClientIdGet() const { return impl_->serverCli
 
 HTTPRequestStatus HTTPSessionInfo::RequestStatusGet() const {
     if (impl_->client) return impl_->client->RequestStatusGet();
-    return StatusFromWire(send<CS::GetRequestStatus>());
+    if (impl_->endpointClient) return impl_->endpointClient->RequestStatusGet();
+    return Detail::HTTPRequestStatusFromWire(static_cast<std::int32_t>(send<CS::GetRequestStatus>()));
 }
 
 std::string HTTPSessionInfo::ErrorMessageGet() const {
     if (impl_->client) return impl_->client->ErrorMessageGet();
+    if (impl_->endpointClient) return impl_->endpointClient->ErrorMessageGet();
     if (RequestStatusGet() == HTTPRequestStatus::Error) return TCPConnectionResetByPeer().what();
     return "";
 }
@@ -161,6 +169,7 @@ void HTTPSessionInfo::Destroy() {
     // A copy: the owner frees this object, and its id with it.
     if (impl_->server) return impl_->server->HttpSessionInfoDestroy(std::string(impl_->serverClientId));
     if (impl_->client) return impl_->client->HttpSessionInfoDestroy();
+    if (impl_->endpointClient) return impl_->endpointClient->HttpSessionInfoDestroy();
 }
 
 std::string HTTPSessionInfo::ConvertRoleToString(Role role) {

@@ -1,5 +1,5 @@
 // One HTTP request session as one side saw it: the client side of a port's
-// HTTP client, or the server side of one client that an HTTP server served
+// or an endpoint's HTTP client, or the server side of one client that an HTTP server served
 // (named by its server-client id). What cannot change during a session (role,
 // method, request type and value) is read once when it is made; the status
 // and error text are asked at every call. It owns the session's result snapshot
@@ -18,6 +18,7 @@
 namespace API {
 
 class HTTPClient;
+class HTTPClientMobile;
 class HTTPResultHistory;
 class HTTPResultSnapshot;
 class HTTPServer;
@@ -32,6 +33,7 @@ public:
     // Send the create command, then the three queries; when a query fails the
     // new remote object is destroyed before the error passes on.
     explicit HTTPSessionInfo(HTTPClient& client);
+    explicit HTTPSessionInfo(HTTPClientMobile& client);
     HTTPSessionInfo(HTTPServer& server, const std::string& serverClientId);
     ~HTTPSessionInfo() override;
 

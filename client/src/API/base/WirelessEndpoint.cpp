@@ -12,6 +12,7 @@
 #include "Corvane/Communication/MobileDeviceCommands.h"
 #include "DeviceInfo.h"
 #include "ExceptionTree.h"
+#include "HTTPClientMobile.h"
 #include "Rallyhub.h"
 #include "ScenarioResponseTimeout.h"
 #include "Utils.h"
@@ -121,6 +122,7 @@ public:
     const std::string deviceIdentifier;
     ChildObjects<Capability> capabilities;
     std::optional<ChildObject<DeviceInfo>> deviceInfo;
+    ChildObjects<HTTPClientMobile> httpClients;
     WirelessEndpoint& endpoint;
     ScenarioRequest<MD::Prepare> prepare{"WirelessEndpoint::Prepare"};
     ScenarioRequest<MD::Start> start{"WirelessEndpoint::Start"};
@@ -245,6 +247,12 @@ bool WirelessEndpoint::CapabilityIsSupported(const std::string& name) const {
 }
 
 DeviceInfo* WirelessEndpoint::DeviceInfoGet() const { return impl_->deviceInfo->Get(); }
+
+HTTPClientMobile* WirelessEndpoint::ProtocolHttpClientAdd() {
+    return impl_->httpClients.Add(new HTTPClientMobile(*this));
+}
+std::vector<HTTPClientMobile*> WirelessEndpoint::ProtocolHttpClientGet() { return impl_->httpClients.Get(); }
+void WirelessEndpoint::ProtocolHttpClientRemove(HTTPClientMobile& client) { impl_->httpClients.Remove(client); }
 
 void WirelessEndpoint::Prepare() { impl_->prepare.Collect(*this); }
 

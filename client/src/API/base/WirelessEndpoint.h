@@ -28,6 +28,7 @@ namespace API {
 
 class Capability;
 class DeviceInfo;
+class HTTPClientMobile;
 class Rallyhub;
 
 class WirelessEndpoint : public AbstractObject,
@@ -88,6 +89,13 @@ public:
     bool CapabilityIsSupported(const std::string& name) const;
 
     DeviceInfo* DeviceInfoGet() const;
+
+    // HTTP requests the endpoint makes during its scenario. Add creates one on
+    // the endpoint (its failure adds nothing); Remove destroys one without
+    // waiting and ignores a client that is not this endpoint's.
+    HTTPClientMobile* ProtocolHttpClientAdd();
+    std::vector<HTTPClientMobile*> ProtocolHttpClientGet();
+    void ProtocolHttpClientRemove(HTTPClientMobile& client);
 
     void Prepare();
     void PrepareAsync();

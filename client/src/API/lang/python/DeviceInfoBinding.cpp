@@ -1,14 +1,25 @@
-// A wireless endpoint's device information: the device facts, the network
-// information, its interfaces and their Wi-Fi links, with the lists of
-// interfaces and links. Python receives these objects borrowed: an interface
-// lives as long as its endpoint, a link until its interface's next update.
+// What runs on a wireless endpoint besides its scenario control: its HTTP
+// clients; its device information: the device facts, the network
+// information, its interfaces and their Wi-Fi links, the network-information
+// monitors with their histories and samples; and the lists of these. Python
+// receives these objects borrowed: an interface lives as long as its endpoint,
+// a link until its interface's next update, a monitor until its removal, a
+// sample until its history is cleared or its interval set.
 #include "DocStrings.h"
+#include "ResultHistoryEntries.h"
 #include "TableOrder.h"
 #include "containers/Containers.h"
 #include "runtime/Binding.h"
 
 #include "API/base/DeviceInfo.h"
+#include "API/base/HTTPClientMobile.h"
+#include "API/base/HTTPResultHistory.h"
+#include "API/base/HTTPResultSnapshot.h"
+#include "API/base/HTTPSessionInfo.h"
 #include "API/base/NetworkInfo.h"
+#include "API/base/NetworkInfoMonitor.h"
+#include "API/base/NetworkInfoMonitorResultData.h"
+#include "API/base/NetworkInfoMonitorResultHistory.h"
 #include "API/base/NetworkInterface.h"
 #include "API/base/WiFiLink.h"
 
@@ -18,6 +29,70 @@ using namespace PythonBinding;
 using namespace PythonBinding::Containers;
 
 namespace doc {
+
+#define FLUMEN_SETTER_DOC(description, meaning, type) \
+    "\n\n" description "\n\n:param value: " meaning "\n:type value: " type "\n\n\n"
+#define FLUMEN_SINCE(version) "\n\n.. versionadded:: " version
+
+// HTTPClientMobile
+constexpr const char* RequestSizeSet = FLUMEN_SETTER_DOC(
+    "Makes the request transfer this many bytes." FLUMEN_SINCE("2.22.0"), "Bytes, 0 for unlimited", "int");
+constexpr const char* RequestSizeGet = FLUMEN_GETTER_DOC(
+    "Returns the request's size; 0 for a request of a duration." FLUMEN_SINCE("2.22.0"), "Bytes", "int");
+constexpr const char* RequestDurationSet = FLUMEN_SETTER_DOC("Makes the request transfer data for this long.",
+                                                             "Nanoseconds", "int");
+constexpr const char* RequestDurationGet = FLUMEN_GETTER_DOC(
+    "Returns the request's duration; 0 for a request of a size.", "Nanoseconds", "int");
+constexpr const char* LocalPortSet = FLUMEN_SETTER_DOC(
+    "Sets the client's TCP port.\n\n:raises RuntimeError: for a port below 1, unsent", "1 to 65535", "int");
+constexpr const char* LocalPortGet = FLUMEN_GETTER_DOC("Returns the client's TCP port, asked anew.", "The port",
+                                                       "int");
+constexpr const char* RemoteAddressSet = FLUMEN_SETTER_DOC("Sets the HTTP server's IP address.", "The address",
+                                                           "str");
+constexpr const char* RemoteAddressGet = FLUMEN_GETTER_DOC("Returns the HTTP server's IP address.", "The address",
+                                                           "str");
+constexpr const char* RemotePortSet = FLUMEN_SETTER_DOC(
+    "Sets the HTTP server's TCP port.\n\n:raises RuntimeError: for a port below 1, unsent", "1 to 65535", "int");
+constexpr const char* RemotePortGet = FLUMEN_GETTER_DOC("Returns the HTTP server's TCP port.", "The port", "int");
+constexpr const char* RequestInitialTimeToWaitGet = FLUMEN_GETTER_DOC(
+    "Returns how long the request waits before it is sent.", "Nanoseconds", "int");
+constexpr const char* RequestInitialTimeToWaitSet = FLUMEN_SETTER_DOC(
+    "Sets how long the request waits before it is sent.", "Nanoseconds", "int");
+constexpr const char* HttpMethodSet = FLUMEN_SETTER_DOC(
+    "Sets the request's method: HTTPRequestMethod_Get downloads (the default), HTTPRequestMethod_Put uploads."
+    "\n\n:raises ConfigError: for a name that is no method",
+    "An HTTPRequestMethod_ constant or a method's name in any letter case", "int or str");
+constexpr const char* HttpMethodGet = FLUMEN_GETTER_DOC("Returns the request's method.",
+                                                        "One of the HTTPRequestMethod_ constants", "int");
+constexpr const char* RequestRateLimitSet = FLUMEN_SETTER_DOC("Limits the request's rate.",
+                                                              "Bytes per second, 0 for no limit", "int");
+constexpr const char* RequestRateLimitGet = FLUMEN_GETTER_DOC("Returns the request's rate limit.",
+                                                              "Bytes per second, 0 for no limit", "int");
+constexpr const char* RestartIsEnabled = FLUMEN_GETTER_DOC(
+    "Tells whether a lost connection is set up again." FLUMEN_SINCE("2.10.0"), "True when it is", "bool");
+constexpr const char* RestartEnable = FLUMEN_SETTER_DOC(
+    "Sets up a new connection after a lost one; the server-client id then carries the attempt number."
+    FLUMEN_SINCE("2.10.0"), "On or off", "bool");
+constexpr const char* TcpPragueEnable = FLUMEN_SETTER_DOC(
+    "Asks for TCP Prague (L4S) on the request, then reads back whether the endpoint enabled it."
+    FLUMEN_SINCE("2.22.0"), "On or off", "bool");
+constexpr const char* TcpPragueIsEnabled = FLUMEN_GETTER_DOC(
+    "Tells whether the endpoint uses TCP Prague for the request; False where it has no support."
+    FLUMEN_SINCE("2.22.0"), "True when it does", "bool");
+constexpr const char* ClientIdGet = FLUMEN_GETTER_DOC("Returns the client's unique id.", "The id", "str");
+constexpr const char* ServerIdGet = FLUMEN_GETTER_DOC(
+    "Returns the unique id of the server (kept until the server restarts).", "The id", "str");
+constexpr const char* ServerClientIdGet = FLUMEN_GETTER_DOC(
+    "Returns the id under which the HTTP server knows this request (see HTTPServer.HttpSessionInfoGet).", "The id",
+    "str");
+constexpr const char* TypeOfServiceSet = FLUMEN_SETTER_DOC(
+    "Sets the IPv4 type of service or IPv6 traffic class byte of the request's packets." FLUMEN_SINCE("2.5.0"),
+    "0 to 255", "int");
+constexpr const char* TypeOfServiceGet = FLUMEN_GETTER_DOC(
+    "Returns the IPv4 type of service or IPv6 traffic class byte." FLUMEN_SINCE("2.5.0"), "The byte", "int");
+
+#undef FLUMEN_SINCE
+#undef FLUMEN_SETTER_DOC
 
 #define FLUMEN_DEPRECATED_2_16 "\n\n.. deprecated:: 2.16.0\n\nUse the getters of the interfaces of InterfaceGet."
 
@@ -33,6 +108,25 @@ constexpr const char* NetworkInfoGet = FLUMEN_GETTER_DOC("Returns the network in
                                                          "The network information", "NetworkInfo");
 constexpr const char* OsVersionGet = FLUMEN_GETTER_DOC("Returns the version of the operating system.",
                                                        "The version", "str");
+constexpr const char* NetworkInfoMonitorAdd = FLUMEN_GETTER_DOC(
+    "Creates a network-information monitor on the endpoint; it samples the network interfaces every interval "
+    "(1 second unless set).", "The new monitor", "NetworkInfoMonitor");
+constexpr const char* NetworkInfoMonitorGet = FLUMEN_GETTER_DOC("Returns the monitors, in the order they were added.",
+                                                                "The monitors", "NetworkInfoMonitorList");
+constexpr const char* NetworkInfoMonitorRemove =
+    "\n\nRemoves a monitor: its history and samples are destroyed and the endpoint is told to drop it, without "
+    "waiting for an answer. A monitor of another device is ignored.\n\n:param monitor: The monitor\n:type monitor: "
+    "NetworkInfoMonitor\n\n\n";
+
+// NetworkInfoMonitor and its samples
+constexpr const char* ResultHistoryGet = FLUMEN_GETTER_DOC("Returns the history of the monitor's samples.",
+                                                           "The history", "NetworkInfoMonitorResultHistory");
+constexpr const char* SampleTimestampGet = FLUMEN_GETTER_DOC(
+    "Returns the time at which the sample was taken.", "Nanoseconds since the epoch, whole seconds", "int");
+constexpr const char* SampleInterfaceGet = FLUMEN_GETTER_DOC("Returns the network interfaces of the sample.",
+                                                             "The interfaces", "NetworkInterfaceList");
+constexpr const char* SampleIntervalDurationGet = FLUMEN_GETTER_DOC("Returns the duration of the sample's interval.",
+                                                                    "Nanoseconds", "int");
 
 // NetworkInfo
 constexpr const char* InterfaceGet = FLUMEN_GETTER_DOC(
@@ -120,17 +214,79 @@ constexpr const char* WiFiLinkGet = FLUMEN_GETTER_DOC(
 }  // namespace doc
 
 using API::DeviceInfo;
+using API::HTTPClientMobile;
 using API::NetworkInfo;
+using API::NetworkInfoMonitor;
+using API::NetworkInfoMonitorResultData;
+using API::NetworkInfoMonitorResultHistory;
 using API::NetworkInterface;
 using API::WiFiLink;
 
+using Int32 = Texts<"", "int32_t">;
+using MethodByValue = Form<static_cast<void (HTTPClientMobile::*)(API::HTTPRequestMethod)>(
+                               &HTTPClientMobile::HttpMethodSet),
+                           "API::HTTPClientMobile::HttpMethodSet">;
+using MethodByName = Form<static_cast<void (HTTPClientMobile::*)(const std::string&)>(&HTTPClientMobile::HttpMethodSet),
+                          "API::HTTPClientMobile::HttpMethodSet">;
+
 const BindingFile deviceInfo(TableOrder::DeviceInfo, [](Module& module) {
+    // Entries without a doc string are left out of the documented interface.
+    module.cls<HTTPClientMobile, API::AbstractObject>("HTTPClientMobile")
+        .method<"HTTPClientMobile_RequestStatusGet", &HTTPClientMobile::RequestStatusGet>()
+        .method<"HTTPClientMobile_ErrorMessageGet", &HTTPClientMobile::ErrorMessageGet>()
+        .method<"HTTPClientMobile_RequestSizeSet", &HTTPClientMobile::RequestSizeSet>(doc::RequestSizeSet)
+        .method<"HTTPClientMobile_RequestSizeGet", &HTTPClientMobile::RequestSizeGet>(doc::RequestSizeGet)
+        .method<"HTTPClientMobile_RequestDurationSet", &HTTPClientMobile::RequestDurationSet>(doc::RequestDurationSet)
+        .method<"HTTPClientMobile_RequestDurationGet", &HTTPClientMobile::RequestDurationGet>(doc::RequestDurationGet)
+        .method<"HTTPClientMobile_LocalPortSet", &HTTPClientMobile::LocalPortSet, Int32>(doc::LocalPortSet)
+        .method<"HTTPClientMobile_LocalPortGet", &HTTPClientMobile::LocalPortGet>(doc::LocalPortGet)
+        .method<"HTTPClientMobile_RemoteAddressSet", &HTTPClientMobile::RemoteAddressSet>(doc::RemoteAddressSet)
+        .method<"HTTPClientMobile_RemoteAddressGet", &HTTPClientMobile::RemoteAddressGet>(doc::RemoteAddressGet)
+        .method<"HTTPClientMobile_RemotePortSet", &HTTPClientMobile::RemotePortSet, Int32>(doc::RemotePortSet)
+        .method<"HTTPClientMobile_RemotePortGet", &HTTPClientMobile::RemotePortGet>(doc::RemotePortGet)
+        .method<"HTTPClientMobile_HttpSessionInfoGet", &HTTPClientMobile::HttpSessionInfoGet>()
+        .method<"HTTPClientMobile_HttpSessionInfoDestroy", &HTTPClientMobile::HttpSessionInfoDestroy>()
+        .method<"HTTPClientMobile_RequestInitialTimeToWaitGet", &HTTPClientMobile::RequestInitialTimeToWaitGet>(
+            doc::RequestInitialTimeToWaitGet)
+        .method<"HTTPClientMobile_RequestInitialTimeToWaitSet", &HTTPClientMobile::RequestInitialTimeToWaitSet>(
+            doc::RequestInitialTimeToWaitSet)
+        .overloaded<"HTTPClientMobile_HttpMethodSet", MethodByValue, MethodByName>(doc::HttpMethodSet)
+        .method<"HTTPClientMobile_HttpMethodGet", &HTTPClientMobile::HttpMethodGet>(doc::HttpMethodGet)
+        .overloaded<"HTTPClientMobile_LatencyEnable",
+                    Form<&HTTPClientMobile::LatencyEnable, "API::HTTPClientMobile::LatencyEnable">,
+                    Form<&HTTPClientMobile::LatencyEnable, "API::HTTPClientMobile::LatencyEnable", Defaults<true>>>()
+        .method<"HTTPClientMobile_RequestRateLimitSet", &HTTPClientMobile::RequestRateLimitSet>(
+            doc::RequestRateLimitSet)
+        .method<"HTTPClientMobile_RequestRateLimitGet", &HTTPClientMobile::RequestRateLimitGet>(
+            doc::RequestRateLimitGet)
+        .method<"HTTPClientMobile_RestartIsEnabled", &HTTPClientMobile::RestartIsEnabled>(doc::RestartIsEnabled)
+        .method<"HTTPClientMobile_RestartEnable", &HTTPClientMobile::RestartEnable>(doc::RestartEnable)
+        .method<"HTTPClientMobile_TcpPragueEnable", &HTTPClientMobile::TcpPragueEnable>(doc::TcpPragueEnable)
+        .method<"HTTPClientMobile_TcpPragueIsEnabled", &HTTPClientMobile::TcpPragueIsEnabled>(doc::TcpPragueIsEnabled)
+        .method<"HTTPClientMobile_ClientIdGet", &HTTPClientMobile::ClientIdGet>(doc::ClientIdGet)
+        .method<"HTTPClientMobile_ServerIdGet", &HTTPClientMobile::ServerIdGet>(doc::ServerIdGet)
+        .method<"HTTPClientMobile_ServerClientIdGet", &HTTPClientMobile::ServerClientIdGet>(doc::ServerClientIdGet)
+        .method<"HTTPClientMobile_ResultGet", &HTTPClientMobile::ResultGet>()
+        .method<"HTTPClientMobile_ResultHistoryGet", &HTTPClientMobile::ResultHistoryGet>()
+        .method<"HTTPClientMobile_HistorySamplingIntervalDurationGet",
+                &HTTPClientMobile::HistorySamplingIntervalDurationGet>()
+        .method<"HTTPClientMobile_HistorySamplingIntervalDurationSet",
+                &HTTPClientMobile::HistorySamplingIntervalDurationSet>()
+        .method<"HTTPClientMobile_TypeOfServiceSet", &HTTPClientMobile::TypeOfServiceSet, Int32>(
+            doc::TypeOfServiceSet)
+        .method<"HTTPClientMobile_TypeOfServiceGet", &HTTPClientMobile::TypeOfServiceGet>(doc::TypeOfServiceGet);
+    objectList<"HTTPClientMobileList", HTTPClientMobile>(module);
+
     module.cls<DeviceInfo, API::AbstractObject>("DeviceInfo")
         .method<"DeviceInfo_BatteryLevelGet", &DeviceInfo::BatteryLevelGet>(doc::BatteryLevelGet)
         .method<"DeviceInfo_GivenNameGet", &DeviceInfo::GivenNameGet>(doc::GivenNameGet)
         .method<"DeviceInfo_TypeGet", &DeviceInfo::TypeGet>(doc::DeviceTypeGet)
         .method<"DeviceInfo_OsTypeGet", &DeviceInfo::OsTypeGet>(doc::OsTypeGet)
         .method<"DeviceInfo_NetworkInfoGet", &DeviceInfo::NetworkInfoGet>(doc::NetworkInfoGet)
+        .method<"DeviceInfo_NetworkInfoMonitorAdd", &DeviceInfo::NetworkInfoMonitorAdd>(doc::NetworkInfoMonitorAdd)
+        .method<"DeviceInfo_NetworkInfoMonitorGet", &DeviceInfo::NetworkInfoMonitorGet>(doc::NetworkInfoMonitorGet)
+        .method<"DeviceInfo_NetworkInfoMonitorRemove", &DeviceInfo::NetworkInfoMonitorRemove>(
+            doc::NetworkInfoMonitorRemove)
         .method<"DeviceInfo_OsVersionGet", &DeviceInfo::OsVersionGet>(doc::OsVersionGet);
 
     module.cls<NetworkInfo, API::AbstractObject>("NetworkInfo")
@@ -140,6 +296,20 @@ const BindingFile deviceInfo(TableOrder::DeviceInfo, [](Module& module) {
         .method<"NetworkInfo_IPv6LinkLocalGet", &NetworkInfo::IPv6LinkLocalGet>(doc::IPv6LinkLocalGet)
         .method<"NetworkInfo_SSIDGet", &NetworkInfo::SSIDGet>(doc::SSIDGet)
         .method<"NetworkInfo_BSSIDGet", &NetworkInfo::BSSIDGet>(doc::BSSIDGet);
+
+    module.cls<NetworkInfoMonitorResultData, API::AbstractObject>("NetworkInfoMonitorResultData")
+        .method<"NetworkInfoMonitorResultData_TimestampGet", &NetworkInfoMonitorResultData::TimestampGet>(
+            doc::SampleTimestampGet)
+        .method<"NetworkInfoMonitorResultData_InterfaceGet", &NetworkInfoMonitorResultData::InterfaceGet>(
+            doc::SampleInterfaceGet)
+        .method<"NetworkInfoMonitorResultData_IntervalDurationGet",
+                &NetworkInfoMonitorResultData::IntervalDurationGet>(doc::SampleIntervalDurationGet);
+    objectList<"NetworkInfoMonitorResultList", NetworkInfoMonitorResultData>(module);
+    intervalHistoryEntries<"NetworkInfoMonitorResultHistory", "NetworkInfoMonitorResultData">(
+        module.cls<NetworkInfoMonitorResultHistory, API::AbstractRefreshableResult>("NetworkInfoMonitorResultHistory"));
+    module.cls<NetworkInfoMonitor, API::AbstractObject>("NetworkInfoMonitor")
+        .method<"NetworkInfoMonitor_ResultHistoryGet", &NetworkInfoMonitor::ResultHistoryGet>(doc::ResultHistoryGet);
+    objectList<"NetworkInfoMonitorList", NetworkInfoMonitor>(module);
 
     module.cls<WiFiLink, API::AbstractObject>("WiFiLink")
         .method<"WiFiLink_LinkIdGet", &WiFiLink::LinkIdGet>(doc::LinkIdGet)

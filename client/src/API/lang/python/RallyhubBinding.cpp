@@ -9,6 +9,7 @@
 
 #include "API/base/Capability.h"
 #include "API/base/DeviceInfo.h"
+#include "API/base/HTTPClientMobile.h"
 #include "API/base/Rallyhub.h"
 #include "API/base/RallyhubServiceInfo.h"
 #include "API/base/UserMobile.h"
@@ -126,6 +127,14 @@ constexpr const char* LogLevelGet = FLUMEN_GETTER_DOC("Returns the log level of 
 constexpr const char* LogLevelSet =
     "\n\nSets the log level of the endpoint application.\n\n:param level: One of the LogLevel_ constants\n"
     ":type level: int\n\n\n";
+constexpr const char* ProtocolHttpClientAdd = FLUMEN_GETTER_DOC(
+    "Creates an HTTP client on the endpoint; the endpoint's scenario runs its request.", "The new client",
+    "HTTPClientMobile");
+constexpr const char* ProtocolHttpClientGet = FLUMEN_GETTER_DOC("Returns the endpoint's HTTP clients.", "The clients",
+                                                                "HTTPClientMobileList");
+constexpr const char* ProtocolHttpClientRemove =
+    "\n\nDestroys an HTTP client of the endpoint; one of another endpoint is ignored.\n\n:param client: The "
+    "client\n:type client: HTTPClientMobile\n\n\n";
 constexpr const char* Prepare =
     "\n\nPrepares the scenario and waits for the endpoint's answer (or collects the answer to PrepareAsync).\n\n"
     ":raises ResponseTimeout: when the endpoint does not answer in time; the request stays pending\n\n\n";
@@ -235,6 +244,12 @@ const BindingFile rallyhubs(TableOrder::Rallyhub, [](Module& module) {
         .method<"WirelessEndpoint_LogClear", &WirelessEndpoint::LogClear>(doc::LogClear)
         .method<"WirelessEndpoint_LogLevelGet", &WirelessEndpoint::LogLevelGet>(doc::LogLevelGet)
         .method<"WirelessEndpoint_LogLevelSet", &WirelessEndpoint::LogLevelSet>(doc::LogLevelSet)
+        .method<"WirelessEndpoint_ProtocolHttpClientAdd", &WirelessEndpoint::ProtocolHttpClientAdd>(
+            doc::ProtocolHttpClientAdd)
+        .method<"WirelessEndpoint_ProtocolHttpClientGet", &WirelessEndpoint::ProtocolHttpClientGet>(
+            doc::ProtocolHttpClientGet)
+        .method<"WirelessEndpoint_ProtocolHttpClientRemove", &WirelessEndpoint::ProtocolHttpClientRemove>(
+            doc::ProtocolHttpClientRemove)
         .method<"WirelessEndpoint_Prepare", &WirelessEndpoint::Prepare>(doc::Prepare)
         .method<"WirelessEndpoint_PrepareAsync", &WirelessEndpoint::PrepareAsync>(doc::PrepareAsync)
         .method<"WirelessEndpoint_Start", &WirelessEndpoint::Start>(doc::Start)

@@ -5,10 +5,11 @@
 //   historyEntries<"StreamResultHistory", "StreamResultData", "int64_t">(
 //       module.cls<API::StreamResultHistory, API::AbstractRefreshableResult>("StreamResultHistory"));
 //
-// `SettingText` is the type text of the two sampling setters' argument ("" for
-// the default spelling), `TimeText` that of the lookups by time, `IndexText`
-// that of the lookups by position, `AddedIn` the version that the lookups by
-// time and the latest samples came with.
+// `intervalHistoryEntries` gives the entries of a history without cumulative
+// samples or buffer length. `SettingText` is the type text of the two sampling
+// setters' argument ("" for the default spelling), `TimeText` that of the
+// lookups by time, `IndexText` that of the lookups by position, `AddedIn` the
+// version that the lookups by time and the latest samples came with.
 #pragma once
 
 #include <cstddef>
@@ -43,8 +44,15 @@ inline constexpr auto kRaisingGetterDoc = Join<"\n\n", Description, "\n\n:return
 
 }  // namespace Detail
 
+// The entries of a history that keeps interval samples only and has no
+// buffer length setting (a monitor's samples), in the same order: Clear, the
+// sampling interval, the interval lookups and the refresh time stamp.
 template <FixedString Class, FixedString Sample, FixedString SettingText = "", FixedString TimeText = "std::int64_t",
-          FixedString IndexText = "", FixedString AddedIn = "2.2", class H>
+          FixedString IndexText = "", class H>
+ClassBuilder<H> intervalHistoryEntries(ClassBuilder<H> cls);
+
+template <FixedString Class, FixedString Sample, FixedString SettingText = "", FixedString TimeText = "std::int64_t",
+          FixedString IndexText = "", bool Complete = true, FixedString AddedIn = "2.2", class H>
 ClassBuilder<H> historyEntries(ClassBuilder<H> cls) {
     using SettingTexts = Texts<"", SettingText>;
     using TimeTexts = Texts<"", TimeText>;
@@ -98,29 +106,43 @@ ClassBuilder<H> historyEntries(ClassBuilder<H> cls) {
     static constexpr auto& kRefreshTimestampGet = kGetterDoc<
         "Returns the server time at which the current history was requested.", "Nanoseconds since the epoch", "int">;
 
-    return cls.template method<Join<Class, "_Clear">(), &H::Clear>(kClear)
+    cls.template method<Join<Class, "_Clear">(), &H::Clear>(kClear)
         .template method<Join<Class, "_SamplingIntervalDurationGet">(), &H::SamplingIntervalDurationGet>(
             kIntervalDurationGet.value)
         .template method<Join<Class, "_SamplingIntervalDurationSet">(), &H::SamplingIntervalDurationSet,
-                         SettingTexts>(kIntervalDurationSet)
-        .template method<Join<Class, "_SamplingBufferLengthGet">(), &H::SamplingBufferLengthGet>(
-            kBufferLengthGet.value)
-        .template method<Join<Class, "_SamplingBufferLengthSet">(), &H::SamplingBufferLengthSet, SettingTexts>(
-            kBufferLengthSet)
-        .template method<Join<Class, "_CumulativeGet">(), &H::CumulativeGet, AsTuple>(kCumulativeGet.value)
-        .template method<Join<Class, "_IntervalGet">(), &H::IntervalGet, AsTuple>(kIntervalGet.value)
-        .template method<Join<Class, "_CumulativeGetByIndex">(), &H::CumulativeGetByIndex, IndexTexts>(
-            kCumulativeGetByIndex.value)
-        .template method<Join<Class, "_IntervalGetByIndex">(), &H::IntervalGetByIndex, IndexTexts>(
-            kIntervalGetByIndex.value)
-        .template method<Join<Class, "_CumulativeGetByTime">(), &H::CumulativeGetByTime, TimeTexts>(
-            kCumulativeGetByTime.value)
-        .template method<Join<Class, "_IntervalGetByTime">(), &H::IntervalGetByTime, TimeTexts>(kIntervalGetByTime.value)
-        .template method<Join<Class, "_CumulativeLatestGet">(), &H::CumulativeLatestGet>(kCumulativeLatestGet.value)
-        .template method<Join<Class, "_IntervalLatestGet">(), &H::IntervalLatestGet>(kIntervalLatestGet.value)
-        .template method<Join<Class, "_CumulativeLengthGet">(), &H::CumulativeLengthGet>(kCumulativeLengthGet.value)
-        .template method<Join<Class, "_IntervalLengthGet">(), &H::IntervalLengthGet>(kIntervalLengthGet.value)
+                         SettingTexts>(kIntervalDurationSet);
+    if constexpr (Complete)
+        cls.template method<Join<Class, "_SamplingBufferLengthGet">(), &H::SamplingBufferLengthGet>(
+               kBufferLengthGet.value)
+            .template method<Join<Class, "_SamplingBufferLengthSet">(), &H::SamplingBufferLengthSet, SettingTexts>(
+                kBufferLengthSet)
+            .template method<Join<Class, "_CumulativeGet">(), &H::CumulativeGet, AsTuple>(kCumulativeGet.value);
+    cls.template method<Join<Class, "_IntervalGet">(), &H::IntervalGet, AsTuple>(kIntervalGet.value);
+    if constexpr (Complete)
+        cls.template method<Join<Class, "_CumulativeGetByIndex">(), &H::CumulativeGetByIndex, IndexTexts>(
+            kCumulativeGetByIndex.value);
+    cls.template method<Join<Class, "_IntervalGetByIndex">(), &H::IntervalGetByIndex, IndexTexts>(
+        kIntervalGetByIndex.value);
+    if constexpr (Complete)
+        cls.template method<Join<Class, "_CumulativeGetByTime">(), &H::CumulativeGetByTime, TimeTexts>(
+            kCumulativeGetByTime.value);
+    cls.template method<Join<Class, "_IntervalGetByTime">(), &H::IntervalGetByTime, TimeTexts>(
+        kIntervalGetByTime.value);
+    if constexpr (Complete)
+        cls.template method<Join<Class, "_CumulativeLatestGet">(), &H::CumulativeLatestGet>(
+            kCumulativeLatestGet.value);
+    cls.template method<Join<Class, "_IntervalLatestGet">(), &H::IntervalLatestGet>(kIntervalLatestGet.value);
+    if constexpr (Complete)
+        cls.template method<Join<Class, "_CumulativeLengthGet">(), &H::CumulativeLengthGet>(
+            kCumulativeLengthGet.value);
+    return cls.template method<Join<Class, "_IntervalLengthGet">(), &H::IntervalLengthGet>(kIntervalLengthGet.value)
         .template method<Join<Class, "_RefreshTimestampGet">(), &H::RefreshTimestampGet>(kRefreshTimestampGet.value);
+}
+
+template <FixedString Class, FixedString Sample, FixedString SettingText, FixedString TimeText, FixedString IndexText,
+          class H>
+ClassBuilder<H> intervalHistoryEntries(ClassBuilder<H> cls) {
+    return historyEntries<Class, Sample, SettingText, TimeText, IndexText, false>(cls);
 }
 
 }  // namespace PythonBinding

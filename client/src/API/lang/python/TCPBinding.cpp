@@ -177,7 +177,7 @@ const BindingFile tcp(TableOrder::TCP, [](Module& module) {
         .method<"TCPResultSnapshot_RefreshTimestampGet", &TCPResultSnapshot::RefreshTimestampGet>(
             Detail::kGetterDoc<"Returns the server time of the last fetch (not the counters' TimestampGet).",
                                "Nanoseconds since the epoch", "int">.value);
-    historyEntries<"TCPResultHistory", "TCPResultData", "int64_t", "std::int64_t", "std::size_t", "2.2.0">(
+    historyEntries<"TCPResultHistory", "TCPResultData", "int64_t", "std::int64_t", "std::size_t", true, "2.2.0">(
         module.cls<TCPResultHistory, API::AbstractRefreshableResult>("TCPResultHistory"));
     objectList<"TCPResultDataList", TCPResultData, Empty, Doc<Size, docs::sizeDeprecated>>(module);
 

@@ -1,7 +1,9 @@
 // The commands of a wireless endpoint on its Rallyhub ("MobileDevice."): the
 // endpoint object, its lock, log, heartbeat and scenario settings, the four
-// scenario steps, and the device and network information of the device. Every
-// command but Create carries the endpoint's RemoteId first.
+// scenario steps, the device and network information of the device, and its
+// network-information monitors. Every command but Create carries the
+// endpoint's RemoteId first (a monitor's commands after its creation: the
+// monitor's).
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 
 #include "Commands.h"
 #include "Corvane/Communication/Capabilities.h"
+#include "Corvane/Communication/NetworkInfoMonitorTypes.h"
 #include "Corvane/Communication/NetworkInfoTypes.h"
 #include "RemoteId.h"
 
@@ -70,5 +73,12 @@ struct DeviceGivenNameGet : RPC::Command<std::string, RemoteId> {};
 struct NetworkInfoExtendGet : RPC::Command<NetworkInfoExt, RemoteId> {};
 struct NetworkInfoGet : RPC::Command<NetworkInfo, RemoteId> {};
 struct DeviceIPv4Get : RPC::Command<std::string, RemoteId> {};
+
+// Network-information monitors: created on an endpoint, then addressed by their own id.
+struct NetworkInfoMonitorCreate : RPC::Command<RemoteId, RemoteId> {};
+struct NetworkInfoMonitorDestroy : RPC::Command<void, RemoteId> {};
+struct NetworkInfoMonitorHistoryGet : RPC::Command<NetworkInfoMonitorResultHistory, RemoteId> {};
+struct NetworkInfoMonitorIntervalDurationGet : RPC::Command<std::int64_t, RemoteId> {};
+struct NetworkInfoMonitorIntervalDurationSet : RPC::Command<void, RemoteId, std::int64_t> {};
 
 }  // namespace Corvane::Communication::MobileDevice

@@ -1,0 +1,101 @@
+#include "NetworkInfoMonitorResultData.h"
+
+#include "ChildObjects.h"
+#include "Corvane/Communication/MalformedReply.h"
+#include "Duration.h"
+#include "NetworkInfoMonitorResultHistory.h"
+
+namespace API {
+
+namespace MD = Corvane::Communication::MobileDevice;
+
+namespace Detail {
+
+NetworkInfoMonitorSampleValues ReadNetworkInfoMonitorSample(const MD::NetworkInfoMonitorResultData& record,
+                                                            const std::string& command) {
+    if (!record.timestamp)
+        throw Corvane::Communication::MalformedReply(command + ": a network-information sample without its time stamp");
+    NetworkInfoMonitorSampleValues values{*record.timestamp, record.intervalDuration, record.networkInfo, {}};
+    values.interfaces.reserve(record.networkInfo.interfaces.size());
+    for (const MD::InterfaceExt& interface : record.networkInfo.interfaces)
+        values.interfaces.push_back(ReadInterfaceRecord(interface));
+    return values;
+}
+
+}  // namespace Detail
+
+class NetworkInfoMonitorResultData::Impl {
+public:
+    explicit Impl(NetworkInfoMonitorResultData& owner) : owner(owner) {}
+
+    // Cannot fail but for memory: the values were read before.
+    void Apply(const Detail::NetworkInfoMonitorSampleValues& values) {
+        timestamp = values.timestamp;
+        intervalDuration = values.intervalDuration;
+        networkInfo = values.networkInfo;
+        read = values.interfaces;
+        for (const Detail::NetworkInterfaceValues& interface : values.interfaces) {
+            if (NetworkInterface* known = Find(interface.name)) known->Update(interface);
+            else interfaces.Add(new NetworkInterface(owner, interface));
+        }
+    }
+
+    NetworkInterface* Find(const std::string& name) const {
+        for (NetworkInterface* interface : interfaces.Get())
+            if (interface->NameGet() == name) return interface;
+        return nullptr;
+    }
+
+    Detail::NetworkInfoMonitorSampleValues Values() const { return {timestamp, intervalDuration, networkInfo, read}; }
+
+    NetworkInfoMonitorResultData& owner;
+    std::int64_t timestamp = 0;
+    std::int64_t intervalDuration = 0;
+    MD::NetworkInfoExt networkInfo;
+    // The interfaces of the last record, as read: what a newer sample of the same time hands over.
+    std::vector<Detail::NetworkInterfaceValues> read;
+    ChildObjects<NetworkInterface> interfaces;
+};
+
+NetworkInfoMonitorResultData::NetworkInfoMonitorResultData(NetworkInfoMonitorResultHistory& history,
+                                                           const Record& record, ResultDataType type)
+    : NetworkInfoMonitorResultData(
+          history, Detail::ReadNetworkInfoMonitorSample(record, "NetworkInfoMonitorResultData"), type) {}
+
+NetworkInfoMonitorResultData::NetworkInfoMonitorResultData(NetworkInfoMonitorResultHistory& history,
+                                                           const Detail::NetworkInfoMonitorSampleValues& values,
+                                                           ResultDataType type)
+    : ResultSample(history, "NetworkInfoMonitorResultData", type), impl_(std::make_unique<Impl>(*this)) {
+    impl_->Apply(values);
+}
+
+NetworkInfoMonitorResultData::~NetworkInfoMonitorResultData() = default;
+
+bool NetworkInfoMonitorResultData::Initialize() {
+    RegisterAttributeImpl("Snapshot.Type",
+                          [this] { return MetaData::ToStringImpl(TypeGet(), MetaData::Identity<ResultDataType>{}); });
+    RegisterAttributeImpl("Timestamp", [this] {
+        return MetaData::ToStringImpl(Duration(TimestampGet()), MetaData::Identity<Duration>{});
+    });
+    RegisterAttributeImpl("Number of interfaces", [this] { return std::to_string(InterfaceGet().size()); });
+    return ResultSample::Initialize();
+}
+
+bool NetworkInfoMonitorResultData::Finalize() {
+    impl_.reset();
+    return ResultSample::Finalize();
+}
+
+void NetworkInfoMonitorResultData::update(const Record& record) {
+    impl_->Apply(Detail::ReadNetworkInfoMonitorSample(record, "NetworkInfoMonitorResultData"));
+}
+
+void NetworkInfoMonitorResultData::UpdateCounters(const NetworkInfoMonitorResultData& newer) noexcept {
+    impl_->Apply(newer.impl_->Values());
+}
+
+std::int64_t NetworkInfoMonitorResultData::TimestampGet() const { return impl_->timestamp; }
+std::int64_t NetworkInfoMonitorResultData::IntervalDurationGet() const { return impl_->intervalDuration; }
+std::vector<NetworkInterface*> NetworkInfoMonitorResultData::InterfaceGet() const { return impl_->interfaces.Get(); }
+
+}  // namespace API
