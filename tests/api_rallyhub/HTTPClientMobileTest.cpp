@@ -244,6 +244,9 @@ TEST_F(EndpointHttpClients, TheSessionInformationIsMadeOnceAndAgainAfterItsDestr
     EXPECT_EQ(info->ErrorMessageGet(), "");
     EXPECT_EQ(info->RequestStatusGet(), API::HTTPRequestStatus::Running);  // asked of the client
     EXPECT_EQ(Sent(), (std::vector<std::string>{"HTTP.Client.GetRequestStatus"}));
+    server.clearCalls();
+    EXPECT_THROW(info->TcpSessionInfoGet(), API::PrivateExceptions::UnsupportedConfig);  // no TCP view here
+    EXPECT_TRUE(Sent().empty());
 
     info->Destroy();
     ASSERT_TRUE(WaitForRequests(server, "HTTP.SessionInfo.Destroy", 1));

@@ -7,6 +7,7 @@
 #include "DataSize.h"
 #include "Duration.h"
 #include "HTTPClient.h"
+#include "ExceptionTree.h"
 #include "HTTPClientMobile.h"
 #include "HTTPResultHistory.h"
 #include "HTTPResultSnapshot.h"
@@ -161,6 +162,8 @@ HTTPResultHistory* HTTPSessionInfo::ResultHistoryGet() {
 }
 
 TCPSessionInfo* HTTPSessionInfo::TcpSessionInfoGet() {
+    // An endpoint reports no TCP view of its requests.
+    if (impl_->endpointClient) throw PrivateExceptions::UnsupportedConfig();
     if (!impl_->tcp) impl_->tcp.emplace(new TCPSessionInfo(*this));
     return impl_->tcp->Get();
 }
