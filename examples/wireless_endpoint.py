@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
-"""Wireless endpoint: lock a device of a Rallyhub, describe it, prepare and start its scenario.
+"""Wireless endpoint: lock devices of a Rallyhub, describe one, send UDP between two, run the scenario.
 
     python3 examples/wireless_endpoint.py [HOST [PORT]]      (default 127.0.0.1 9101)
 
 The program connects to the Rallyhub, lists its devices, takes the first one,
-locks it, prints its device and network information, prepares the scenario
-(sending the request first and collecting the answer afterwards, as one does
-for many endpoints), starts it through the root at a common start time,
-follows its state until it runs, releases the lock and disconnects. It exits
-with 0 on success and 1 when the Rallyhub or the device cannot be used.
+locks it, prints its device and network information, and gives it a UDP
+stream to the second device when there is one. It prepares the scenario
+(sending the requests first and collecting the answers afterwards, as one
+does for many endpoints), starts it through the root at a common start time,
+follows the first device's state until it runs, waits for the stream's frames,
+prints what was sent, releases the locks and disconnects. It exits with 0 on
+success and 1 when the Rallyhub or the device cannot be used.
 """
 import argparse
 import sys
@@ -39,6 +41,34 @@ def describe(endpoint):
     print(f"  capabilities: {', '.join(supported)}")
 
 
+FRAMES = 20
+GAP_NS = 50_000_000  # 20 frames per second
+
+
+def add_traffic(sender, receiver):
+    """A stream of FRAMES UDP frames from `sender` to `receiver`; returns the stream."""
+    stream = sender.TxStreamAdd()
+    stream.FrameAdd().PayloadSet("00" * 64)
+    stream.DestinationAddressSet(receiver.DeviceInfoGet().NetworkInfoGet().IPv4Get())
+    stream.SourcePortSet(4000)
+    stream.DestinationPortSet(5000)
+    stream.NumberOfFramesSet(FRAMES)
+    stream.InterFrameGapSet(GAP_NS)
+    return stream
+
+
+def report(rallyhub, stream, wait_s):
+    """Waits until the stream has sent everything (at most `wait_s`) and prints its counters."""
+    deadline = time.monotonic() + wait_s
+    while True:
+        rallyhub.ResultsRefreshAll()
+        sent = stream.ResultGet().PacketCountGet()
+        if sent >= FRAMES or time.monotonic() > deadline:
+            break
+        time.sleep(0.2)
+    print(f"Sent {sent} frame(s), {stream.ResultGet().ByteCountGet()} bytes")
+
+
 def run(host, tcp_port):
     fm = flumen.FM()
     rallyhub = fm.RallyhubAdd(host, tcp_port)
@@ -54,6 +84,13 @@ def run(host, tcp_port):
     describe(endpoint)
 
     chosen = flumen.WirelessEndpointList([endpoint])
+    stream = None
+    if len(endpoints) > 1:
+        peer = endpoints[1]
+        peer.Lock(True)
+        stream = add_traffic(endpoint, peer)
+        print(f"Stream to {stream.DestinationAddressGet()}:{stream.DestinationPortGet()}")
+        chosen.append(peer)
     fm.WirelessEndpointsPrepareAsync(chosen)  # sends only
     fm.WirelessEndpointsPrepare(chosen)       # collects the answer
     print("Scenario prepared")
@@ -63,8 +100,11 @@ def run(host, tcp_port):
     while endpoint.StatusGet() != flumen.DeviceStatus_Running and time.monotonic() < deadline:
         time.sleep(0.2)
     print(f"State: {STATES[endpoint.StatusGet()]}")
+    if stream is not None:
+        report(rallyhub, stream, wait_s=FRAMES * GAP_NS / 1e9 + 5)
 
-    endpoint.Lock(False)
+    for locked in chosen:
+        locked.Lock(False)
     # Destroys the endpoint objects on the Rallyhub and closes the connection.
     fm.RallyhubRemove(rallyhub)
     return 0

@@ -76,4 +76,5 @@ FLUMEN_SIM_COMMAND_AREA_FOR(Rallyhub, ::Flumen::Sim::RoleMask(::Flumen::Sim::Sim
 
     Flumen::Sim::RegisterMobileDeviceCommands(sim, hub);
     Flumen::Sim::RegisterRallyhubControls(sim, hub);
+    Flumen::Sim::RegisterEndpointTrafficCommands(sim, hub);
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -79,6 +80,9 @@ struct SimDevice {
     // The endpoint that prepared the scenario, and when it starts.
     std::optional<Corvane::RPC::RemoteId> preparedBy;
     std::optional<std::int64_t> startTime;
+    // The last scenario run, [runStart, runEnd): the endpoints' traffic goes out within it.
+    std::optional<std::int64_t> runStart;
+    std::int64_t runEnd = 0;
     bool held = false;
     bool unavailable = false;
     // Codes a control sends instead of the real ones.
@@ -111,6 +115,11 @@ public:
     bool locked(SimDevice& device) { return !lockOwner(device).empty(); }
     void lock(const Corvane::RPC::RemoteId& endpointId, bool take);
     void appendLog(SimDevice& device, const std::string& line);
+    // "MobileDevice.ClearResult": every area that counts for endpoints clears the endpoint's counters.
+    void clearResults(const Corvane::RPC::RemoteId& endpointId);
+    void onClearResults(std::function<void(const Corvane::RPC::RemoteId&)> clear) {
+        resultClearers_.push_back(std::move(clear));
+    }
 
     // The scenario steps, run when the agent answers.
     void prepare(const Corvane::RPC::RemoteId& endpointId);
@@ -122,6 +131,7 @@ private:
     SimRallyhubConfig config_;
     std::vector<std::string> order_;
     std::map<std::string, SimDevice> devices_;
+    std::vector<std::function<void(const Corvane::RPC::RemoteId&)>> resultClearers_;
 };
 
 }  // namespace Flumen::Sim
@@ -132,5 +142,7 @@ namespace Flumen::Sim {
 // (RallyhubCommands.cpp) around one shared model.
 void RegisterMobileDeviceCommands(SimServer& sim, const std::shared_ptr<SimRallyhub>& hub);
 void RegisterRallyhubControls(SimServer& sim, const std::shared_ptr<SimRallyhub>& hub);
+// The endpoints' streams, frames and receivers (EndpointTrafficCommands.cpp).
+void RegisterEndpointTrafficCommands(SimServer& sim, const std::shared_ptr<SimRallyhub>& hub);
 
 }  // namespace Flumen::Sim

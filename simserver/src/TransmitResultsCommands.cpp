@@ -23,6 +23,7 @@
 #include "Corvane/Communication/TransmitResultCommands.h"
 #include "SimServer.h"
 #include "SimStream.h"
+#include "SimResultCommands.h"
 #include "SimTransmitCounters.h"
 
 namespace {
@@ -71,49 +72,20 @@ auto Snapshot(SimServer& sim, Object& object) {
 template <class Object>
 auto History(SimServer& sim, Object& object) {
     using Map = typename Sender<Object>::Map;
-    const std::int64_t duration = object.sampler.intervalDuration();
-    return object.sampler.template history<Map>(sim.clock().now(), [&](const SimSampler::Window& window) {
-        const FrameCounts cumulative = Sender<Object>::sent(sim, object, object.countedAfter, window.end);
-        const FrameCounts interval =
-            window.first ? cumulative
-                         : Sender<Object>::sent(sim, object, std::max(object.countedAfter, window.stamp - 1),
-                                                window.end);
-        return std::make_pair(TransmitCounterMap<Map>(cumulative, window.stamp, duration),
-                              TransmitCounterMap<Map>(interval, window.stamp, duration));
-    });
-}
-
-// The single command and its batch, answering each id alike.
-template <class Cmd, class Object, class Answer>
-void Fetch(SimServer& sim, Answer answer) {
-    sim.command<Cmd>([&sim, answer](const RemoteId& id) { return answer(sim, sim.objects().get<Object>(id)); });
-    sim.command(Corvane::Communication::WireName<Cmd>() + "/Batch", [&sim, answer](const std::vector<RemoteId>& ids) {
-        std::vector<typename Cmd::result_type> records;
-        records.reserve(ids.size());
-        for (const RemoteId& id : ids) records.push_back(answer(sim, sim.objects().get<Object>(id)));
-        return records;
-    });
-}
-
-template <class Object, class GetDuration, class SetDuration, class GetLength, class SetLength>
-void Sampling(SimServer& sim) {
-    auto sampler = [&sim](const RemoteId& id) -> SimSampler& { return sim.objects().get<Object>(id).sampler; };
-    sim.command<GetDuration>([sampler](const RemoteId& id) { return sampler(id).intervalDuration(); });
-    sim.command<SetDuration>(
-        [sampler](const RemoteId& id, std::int64_t nanoseconds) { sampler(id).setIntervalDuration(nanoseconds); });
-    sim.command<GetLength>([sampler](const RemoteId& id) { return sampler(id).bufferLength(); });
-    sim.command<SetLength>([sampler](const RemoteId& id, std::int64_t length) { sampler(id).setBufferLength(length); });
+    return Flumen::Sim::TransmitHistory<Map>(
+        object.sampler, sim.clock().now(), object.countedAfter,
+        [&](std::int64_t after, std::int64_t upTo) { return Sender<Object>::sent(sim, object, after, upTo); });
 }
 
 }  // namespace
 
 FLUMEN_SIM_COMMAND_AREA(TransmitResults) {
-    Fetch<CS::GetHistoryCounters, SimStream>(sim, &History<SimStream>);
-    Sampling<SimStream, CS::GetIntervalDuration, CS::SetIntervalDuration, CS::GetIntervalBufferLength,
+    Flumen::Sim::Fetch<CS::GetHistoryCounters, SimStream>(sim, &History<SimStream>);
+    Flumen::Sim::Sampling<SimStream, CS::GetIntervalDuration, CS::SetIntervalDuration, CS::GetIntervalBufferLength,
              CS::SetIntervalBufferLength>(sim);
 
-    Fetch<CF::GetCumulativeSnapshot, SimFrame>(sim, &Snapshot<SimFrame>);
-    Fetch<CF::GetHistoryCounters, SimFrame>(sim, &History<SimFrame>);
-    Sampling<SimFrame, CF::GetIntervalDuration, CF::SetIntervalDuration, CF::GetIntervalBufferLength,
+    Flumen::Sim::Fetch<CF::GetCumulativeSnapshot, SimFrame>(sim, &Snapshot<SimFrame>);
+    Flumen::Sim::Fetch<CF::GetHistoryCounters, SimFrame>(sim, &History<SimFrame>);
+    Flumen::Sim::Sampling<SimFrame, CF::GetIntervalDuration, CF::SetIntervalDuration, CF::GetIntervalBufferLength,
              CF::SetIntervalBufferLength>(sim);
 }

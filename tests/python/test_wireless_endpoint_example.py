@@ -22,11 +22,12 @@ def test_example_locks_describes_prepares_and_starts(build_dir, rallyhub):
     result = _run(build_dir, "127.0.0.1", str(rallyhub.port))
     assert result.returncode == 0, result.stdout + result.stderr
     for expected in ["2 device(s)", f"Device {PHONE}", "Pixel 8", "Android 14", "wlan0", "SSID 'flumen-lab'",
-                     "link 2:", "capabilities: IPv4, IPv6", "Scenario prepared", "State: Running"]:
+                     "link 2:", "capabilities: IPv4, IPv6", "Stream to 10.20.0.16:5000", "Scenario prepared",
+                     "State: Running", "Sent 20 frame(s), 2120 bytes"]:
         assert expected in result.stdout, expected
     assert "Leaks detected" not in result.stderr
     names = rallyhub.log_names()
-    assert names.count("MobileDevice.Prepare") == 1
+    assert names.count("MobileDevice.Prepare") == 2
     assert names.count("RHDaemon.StartMobileDevices") == 1
     assert "MobileDevice.Destroy" in names
 

@@ -14,6 +14,7 @@
 #include "ExceptionTree.h"
 #include "Rallyhub.h"
 #include "ScenarioResponseTimeout.h"
+#include "StreamMobile.h"
 #include "Utils.h"
 
 namespace API {
@@ -119,6 +120,8 @@ public:
 
     Rallyhub& rallyhub;
     const std::string deviceIdentifier;
+    // The traffic families, released in reverse order: streams first.
+    ChildObjects<StreamMobile> txStreams;
     ChildObjects<Capability> capabilities;
     std::optional<ChildObject<DeviceInfo>> deviceInfo;
     WirelessEndpoint& endpoint;
@@ -176,6 +179,14 @@ void WirelessEndpoint::RefreshImpl() {
 }
 
 void WirelessEndpoint::ForgetRemoteObject() { destroyRemote_ = false; }
+
+StreamMobile* WirelessEndpoint::TxStreamAdd() { return impl_->txStreams.Add(new StreamMobile(*this)); }
+
+std::vector<StreamMobile*> WirelessEndpoint::TxStreamGet() { return impl_->txStreams.Get(); }
+
+void WirelessEndpoint::TxStreamRemove(StreamMobile& stream) {
+    if (impl_) impl_->txStreams.Remove(stream);
+}
 
 const std::string& WirelessEndpoint::DeviceIdentifierGet() const { return impl_->deviceIdentifier; }
 

@@ -29,6 +29,7 @@ namespace API {
 class Capability;
 class DeviceInfo;
 class Rallyhub;
+class StreamMobile;
 
 class WirelessEndpoint : public AbstractObject,
                          public Corvane::RPC::ClientObject<WirelessEndpoint>,
@@ -88,6 +89,14 @@ public:
     bool CapabilityIsSupported(const std::string& name) const;
 
     DeviceInfo* DeviceInfoGet() const;
+
+    // The endpoint's traffic objects, each family in order of creation. Add
+    // creates the object on the endpoint (its failure adds nothing), Get
+    // lists a copy, Remove destroys one; an object of another endpoint is
+    // ignored.
+    StreamMobile* TxStreamAdd();
+    std::vector<StreamMobile*> TxStreamGet();
+    void TxStreamRemove(StreamMobile& stream);
 
     void Prepare();
     void PrepareAsync();

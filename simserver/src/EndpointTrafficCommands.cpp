@@ -1,0 +1,210 @@
+// The traffic objects that clients create on wireless endpoints, in the
+// Rallyhub role (SimEndpointTraffic.h has the model):
+//
+//   "Stream.Create"               [endpoint id]      -> stream id
+//   "Stream.Destroy"              [id]
+//   "Stream.SetNumberOfFrames", "Stream.SetInterFrameGap", "Stream.SetInitialTimeToWait"
+//                                 [id, INT64]        InvalidConfig below 0
+//   "Stream.Get/SetLocalPort", "Stream.Get/SetRemotePort" [id(, INT32)]   0 until set
+//   "Stream.Get/SetRemoteAddress" [id(, STRING)]     "" until set
+//   "Stream.SetTypeOfService"     [id, INT32]
+//   "Stream.ClearCounters"        [id]
+//   "Stream.GetCounters", "Stream.GetHistoryCounters" [id] (and "/Batch"), the sampling settings
+//   "Frame.Create"                [stream id]        -> frame id; OnlyOneFrameAllowed for a second frame
+//   "Frame.Destroy"               [id]
+//   "Frame.SetPayload"            [id, STRING bytes]
+//   "Frame.ClearCounters"         [id]
+//   "Frame.GetCumulativeSnapshot", "Frame.GetHistoryCounters" [id] (and "/Batch"), the sampling settings
+//   "Frame.EnableTag", "Frame.GetTagFormat", "Frame.GetTagMetrics", "Frame.Get/SetTagPosition",
+//   "Frame.SetAutomaticTagPosition" [id, INT32 tag type, ...]   the time-stamp tag (type 0) only
+//
+// and the control
+//
+//   "Sim.Rallyhub.AnswerZero" [STRING command] -> LIST []   the next call of that getter answers 0 (or "")
+//
+// "MobileDevice.ClearResult" restarts the counting of the endpoint's objects.
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "Corvane/Communication/EndpointStreamCommands.h"
+#include "Corvane/Communication/FrameCommands.h"
+#include "Corvane/Communication/FrameTagCommands.h"
+#include "Corvane/Communication/ServerErrors.h"
+#include "Corvane/Communication/StreamCommands.h"
+#include "Corvane/Communication/TransmitResultCommands.h"
+#include "SimEndpointTraffic.h"
+#include "SimRallyhub.h"
+#include "SimResultCommands.h"
+#include "SimServer.h"
+#include "SimTransmitCounters.h"
+
+namespace Flumen::Sim {
+
+namespace {
+
+namespace CC = Corvane::Communication;
+namespace CS = Corvane::Communication::Stream;
+namespace CF = Corvane::Communication::Frame;
+using Corvane::RPC::ClientSession;
+using Hub = std::shared_ptr<SimRallyhub>;
+
+// Where the time-stamp tag sits when the endpoint places it, and how it looks.
+constexpr std::int32_t kTagLength = 10;
+
+void RefuseNegative(const char* what, std::int64_t value) {
+    if (value < 0) throw CC::InvalidConfig(std::string(what) + " " + std::to_string(value) + " is below 0");
+}
+
+void RefuseOtherTag(std::int32_t type) {
+    if (type != 0) throw CC::InvalidConfig("an endpoint's frame has the time-stamp tag (0) only, not " +
+                                           std::to_string(type));
+}
+
+// The getters a control made answer 0 (or "") on their next call.
+class ZeroAnswers {
+public:
+    void arm(const std::string& command) { armed_.insert(command); }
+    template <class C, class T>
+    T answer(T value) {
+        if (armed_.erase(CC::WireName<C>()) != 0) return T{};
+        return value;
+    }
+
+private:
+    std::set<std::string> armed_;
+};
+
+}  // namespace
+
+void RegisterEndpointTrafficCommands(SimServer& sim, const Hub& hub) {
+    auto traffic = std::make_shared<SimEndpointTraffic>(sim, *hub);
+    auto zero = std::make_shared<ZeroAnswers>();
+    hub->onClearResults([traffic](const RemoteId& endpoint) { traffic->clear(endpoint); });
+    sim.controlCommand("Sim.Rallyhub.AnswerZero", [zero](const std::string& command) { zero->arm(command); });
+
+    auto stream = [&sim](const RemoteId& id) -> SimEndpointStream& { return sim.objects().get<SimEndpointStream>(id); };
+    auto frame = [&sim](const RemoteId& id) -> SimEndpointFrame& { return sim.objects().get<SimEndpointFrame>(id); };
+
+    sim.command<CS::Create>([&sim, hub](ClientSession& session, const RemoteId& endpoint) {
+        hub->endpoint(endpoint);
+        return sim.objects().create<SimEndpointStream>(&session, endpoint).getRemoteId();
+    });
+    sim.command<CS::Destroy>([&sim, stream](const RemoteId& id) {
+        if (const auto frameId = stream(id).frame) sim.objects().destroy(*frameId);
+        sim.objects().destroy(id);
+    });
+    sim.command<CS::SetNumberOfFrames>([stream](const RemoteId& id, std::int64_t frames) {
+        RefuseNegative("number of frames", frames);
+        stream(id).numberOfFrames = frames;
+    });
+    sim.command<CS::SetInterFrameGap>([stream](const RemoteId& id, std::int64_t gap) {
+        RefuseNegative("inter-frame gap", gap);
+        stream(id).interFrameGap = gap;
+    });
+    sim.command<CS::SetInitialTimeToWait>([stream](const RemoteId& id, std::int64_t wait) {
+        RefuseNegative("initial time to wait", wait);
+        stream(id).initialTimeToWait = wait;
+    });
+    sim.command<CS::GetLocalPort>(
+        [stream, zero](const RemoteId& id) { return zero->answer<CS::GetLocalPort>(stream(id).localPort); });
+    sim.command<CS::SetLocalPort>([stream](const RemoteId& id, std::int32_t port) { stream(id).localPort = port; });
+    sim.command<CS::GetRemotePort>(
+        [stream, zero](const RemoteId& id) { return zero->answer<CS::GetRemotePort>(stream(id).remotePort); });
+    sim.command<CS::SetRemotePort>([stream](const RemoteId& id, std::int32_t port) { stream(id).remotePort = port; });
+    sim.command<CS::GetRemoteAddress>([stream, zero](const RemoteId& id) {
+        return zero->answer<CS::GetRemoteAddress>(stream(id).remoteAddress);
+    });
+    sim.command<CS::SetRemoteAddress>(
+        [stream](const RemoteId& id, const std::string& address) { stream(id).remoteAddress = address; });
+    sim.command<CS::SetTypeOfService>(
+        [stream](const RemoteId& id, std::int32_t typeOfService) { stream(id).typeOfService = typeOfService; });
+    sim.command<CS::ClearCounters>([&sim, stream](const RemoteId& id) { stream(id).clear(sim.clock().now()); });
+
+    auto streamSent = [traffic](const SimEndpointStream& target) {
+        return [traffic, &target](std::int64_t after, std::int64_t upTo) { return traffic->sent(target, after, upTo); };
+    };
+    auto frameSent = [&sim, traffic](const SimEndpointFrame& target) {
+        return [&sim, traffic, &target](std::int64_t after, std::int64_t upTo) {
+            const auto* owner = sim.objects().find<SimEndpointStream>(target.stream);
+            return owner ? traffic->sent(*owner, after, upTo) : FrameCounts{};
+        };
+    };
+    Fetch<CS::GetCounters, SimEndpointStream>(sim, [streamSent](SimServer& server, SimEndpointStream& target) {
+        const std::int64_t now = server.clock().now();
+        target.sampler.start(now);
+        return CS::StreamResult(now, TransmitCounterMap<CS::CounterMap>(streamSent(target)(target.countedAfter, now),
+                                                                        now, target.sampler.intervalDuration()));
+    });
+    Fetch<CS::GetHistoryCounters, SimEndpointStream>(sim, [streamSent](SimServer& server, SimEndpointStream& target) {
+        return TransmitHistory<CS::CounterMap>(target.sampler, server.clock().now(), target.countedAfter,
+                                               streamSent(target));
+    });
+    Sampling<SimEndpointStream, CS::GetIntervalDuration, CS::SetIntervalDuration, CS::GetIntervalBufferLength,
+             CS::SetIntervalBufferLength>(sim);
+
+    sim.command<CF::Create>([&sim, stream](ClientSession& session, const RemoteId& streamId) {
+        SimEndpointStream& owner = stream(streamId);
+        if (owner.frame) throw CC::OnlyOneFrameAllowed("Only one frame per stream is supported on a mobile device");
+        const RemoteId id = sim.objects().create<SimEndpointFrame>(&session, streamId).getRemoteId();
+        owner.frame = id;
+        return id;
+    });
+    sim.command<CF::Destroy>([&sim, frame](const RemoteId& id) {
+        const RemoteId streamId = frame(id).stream;
+        sim.objects().destroy(id);
+        if (auto* owner = sim.objects().find<SimEndpointStream>(streamId); owner && owner->frame == id)
+            owner->frame.reset();
+    });
+    sim.command<CF::SetPayload>(
+        [frame](const RemoteId& id, const std::vector<std::uint8_t>& payload) { frame(id).payload = payload; });
+    sim.command<CF::ClearCounters>([&sim, frame](const RemoteId& id) { frame(id).clear(sim.clock().now()); });
+    Fetch<CF::GetCumulativeSnapshot, SimEndpointFrame>(sim, [frameSent](SimServer& server, SimEndpointFrame& target) {
+        const std::int64_t now = server.clock().now();
+        target.sampler.start(now);
+        return CF::Result(now, TransmitCounterMap<CF::CounterMap>(frameSent(target)(target.countedAfter, now), now,
+                                                                  target.sampler.intervalDuration()));
+    });
+    Fetch<CF::GetHistoryCounters, SimEndpointFrame>(sim, [frameSent](SimServer& server, SimEndpointFrame& target) {
+        return TransmitHistory<CF::CounterMap>(target.sampler, server.clock().now(), target.countedAfter,
+                                               frameSent(target));
+    });
+    Sampling<SimEndpointFrame, CF::GetIntervalDuration, CF::SetIntervalDuration, CF::GetIntervalBufferLength,
+             CF::SetIntervalBufferLength>(sim);
+
+    sim.command<CF::EnableTag>([frame](const RemoteId& id, std::int32_t type, bool enable) {
+        RefuseOtherTag(type);
+        frame(id).timeStampTag = enable;
+    });
+    // As the test server reports it: ten-nanosecond time stamps.
+    sim.command(CC::WireName<CF::GetTagFormat>(), [frame](const RemoteId& id, std::int32_t type) {
+        frame(id);
+        RefuseOtherTag(type);
+        return std::tuple<std::int32_t, std::int32_t>(0, 2);
+    });
+    sim.command<CF::GetTagMetrics>([frame](const RemoteId& id, std::int32_t type) {
+        frame(id);
+        RefuseOtherTag(type);
+        packet::TagMetrics metrics;
+        metrics.length = kTagLength;
+        metrics.alignment = 1;
+        return metrics;
+    });
+    sim.command<CF::GetTagPosition>([frame](const RemoteId& id, std::int32_t type) {
+        RefuseOtherTag(type);
+        return frame(id).tagPosition.value_or(kTagLength);
+    });
+    sim.command<CF::SetTagPosition>([frame](const RemoteId& id, std::int32_t type, std::int32_t position) {
+        RefuseOtherTag(type);
+        frame(id).tagPosition = position;
+    });
+    sim.command<CF::SetAutomaticTagPosition>([frame](const RemoteId& id, std::int32_t type) {
+        RefuseOtherTag(type);
+        frame(id).tagPosition.reset();
+    });
+}
+
+}  // namespace Flumen::Sim

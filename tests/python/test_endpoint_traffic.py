@@ -1,0 +1,220 @@
+"""The traffic of wireless endpoints from Python, end to end against the stand-in
+Rallyhub: a stream from the phone to the iPhone carried on the stand-in's
+clock, the entries' argument and error texts, the lists, and objects that
+their endpoint or stream let go."""
+import pytest
+
+from rallyhub_standin import IPHONE, PHONE, rallyhub  # noqa: F401  (fixture)
+
+HOST = "127.0.0.1"
+SECOND = 1000000000
+IPHONE_ADDRESS = "10.20.0.16"
+PHONE_ADDRESS = "10.20.0.15"
+INVALID_CONFIG = "Corvane::Communication::InvalidConfig: InvalidConfig"
+
+
+@pytest.fixture
+def fm(flumen):
+    root = flumen.FM()
+    yield root
+    root.RallyhubRemoveAll()
+
+
+@pytest.fixture
+def hub(fm, rallyhub):
+    return fm.RallyhubAdd(HOST, rallyhub.port)
+
+
+@pytest.fixture
+def phone(hub):
+    return hub.DeviceGet(PHONE)
+
+
+@pytest.fixture
+def iphone(hub):
+    return hub.DeviceGet(IPHONE)
+
+
+@pytest.fixture
+def stream(phone):
+    return phone.TxStreamAdd()
+
+
+def run_scenario(flumen, hub, *endpoints):
+    """Locks, prepares and starts the endpoints together; returns the start time on the Rallyhub's clock."""
+    for endpoint in endpoints:
+        endpoint.Lock(True)
+    chosen = flumen.WirelessEndpointList(list(endpoints))
+    hub.DevicesPrepare(chosen)
+    return hub.DevicesStart(chosen)
+
+
+# -- the traffic --------------------------------------------------------------------
+
+
+def test_a_stream_sends_its_frames_on_the_clock(rallyhub, fm, hub, phone, iphone, stream, flumen):
+    frame = stream.FrameAdd()
+    frame.PayloadSet("00" * 58)
+    stream.DestinationAddressSet(IPHONE_ADDRESS)
+    stream.SourcePortSet(4000)
+    stream.DestinationPortSet(5000)
+    stream.NumberOfFramesSet(10)
+    stream.InterFrameGapSet(SECOND // 10)
+    stream.InitialTimeToWaitSet(SECOND // 2)
+    rallyhub.freeze_clock()
+    start = run_scenario(flumen, hub, phone, iphone)
+    rallyhub.advance_clock(start - rallyhub.clock() + SECOND // 2 + 3 * SECOND // 10)
+    snapshot = stream.ResultGet()
+    frame_snapshot = frame.ResultGet()
+    hub.ResultsRefreshAll()
+    # The stream's refresh replaced its snapshot: ask again.
+    snapshot = stream.ResultGet()
+    assert snapshot.PacketCountGet() == 4
+    assert snapshot.ByteCountGet() == 4 * 100
+    assert snapshot.TimestampFirstGet() == start + SECOND // 2
+    assert frame_snapshot.PacketCountGet() == 4
+    rallyhub.advance_clock(10 * SECOND)
+    hub.ResultsRefreshAll()
+    assert stream.ResultGet().PacketCountGet() == 10
+    assert frame.ResultGet().PacketCountGet() == 10
+    history = stream.ResultHistoryGet()
+    assert history.CumulativeGet()[-1].PacketCountGet() == 10
+
+    # The endpoint's own clear restarts its counting.
+    phone.ResultClear()
+    hub.ResultsRefreshAll()
+    assert stream.ResultGet().PacketCountGet() == 0
+
+
+def test_a_frame_that_never_reaches_a_device_is_still_sent(rallyhub, hub, phone, stream, flumen):
+    stream.FrameAdd()
+    stream.DestinationAddressSet("192.0.2.1")
+    stream.NumberOfFramesSet(3)
+    rallyhub.freeze_clock()
+    start = run_scenario(flumen, hub, phone)
+    rallyhub.advance_clock(start - rallyhub.clock() + SECOND)
+    stream.Refresh()
+    assert stream.ResultGet().PacketCountGet() == 3
+
+
+def test_a_stream_without_a_frame_sends_nothing(rallyhub, hub, phone, stream, flumen):
+    rallyhub.freeze_clock()
+    start = run_scenario(flumen, hub, phone)
+    rallyhub.advance_clock(start - rallyhub.clock() + SECOND)
+    assert stream.ResultGet().PacketCountGet() == 0
+
+
+# -- settings and their errors ------------------------------------------------------------
+
+
+def test_settings_are_cached_after_the_endpoints_answer(rallyhub, stream, flumen):
+    assert (stream.NumberOfFramesGet(), stream.InterFrameGapGet(), stream.InitialTimeToWaitGet(),
+            stream.TypeOfServiceGet()) == (100, 10000000, 0, 0)
+    rallyhub.clear_log()
+    assert stream.SourcePortGet() == 0
+    assert stream.SourcePortGet() == 0
+    assert rallyhub.log_names() == ["Stream.GetLocalPort"] * 2
+    stream.SourcePortSet(8000)
+    rallyhub.clear_log()
+    assert stream.SourcePortGet() == 8000
+    assert rallyhub.log_names() == []
+
+    with pytest.raises(RuntimeError) as raised:
+        stream.SourcePortSet(0)
+    assert str(raised.value) == INVALID_CONFIG
+    assert rallyhub.log_names() == []
+    assert stream.SourcePortGet() == 8000
+    stream.SourcePortSet(65536)
+    assert rallyhub.log_names() == ["Stream.SetLocalPort"]
+    stream.SourcePortSet(True)
+    assert stream.SourcePortGet() == 1
+    stream.TypeOfServiceSet(-1)
+    assert stream.TypeOfServiceGet() == -1
+    stream.DestinationAddressSet("")
+    rallyhub.clear_log()
+    assert stream.DestinationAddressGet() == ""
+    assert rallyhub.log_names() == ["Stream.GetRemoteAddress"]
+    assert "Destination Address" in stream.DescriptionGet()
+
+
+def test_argument_errors_name_the_entry_and_the_type(stream, flumen):
+    cases = [
+        (stream.SourcePortSet, "8000", TypeError, "in method 'StreamMobile_SourcePortSet', argument 2 of type 'int32_t'"),
+        (stream.SourcePortSet, 4294967296, OverflowError,
+         "in method 'StreamMobile_SourcePortSet', argument 2 of type 'int32_t'"),
+        (stream.InterFrameGapSet, 1.5, TypeError, "in method 'StreamMobile_InterFrameGapSet', argument 2 of type 'int64'"),
+        (stream.DestinationAddressSet, None, ValueError,
+         "invalid null reference in method 'StreamMobile_DestinationAddressSet', argument 2 of type "
+         "'std::string const &'"),
+        (stream.FrameDestroy, None, ValueError,
+         "invalid null reference in method 'StreamMobile_FrameDestroy', argument 2 of type 'API::FrameMobile &'"),
+    ]
+    for call, argument, error, text in cases:
+        with pytest.raises(error) as raised:
+            call(argument)
+        assert str(raised.value) == text
+    with pytest.raises(TypeError) as raised:
+        flumen._flumen.StreamMobile_SourcePortGet(5)
+    assert str(raised.value) == "in method 'StreamMobile_SourcePortGet', argument 1 of type 'API::StreamMobile const *'"
+
+
+def test_payload_texts(rallyhub, stream, flumen):
+    frame = stream.FrameAdd()
+    assert frame.PayloadGet() == "0" * 120
+    frame.PayloadSet("0x0A 0x0b")
+    assert frame.PayloadGet() == "0a0b"
+    for text, message in [("012", "std::invalid_argument: Byte string length is not an even number: 012"),
+                          ("zz", "std::out_of_range: Byte string contains non-hexadecimal characters: zz"),
+                          ("0X01", "std::out_of_range: Byte string contains non-hexadecimal characters: 0X01")]:
+        with pytest.raises(RuntimeError) as raised:
+            frame.PayloadSet(text)
+        assert str(raised.value) == message
+    assert frame.PayloadGet() == "0a0b"
+    frame.PayloadSet("")
+    assert frame.PayloadGet() == ""
+    with pytest.raises(flumen.ConfigError, match="Only one frame per stream is supported on a mobile device"):
+        stream.FrameAdd()
+    assert frame.StreamGet().DescriptionGet() == stream.DescriptionGet()
+    tag = frame.FrameTagTimeGet()
+    assert isinstance(tag, flumen.FrameTagTx)
+    assert not tag.IsEnabled()
+
+
+# -- lists and objects that are gone --------------------------------------------------------
+
+
+def test_lists_are_copies(phone, flumen):
+    streams = phone.TxStreamGet()
+    assert isinstance(streams, flumen.StreamMobileList) and not streams
+    first = phone.TxStreamAdd()
+    second = phone.TxStreamAdd()
+    assert len(streams) == 0
+    listed = phone.TxStreamGet()
+    assert len(listed) == listed.size() == 2
+    frames = first.FrameGet()
+    assert isinstance(frames, flumen.FrameMobileList) and not frames
+    first.FrameAdd()
+    assert len(first.FrameGet()) == 1 and len(frames) == 0
+    assert not hasattr(frames, "size")
+    assert len(flumen.StreamMobileList([first, second, None])) == 3
+    with pytest.raises(TypeError):
+        phone.TxStreamRemove(first.FrameGet()[0])
+
+
+def test_objects_of_a_removed_stream_raise_reference_error(phone, stream):
+    frame = stream.FrameAdd()
+    snapshot = stream.ResultGet()
+    stream.Refresh()
+    with pytest.raises(ReferenceError):
+        snapshot.PacketCountGet()
+    stream.ResultGet().PacketCountGet()
+    listed = phone.TxStreamGet()
+    phone.TxStreamRemove(stream)
+    for stale in (lambda: stream.NumberOfFramesGet(), lambda: frame.PayloadGet(), lambda: listed[0]):
+        with pytest.raises(ReferenceError):
+            stale()
+    stream_again = phone.TxStreamAdd()
+    frame_again = stream_again.FrameAdd()
+    stream_again.FrameDestroy(frame_again)
+    with pytest.raises(ReferenceError):
+        frame_again.PayloadGet()
