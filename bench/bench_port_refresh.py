@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Refreshing 1,000 port snapshots: one batched ResultsRefresh beside 1,000
-single Refresh calls, against flumen-simserver in the same run.
+"""Refreshing 1,000 results of each kind (port snapshots, basic trigger
+snapshots and histories, out-of-sequence snapshots): one batched
+ResultsRefresh beside 1,000 single Refresh calls, against flumen-simserver in
+the same run.
 
-    python3 bench/bench_port_refresh.py [BUILD_DIR] [PORTS]
+    python3 bench/bench_port_refresh.py [BUILD_DIR] [COUNT]
 
 BUILD_DIR (default: $FLUMEN_BUILD_DIR or build) must hold the build-tree
 package and flumen-simserver. Each way runs five times; the best time counts.
@@ -34,30 +36,40 @@ def main():
     from flumenll import flumen
     from simserver import SimServer
 
+    timings = []
     with SimServer(build_dir) as sim:
         fm = flumen.FM()
         server = fm.ServerAdd("127.0.0.1", sim.port)
-        snapshots = [server.PortCreate(INTERFACES[i % len(INTERFACES)]).ResultGet() for i in range(count)]
-        batch = flumen.AbstractRefreshableResultList()
-        for snapshot in snapshots:
-            batch.append(snapshot)
+        ports = [server.PortCreate(INTERFACES[i % len(INTERFACES)]) for i in range(count)]
+        triggers = [port.RxTriggerBasicAdd() for port in ports]
+        kinds = [
+            ("port snapshots", [port.ResultGet() for port in ports]),
+            ("trigger snapshots", [trigger.ResultGet() for trigger in triggers]),
+            ("trigger histories", [trigger.ResultHistoryGet() for trigger in triggers]),
+            ("out-of-sequence snapshots", [port.RxOutOfSequenceBasicAdd().ResultGet() for port in ports]),
+        ]
+        for name, results in kinds:
+            batch = flumen.AbstractRefreshableResultList()
+            for result in results:
+                batch.append(result)
 
-        def batched():
-            fm.ResultsRefresh(batch)
+            def batched():
+                fm.ResultsRefresh(batch)
 
-        def single():
-            for snapshot in snapshots:
-                snapshot.Refresh()
+            def single():
+                for result in results:
+                    result.Refresh()
 
-        batched()
-        single()
-        batched_time = best_of(5, batched)
-        single_time = best_of(5, single)
+            batched()
+            single()
+            timings.append((name, best_of(5, batched), best_of(5, single)))
         fm.ServerRemoveAll()
 
-    print(f"{count} snapshots, one ResultsRefresh: {batched_time * 1e3:8.2f} ms")
-    print(f"{count} snapshots, single Refresh:     {single_time * 1e3:8.2f} ms")
-    print(f"single / batched:                     {single_time / batched_time:8.2f}")
+    for name, batched_time, single_time in timings:
+        print(f"{count} {name}:")
+        print(f"  one ResultsRefresh: {batched_time * 1e3:8.2f} ms")
+        print(f"  single Refresh:     {single_time * 1e3:8.2f} ms")
+        print(f"  single / batched:   {single_time / batched_time:8.2f}")
 
 
 if __name__ == "__main__":

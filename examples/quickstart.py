@@ -7,8 +7,9 @@ The program connects to the server, lists its physical and test interfaces,
 creates a port on each of the first two test interfaces, reads and sets their
 maximum frame size (MDL), gives them MAC and IPv4 addresses and lets each
 resolve the other's by ARP, starts and stops both ports with one request, sends
-100 frames from the first port to the second and prints what was sent and
-received, and prints the server's description. It exits with 0 on success and 1 when the
+100 frames from the first port to a basic trigger on the second, refreshes the
+stream's and the trigger's counters with one request and prints what was sent,
+received and lost, and prints the server's description. It exits with 0 on success and 1 when the
 server cannot be used.
 """
 import argparse
@@ -68,6 +69,9 @@ def give_addresses(ports):
 
 
 def send_frames(sender, receiver):
+    # The trigger counts the frames from the sender's address that arrive from now on.
+    trigger = receiver.RxTriggerBasicAdd()
+    trigger.FilterSet(f"ether src {ADDRESSES[0][0]}")
     stream = sender.TxStreamAdd()
     stream.FrameAdd().BytesSet(FRAME)  # padded to 60 bytes
     stream.NumberOfFramesSet(FRAMES)
@@ -82,8 +86,15 @@ def send_frames(sender, receiver):
         time.sleep(0.05)
         status.Refresh()
     sent = stream.ResultGet()
-    print(f"Stream on {sender.InterfaceNameGet()}: {sent.PacketCountGet()} frames, "
-          f"{sent.ByteCountGet()} bytes sent")
+    counted = trigger.ResultGet()
+    results = flumen.AbstractRefreshableResultList()
+    results.append(sent)
+    results.append(counted)
+    flumen.FM().ResultsRefresh(results)  # both snapshots, one request per kind
+    transmitted, received = sent.PacketCountGet(), counted.PacketCountGet()
+    print(f"Stream on {sender.InterfaceNameGet()}: {transmitted} frames, {sent.ByteCountGet()} bytes sent")
+    print(f"Trigger on {receiver.InterfaceNameGet()}: {received} frames, {counted.ByteCountGet()} bytes received")
+    print(f"Lost: {transmitted - received} frames")
     arrived = receiver.ResultGet().RxAllGet()
     print(f"Port on {receiver.InterfaceNameGet()}: {arrived.PacketCountGet()} frames received")
     return 0

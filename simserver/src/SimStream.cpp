@@ -23,6 +23,13 @@ FrameShape SimFrame::shape() const {
     shape.broadcast = broadcast;
     shape.timeStampTag = timeStampTag.enabled;
     shape.sequenceNumberTag = sequenceNumberTag.enabled;
+    if (sequenceNumberTag.reportedFormat && sequenceNumberTag.reportedFormat->first == 1)
+        shape.sequenceNumberFormat = sequenceNumberTag.reportedFormat->second;
+    if (sequenceNumberTag.position) shape.sequenceNumberPosition = *sequenceNumberTag.position;
+    if (bytes.size() >= 12) {
+        std::copy(bytes.begin(), bytes.begin() + 6, shape.destination.begin());
+        std::copy(bytes.begin() + 6, bytes.begin() + 12, shape.source.begin());
+    }
     return shape;
 }
 

@@ -98,13 +98,6 @@ FrameCounts SimTraffic::sent(const Corvane::RPC::RemoteId& stream, std::int64_t 
     return counts;
 }
 
-FrameCounts SimTraffic::arrived(const Corvane::RPC::RemoteId& port, std::int64_t after, std::int64_t upTo) const {
-    FrameCounts counts;
-    for (const StoredRun& stored : runs_)
-        if (!(stored.run.port == port)) counts.add(count(stored, after, upTo));
-    return counts;
-}
-
 std::pair<std::int64_t, std::int64_t> SimTraffic::copiesOfPosition(const Run& run, std::size_t position,
                                                                     std::int64_t after, std::int64_t upTo) {
     const auto [from, to] = window(run, after, upTo);

@@ -17,7 +17,9 @@
 // Times are nanoseconds since the epoch. Used on the server's I/O thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -35,8 +37,14 @@ namespace Flumen::Sim {
 struct FrameShape {
     SimSizes sizes;
     bool broadcast = false;
+    // The Ethernet addresses, the frame's first and second six bytes.
+    std::array<std::uint8_t, 6> destination{}, source{};
     bool timeStampTag = false;
     bool sequenceNumberTag = false;
+    // How the sequence number is written: its format code and its position
+    // (bytes counted back from the end of the frame).
+    std::int32_t sequenceNumberFormat = 0;
+    std::int32_t sequenceNumberPosition = 16;
     // The rewritten field, when there is one: bytes [offset, offset + length).
     struct Field {
         bool incremental = true;
@@ -57,6 +65,27 @@ struct FrameCounts {
     std::int64_t unicastPackets() const { return packets - broadcastPackets; }
     std::int64_t unicastBytes() const { return bytes - broadcastBytes; }
     void add(const FrameCounts& other);
+};
+
+// What a receiving port does to the frames that reach it ("Sim.SetImpairment"),
+// to every n-th copy of each frame of a stream (copy c with (c + 1) % every == 0;
+// for a stream of one frame, every n-th frame): drop it, swap it with the
+// next copy, or corrupt its sequence-number tag. It applies to every frame
+// counted at the port, those already counted included.
+struct SimImpairment {
+    enum class Kind { None, Drop, Swap, Corrupt };
+    Kind kind = Kind::None;
+    std::int64_t every = 0;
+};
+
+// What a sequence-number reader made of the frames it counted.
+struct SequenceCounts {
+    std::int64_t outOfSequence = 0;
+    std::int64_t invalid = 0;
+    std::int64_t missing = 0;
+    // The most numbers missing at once: 1 when any frame went missing, came
+    // late or was corrupted (and not every frame did), else 0.
+    std::int64_t biggestGap = 0;
 };
 
 class SimTraffic {
@@ -104,8 +133,25 @@ public:
     std::map<std::int32_t, std::int64_t> sizesOfFrame(const Corvane::RPC::RemoteId& stream,
                                                       const Corvane::RPC::RemoteId& frame, std::int64_t after,
                                                       std::int64_t upTo) const;
-    // What the other ports sent, as this port received it.
-    FrameCounts arrived(const Corvane::RPC::RemoteId& port, std::int64_t after, std::int64_t upTo) const;
+    // Frame shapes a receiver looks at; an empty one passes every frame.
+    using FrameFilter = std::function<bool(const FrameShape&)>;
+
+    // What the other ports sent, as this port received it: after its
+    // impairment, of the frames that `accept` passes (SimTrafficReception.cpp).
+    FrameCounts arrived(const Corvane::RPC::RemoteId& port, std::int64_t after, std::int64_t upTo,
+                        const FrameFilter& accept = {}) const;
+    // The same, as the number of frames of each size.
+    std::map<std::int32_t, std::int64_t> arrivedSizes(const Corvane::RPC::RemoteId& port, std::int64_t after,
+                                                      std::int64_t upTo, const FrameFilter& accept) const;
+    // What a reader of sequence numbers made of the frames `accept` passes:
+    // a frame `readable` passes yields its number (unless its tag was
+    // corrupted), any other is invalid. Each stream numbers its frames apart.
+    SequenceCounts arrivedSequence(const Corvane::RPC::RemoteId& port, std::int64_t after, std::int64_t upTo,
+                                   const FrameFilter& accept, const FrameFilter& readable) const;
+
+    // The impairment of frames reaching `port`; Kind::None removes it.
+    void impair(const Corvane::RPC::RemoteId& port, SimImpairment impairment);
+    SimImpairment impairmentOf(const Corvane::RPC::RemoteId& port) const;
 
 private:
     struct StoredRun {
@@ -124,7 +170,15 @@ private:
     StoredRun* open(const Corvane::RPC::RemoteId& stream);
     const StoredRun* open(const Corvane::RPC::RemoteId& stream) const;
 
+    // Calls visit(run, position, firstCopy, endCopy) for the copies of each
+    // frame of the other ports' runs that `accept` passes and that were sent
+    // in (after, upTo].
+    template <class Visit>
+    void forEachArrival(const Corvane::RPC::RemoteId& port, std::int64_t after, std::int64_t upTo,
+                        const FrameFilter& accept, Visit visit) const;
+
     std::vector<StoredRun> runs_;
+    std::map<Corvane::RPC::RemoteId, SimImpairment> impairments_;
 };
 
 }  // namespace Flumen::Sim

@@ -28,10 +28,14 @@ def test_quickstart_drives_two_ports(build_dir, simserver):
     # What port A sent, port B received.
     assert "Stream on trunk-1-1: 100 frames, 6000 bytes sent" in out
     assert "Port on trunk-1-2: 100 frames received" in out
+    # A basic trigger on port B counted them, read in one refresh with the stream's counters.
+    assert "Trigger on trunk-1-2: 100 frames, 6000 bytes received" in out
+    assert "Lost: 0 frames" in out
     assert "Leaks detected" not in result.stderr
     names = simserver.log_names()
     assert names.count("Port.Create") == 2 and names.count("Port.SetMDL") == 2
     assert names.count("Server.StartPorts") == 1 and names.count("Server.StopPorts") == 1
+    assert names.count("Trigger.GetCounters/Batch") == 1 and names.count("Stream.GetCounters/Batch") == 1
 
 
 def test_quickstart_gives_addresses_and_resolves_them(build_dir, simserver):

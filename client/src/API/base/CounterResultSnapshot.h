@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "ChildObject.h"
+#include "ResultDataType.h"
 #include "ResultSnapshotImpl.h"
 
 namespace API {

@@ -21,7 +21,10 @@
 #include "PhysicalInterface.h"
 #include "HTTPClient.h"
 #include "HTTPServer.h"
+#include "OutOfSequence.h"
 #include "Stream.h"
+#include "TriggerBasic.h"
+#include "TriggerSizeDistribution.h"
 #include "RTCPProtocol.h"
 #include "RTPProtocol.h"
 #include "Utils.h"
@@ -105,6 +108,9 @@ struct FlumenPort::Impl {
     ChildObjects<HTTPClient> httpClients;
     ChildObjects<RTPProtocol> rtpSessions;
     ChildObjects<RTCPProtocol> rtcpSessions;
+    ChildObjects<OutOfSequence> outOfSequenceReceivers;
+    ChildObjects<TriggerBasic> basicTriggers;
+    ChildObjects<TriggerSizeDistribution> sizeDistributionTriggers;
     ChildObjects<CaptureRawPacket> captures;
     // The transported capability list and the capability objects.
     Detail::PortCapabilities capabilities;
@@ -252,6 +258,36 @@ std::vector<RTCPProtocol*> FlumenPort::ProtocolRtcpGet() { return impl_->rtcpSes
 
 void FlumenPort::ProtocolRtcpRemove(RTCPProtocol& session) {
     if (impl_) impl_->rtcpSessions.Remove(session);
+}
+
+TriggerBasic* FlumenPort::RxTriggerBasicAdd() { return impl_->basicTriggers.Add(new TriggerBasic(*this)); }
+
+std::vector<TriggerBasic*> FlumenPort::RxTriggerBasicGet() { return impl_->basicTriggers.Get(); }
+
+void FlumenPort::RxTriggerBasicRemove(TriggerBasic& trigger) {
+    if (impl_) impl_->basicTriggers.Remove(trigger);
+}
+
+TriggerSizeDistribution* FlumenPort::RxTriggerSizeDistributionAdd() {
+    return impl_->sizeDistributionTriggers.Add(new TriggerSizeDistribution(*this));
+}
+
+std::vector<TriggerSizeDistribution*> FlumenPort::RxTriggerSizeDistributionGet() {
+    return impl_->sizeDistributionTriggers.Get();
+}
+
+void FlumenPort::RxTriggerSizeDistributionRemove(TriggerSizeDistribution& trigger) {
+    if (impl_) impl_->sizeDistributionTriggers.Remove(trigger);
+}
+
+OutOfSequence* FlumenPort::RxOutOfSequenceBasicAdd() {
+    return impl_->outOfSequenceReceivers.Add(new OutOfSequence(*this));
+}
+
+std::vector<OutOfSequence*> FlumenPort::RxOutOfSequenceBasicGet() { return impl_->outOfSequenceReceivers.Get(); }
+
+void FlumenPort::RxOutOfSequenceBasicRemove(OutOfSequence& analyser) {
+    if (impl_) impl_->outOfSequenceReceivers.Remove(analyser);
 }
 
 CaptureRawPacket* FlumenPort::RxCaptureBasicAdd() { return impl_->captures.Add(new CaptureRawPacket(*this)); }

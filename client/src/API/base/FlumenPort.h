@@ -33,6 +33,9 @@ class PPPoEClient;
 class Stream;
 class HTTPClient;
 class HTTPServer;
+class OutOfSequence;
+class TriggerBasic;
+class TriggerSizeDistribution;
 class RTCPProtocol;
 class RTPProtocol;
 
@@ -150,6 +153,18 @@ public:
     HTTPServer* ProtocolHttpServerAdd();
     std::vector<HTTPServer*> ProtocolHttpServerGet();
     void ProtocolHttpServerRemove(HTTPServer& server);
+
+    // Receivers: each counts what the port receives from its creation on,
+    // of the frames that pass its filter.
+    TriggerBasic* RxTriggerBasicAdd();
+    std::vector<TriggerBasic*> RxTriggerBasicGet();
+    void RxTriggerBasicRemove(TriggerBasic& trigger);
+    TriggerSizeDistribution* RxTriggerSizeDistributionAdd();
+    std::vector<TriggerSizeDistribution*> RxTriggerSizeDistributionGet();
+    void RxTriggerSizeDistributionRemove(TriggerSizeDistribution& trigger);
+    OutOfSequence* RxOutOfSequenceBasicAdd();
+    std::vector<OutOfSequence*> RxOutOfSequenceBasicGet();
+    void RxOutOfSequenceBasicRemove(OutOfSequence& analyser);
 
     CaptureRawPacket* RxCaptureBasicAdd();
     std::vector<CaptureRawPacket*> RxCaptureBasicGet();

@@ -79,11 +79,15 @@ public:
     };
 
     // Registers "Refresh.Timestamp", "Sampling.IntervalDuration" and
-    // "Sampling.BufferLength" (the last two ask the server when printed).
+    // "Sampling.BufferLength" (the last two ask the server when printed). A
+    // family whose description names the interval otherwise gives the name as
+    // `Sampling::kIntervalDurationAttribute`.
     bool Initialize() override {
         RegisterAttributeImpl("Refresh.Timestamp", [this] { return DurationText(refreshTimestamp_); });
-        RegisterAttributeImpl("Sampling.IntervalDuration",
-                              [this] { return DurationText(SamplingIntervalDurationGet()); });
+        const char* intervalName = "Sampling.IntervalDuration";
+        if constexpr (requires { Sampling::kIntervalDurationAttribute; })
+            intervalName = Sampling::kIntervalDurationAttribute;
+        RegisterAttributeImpl(intervalName, [this] { return DurationText(SamplingIntervalDurationGet()); });
         RegisterAttributeImpl("Sampling.BufferLength",
                               [this] { return std::to_string(SamplingBufferLengthGet()); });
         return AbstractRefreshableResult::Initialize();

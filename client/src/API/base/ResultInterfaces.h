@@ -34,4 +34,19 @@ public:
     virtual std::int64_t PacketCountAboveMaximumGet() const = 0;
 };
 
+// Counters of frames whose tag was read: those with a valid and those with an
+// invalid tag.
+class ResultValidated : public ResultCounters {
+public:
+    // The frames counted minus those with an invalid tag.
+    virtual std::int64_t PacketCountValidGet() const = 0;
+    virtual std::int64_t PacketCountInvalidGet() const = 0;
+};
+
+// Counters of frames whose sequence number was read.
+class ResultOutOfSequence : public ResultValidated {
+public:
+    virtual std::int64_t PacketCountOutOfSequenceGet() const = 0;
+};
+
 }  // namespace API

@@ -6,7 +6,8 @@
 //       module.cls<API::StreamResultHistory, API::AbstractRefreshableResult>("StreamResultHistory"));
 //
 // `SettingText` is the type text of the two sampling setters' argument ("" for
-// the default spelling), `TimeText` that of the lookups by time.
+// the default spelling), `TimeText` that of the lookups by time, `IndexText`
+// that of the lookups by position.
 #pragma once
 
 #include <cstddef>
@@ -42,10 +43,11 @@ inline constexpr auto kRaisingGetterDoc = Join<"\n\n", Description, "\n\n:return
 }  // namespace Detail
 
 template <FixedString Class, FixedString Sample, FixedString SettingText = "", FixedString TimeText = "std::int64_t",
-          class H>
+          FixedString IndexText = "", class H>
 ClassBuilder<H> historyEntries(ClassBuilder<H> cls) {
     using SettingTexts = Texts<"", SettingText>;
     using TimeTexts = Texts<"", TimeText>;
+    using IndexTexts = Texts<"", IndexText>;
     using Detail::Join;
     using Detail::kGetterDoc;
     using Detail::kRaisingGetterDoc;
@@ -103,9 +105,10 @@ ClassBuilder<H> historyEntries(ClassBuilder<H> cls) {
             kBufferLengthSet)
         .template method<Join<Class, "_CumulativeGet">(), &H::CumulativeGet, AsTuple>(kCumulativeGet.value)
         .template method<Join<Class, "_IntervalGet">(), &H::IntervalGet, AsTuple>(kIntervalGet.value)
-        .template method<Join<Class, "_CumulativeGetByIndex">(), &H::CumulativeGetByIndex>(
+        .template method<Join<Class, "_CumulativeGetByIndex">(), &H::CumulativeGetByIndex, IndexTexts>(
             kCumulativeGetByIndex.value)
-        .template method<Join<Class, "_IntervalGetByIndex">(), &H::IntervalGetByIndex>(kIntervalGetByIndex.value)
+        .template method<Join<Class, "_IntervalGetByIndex">(), &H::IntervalGetByIndex, IndexTexts>(
+            kIntervalGetByIndex.value)
         .template method<Join<Class, "_CumulativeGetByTime">(), &H::CumulativeGetByTime, TimeTexts>(
             kCumulativeGetByTime.value)
         .template method<Join<Class, "_IntervalGetByTime">(), &H::IntervalGetByTime, TimeTexts>(kIntervalGetByTime.value)

@@ -27,6 +27,8 @@ inline constexpr int Schedules = 930;
 // After the streams: they add entries to Frame and Stream.
 inline constexpr int FrameTags = 940;
 inline constexpr int Modifiers = 950;
+inline constexpr int Receivers = 1000;
+inline constexpr int ReceiverResults = 1010;
 inline constexpr int HTTPClients = 1200;
 inline constexpr int HTTPServers = 1210;
 inline constexpr int Dhcp = 1500;

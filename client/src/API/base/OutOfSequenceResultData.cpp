@@ -1,0 +1,28 @@
+#include "OutOfSequenceResultData.h"
+
+#include "OutOfSequenceResultHistory.h"
+
+namespace API {
+
+OutOfSequenceResultData::OutOfSequenceResultData(OutOfSequenceResultHistory& history, CounterMap counters,
+                                                 ResultDataType type)
+    : CounterResultData(history, "OutOfSequenceResultData", std::move(counters), type) {}
+
+bool OutOfSequenceResultData::Initialize() {
+    RegisterAttributeImpl("Snapshot.Type",
+                          [this] { return MetaData::ToStringImpl(TypeGet(), MetaData::Identity<ResultDataType>{}); });
+    RegisterCounterAttributes(*this);
+    return CounterResultData::Initialize();
+}
+
+bool OutOfSequenceResultData::Finalize() { return CounterResultData::Finalize(); }
+
+std::int64_t OutOfSequenceResultData::IntervalDurationGet() const {
+    using CounterId = Corvane::Communication::OutOfSequence::CounterId;
+    if (const auto* duration = counters_.find(CounterId::IntervalDuration)) return *duration;
+    if (const auto* history = dynamic_cast<const OutOfSequenceResultHistory*>(ParentGet()))
+        return history->SamplingIntervalDurationGet();
+    throw PrivateExceptions::NullPointerException("OutOfSequenceResultHistory");
+}
+
+}  // namespace API

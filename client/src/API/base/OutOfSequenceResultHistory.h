@@ -1,0 +1,36 @@
+// An out-of-sequence analyser's counters over time: the cumulative and
+// interval samples that the server keeps in its buffer, fetched with
+// "OutOfSequence.GetHistoryCounters" (singly or batched) and merged into the
+// samples held here, which are kept until cleared.
+#pragma once
+
+#include "Corvane/Communication/OutOfSequenceCommands.h"
+#include "OutOfSequenceResultData.h"
+#include "Proxy.h"
+#include "ResultHistoryImpl.h"
+
+namespace API {
+
+class OutOfSequence;
+
+// The analyser's sampling settings are asked once and remembered; its
+// description calls the interval "Sampling.Duration".
+struct OutOfSequenceSampling
+    : SamplingCommands<Corvane::Communication::OutOfSequence::GetIntervalDuration,
+                       Corvane::Communication::OutOfSequence::SetIntervalDuration,
+                       Corvane::Communication::OutOfSequence::GetIntervalBufferLength,
+                       Corvane::Communication::OutOfSequence::SetIntervalBufferLength, true> {
+    static constexpr const char* kIntervalDurationAttribute = "Sampling.Duration";
+};
+
+class OutOfSequenceResultHistory
+    : public ResultHistoryImpl<OutOfSequenceResultHistory, Corvane::Communication::OutOfSequence::GetHistoryCounters,
+                               OutOfSequenceResultData, OutOfSequenceSampling>,
+      public proxy::Proxiable<OutOfSequenceResultHistory> {
+public:
+    // Below the analyser; fetches the history once (its errors pass on). Only
+    // the analyser makes it.
+    explicit OutOfSequenceResultHistory(OutOfSequence& analyser);
+};
+
+}  // namespace API

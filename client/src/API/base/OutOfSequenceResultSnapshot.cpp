@@ -1,0 +1,45 @@
+#include "OutOfSequenceResultSnapshot.h"
+
+#include "OutOfSequence.h"
+#include "OutOfSequenceResultHistory.h"
+
+namespace API {
+
+OutOfSequenceResultSnapshot::OutOfSequenceResultSnapshot(OutOfSequence& analyser)
+    : Base(analyser, "OutOfSequenceResultSnapshot", analyser.getClient(), analyser.getRemoteId()),
+      analyser_(analyser) {
+    RefreshImpl();
+}
+
+OutOfSequenceResultSnapshot::~OutOfSequenceResultSnapshot() = default;
+
+bool OutOfSequenceResultSnapshot::Initialize() {
+    RegisterCounterAttributes(*this);
+    RegisterRefreshTimestampAttribute();
+    return Base::Initialize();
+}
+
+bool OutOfSequenceResultSnapshot::Finalize() {
+    counters_ = CounterMap();
+    return Base::Finalize();
+}
+
+std::int64_t OutOfSequenceResultSnapshot::IntervalDurationGet() const {
+    return Detail::CounterValue(counters_, CounterId::IntervalDuration);
+}
+
+void OutOfSequenceResultSnapshot::Clear() {
+    counters_ = CounterMap();
+    ResetRefreshTimestamp();
+}
+
+OutOfSequenceResultSnapshot::CounterMap OutOfSequenceResultSnapshot::PrepareResult(const Record& record) {
+    CounterMap counters = record.counters;
+    if (!counters.contains(CounterId::IntervalDuration)) {
+        const std::int64_t duration = analyser_.ResultHistoryGet()->SamplingIntervalDurationGet();
+        counters[CounterId::IntervalDuration] = duration;
+    }
+    return counters;
+}
+
+}  // namespace API

@@ -1,0 +1,56 @@
+#include "TriggerBasicResultData.h"
+
+#include "TriggerBasic.h"
+#include "TriggerBasicResultHistory.h"
+#include "TriggerBasicResultSnapshot.h"
+
+namespace API {
+
+using CounterId = Corvane::Communication::Trigger::CounterId;
+
+TriggerBasicResultData::TriggerBasicResultData(TriggerBasicResultHistory& history, CounterMap counters,
+                                               ResultDataType type)
+    : CounterResultData(history, "TriggerBasicResult", std::move(counters), type) {
+    CompleteIntervalDuration(history);
+}
+
+TriggerBasicResultData::TriggerBasicResultData(TriggerBasicResultSnapshot& snapshot, CounterMap counters,
+                                               ResultDataType type)
+    : CounterResultData(snapshot, "TriggerBasicResult", std::move(counters), type) {
+    if (!counters_.contains(CounterId::IntervalDuration)) CompleteIntervalDuration(*ResultHistoryGet());
+}
+
+void TriggerBasicResultData::CompleteIntervalDuration(TriggerBasicResultHistory& history) {
+    if (counters_.contains(CounterId::IntervalDuration)) return;
+    const std::int64_t duration = history.SamplingIntervalDurationGet();
+    counters_[CounterId::IntervalDuration] = duration;
+}
+
+bool TriggerBasicResultData::Initialize() {
+    RegisterAttributeImpl("Snapshot.Type",
+                          [this] { return MetaData::ToStringImpl(TypeGet(), MetaData::Identity<ResultDataType>{}); });
+    Detail::RegisterCounterAttributes(*this, Detail::kTransmitCounterAttributes<CounterId>,
+                                      [this]() -> const CounterMap& { return counters_; });
+    return CounterResultData::Initialize();
+}
+
+bool TriggerBasicResultData::Finalize() { return CounterResultData::Finalize(); }
+
+std::int64_t TriggerBasicResultData::TimestampGet() const { return Counter(CounterId::Timestamp); }
+std::int64_t TriggerBasicResultData::TimestampFirstGet() const { return Counter(CounterId::TimestampFirst); }
+std::int64_t TriggerBasicResultData::TimestampLastGet() const { return Counter(CounterId::TimestampLast); }
+std::int64_t TriggerBasicResultData::PacketCountGet() const { return Counter(CounterId::PacketCount); }
+std::int64_t TriggerBasicResultData::ByteCountGet() const { return Counter(CounterId::ByteCount); }
+std::int32_t TriggerBasicResultData::FramesizeMaximumGet() const { return Counter32(CounterId::FramesizeMaximum); }
+std::int32_t TriggerBasicResultData::FramesizeMinimumGet() const { return Counter32(CounterId::FramesizeMinimum); }
+std::int64_t TriggerBasicResultData::IntervalDurationGet() const { return Counter(CounterId::IntervalDuration); }
+
+TriggerBasicResultHistory* TriggerBasicResultData::ResultHistoryGet() {
+    AbstractObject* parent = ParentGet();
+    if (auto* history = dynamic_cast<TriggerBasicResultHistory*>(parent)) return history;
+    if (auto* snapshot = dynamic_cast<TriggerBasicResultSnapshot*>(parent))
+        if (auto* trigger = dynamic_cast<TriggerBasic*>(snapshot->ParentGet())) return trigger->ResultHistoryGet();
+    throw PrivateExceptions::NullPointerException("TriggerBasicResultHistory");
+}
+
+}  // namespace API

@@ -1,0 +1,59 @@
+// One set of a basic trigger's counters: a sample of its history (cumulative
+// or of one interval) or the current figures of its snapshot. It sends
+// nothing, except that a map without its interval duration takes the
+// sampling interval of the trigger's history when it is made.
+#pragma once
+
+#include <cstdint>
+
+#include "CounterResultData.h"
+#include "Corvane/Communication/TriggerTypes.h"
+#include "Proxy.h"
+#include "ResultInterfaces.h"
+
+namespace API {
+
+class TriggerBasicResultHistory;
+class TriggerBasicResultSnapshot;
+
+class TriggerBasicResultData : public CounterResultData<Corvane::Communication::Trigger::CounterMap>,
+                               public ResultCounters,
+                               public proxy::Proxiable<TriggerBasicResultData> {
+public:
+    // A sample of `history`; the interval duration falls back on the history's.
+    TriggerBasicResultData(TriggerBasicResultHistory& history, CounterMap counters, ResultDataType type);
+    // The figures of `snapshot`; the interval duration falls back on the
+    // trigger's history, which is made for it when there is none yet.
+    TriggerBasicResultData(TriggerBasicResultSnapshot& snapshot, CounterMap counters, ResultDataType type);
+
+    // Registers "Snapshot.Type" and the counters.
+    bool Initialize() override;
+    bool Finalize() override;
+    void RefreshImpl() override {}
+
+    // Each raises CounterUnavailable (a DomainError naming the counter) when
+    // the map lacks its counter.
+    std::int64_t TimestampGet() const override;
+    std::int64_t TimestampFirstGet() const override;
+    std::int64_t TimestampLastGet() const override;
+    std::int64_t PacketCountGet() const override;
+    std::int64_t ByteCountGet() const override;
+    // The low 32 bits of the counter, signed.
+    std::int32_t FramesizeMaximumGet() const override;
+    std::int32_t FramesizeMinimumGet() const override;
+    // Nanoseconds.
+    std::int64_t IntervalDurationGet() const;
+
+    // The history of the trigger the figures belong to: the parent history,
+    // or the history of the snapshot's trigger (made on first use);
+    // NullPointerException without either.
+    TriggerBasicResultHistory* ResultHistoryGet();
+
+    // Replaces every counter.
+    void update(const CounterMap& counters) noexcept { UpdateCounters(counters); }
+
+private:
+    void CompleteIntervalDuration(TriggerBasicResultHistory& history);
+};
+
+}  // namespace API

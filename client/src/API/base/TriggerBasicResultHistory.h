@@ -1,0 +1,32 @@
+// A basic trigger's counters over time: the cumulative and interval samples
+// that the server keeps in its buffer, fetched with
+// "Trigger.GetHistoryCounters" (singly or batched) and merged into the
+// samples held here, which are kept until cleared.
+#pragma once
+
+#include "Corvane/Communication/TriggerCommands.h"
+#include "Proxy.h"
+#include "ResultHistoryImpl.h"
+#include "TriggerBasicResultData.h"
+
+namespace API {
+
+class TriggerBasic;
+
+// The trigger's sampling settings are asked once and remembered.
+using TriggerSampling = SamplingCommands<
+    Corvane::Communication::Trigger::GetIntervalDuration, Corvane::Communication::Trigger::SetIntervalDuration,
+    Corvane::Communication::Trigger::GetIntervalBufferLength,
+    Corvane::Communication::Trigger::SetIntervalBufferLength, true>;
+
+class TriggerBasicResultHistory
+    : public ResultHistoryImpl<TriggerBasicResultHistory, Corvane::Communication::Trigger::GetHistoryCounters,
+                               TriggerBasicResultData, TriggerSampling>,
+      public proxy::Proxiable<TriggerBasicResultHistory> {
+public:
+    // Below the trigger; fetches the history once (its errors pass on). Only
+    // the trigger makes it.
+    explicit TriggerBasicResultHistory(TriggerBasic& trigger);
+};
+
+}  // namespace API

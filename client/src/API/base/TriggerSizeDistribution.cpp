@@ -1,0 +1,58 @@
+#include "TriggerSizeDistribution.h"
+
+#include <optional>
+
+#include "ChildObject.h"
+#include "Corvane/Communication/SizeDistributionCommands.h"
+#include "FlumenPort.h"
+#include "TriggerSizeDistributionResultSnapshot.h"
+
+namespace API {
+
+namespace CSD = Corvane::Communication::SizeDistribution;
+
+struct TriggerSizeDistribution::Impl {
+    std::optional<ChildObject<TriggerSizeDistributionResultSnapshot>> snapshot;
+    std::string filter;
+};
+
+TriggerSizeDistribution::TriggerSizeDistribution(FlumenPort& port)
+    : Trigger(port, "TriggerSizeDistribution"),
+      Corvane::RPC::ClientObject<TriggerSizeDistribution>(port.getClient(), port.send<CSD::Create>()) {
+    try {
+        impl_ = std::make_unique<Impl>();
+    } catch (...) {
+        // The remote trigger exists already: it must not outlive its failed proxy.
+        getClient().send_no_return<CSD::Destroy>(getRemoteId());
+        throw;
+    }
+}
+
+TriggerSizeDistribution::~TriggerSizeDistribution() = default;
+
+bool TriggerSizeDistribution::Initialize() { return Trigger::Initialize(); }
+
+bool TriggerSizeDistribution::Finalize() {
+    impl_.reset();
+    getClient().send_no_return<CSD::Destroy>(getRemoteId());
+    return Trigger::Finalize();
+}
+
+void TriggerSizeDistribution::FilterSet(const std::string& filter) {
+    send<CSD::SetFilter>(filter);
+    impl_->filter = filter;
+}
+
+std::string TriggerSizeDistribution::FilterGet() const { return impl_->filter; }
+
+TriggerSizeDistributionResultSnapshot* TriggerSizeDistribution::ResultGet() {
+    if (!impl_->snapshot) impl_->snapshot.emplace(new TriggerSizeDistributionResultSnapshot(*this));
+    return impl_->snapshot->Get();
+}
+
+void TriggerSizeDistribution::ResultClear() {
+    send<CSD::ClearCounters>();
+    if (impl_->snapshot) (*impl_->snapshot)->Clear();
+}
+
+}  // namespace API

@@ -1,0 +1,81 @@
+#include "TriggerSizeDistributionResultSnapshot.h"
+
+#include "ResultCounters.h"
+#include "TriggerSizeDistribution.h"
+
+namespace API {
+
+namespace {
+
+using CounterId = TriggerSizeDistributionResultSnapshot::CounterId;
+using Detail::CounterFormat;
+
+constexpr Detail::CounterAttribute<CounterId> kAttributes[] = {
+    {"PacketCount", CounterId::PacketCount, CounterFormat::Decimal},
+    {"ByteCount", CounterId::ByteCount, CounterFormat::DataSize},
+    {"PacketCount.BelowMinimum", CounterId::PacketCountBelowMinimum, CounterFormat::Decimal},
+    {"PacketCount.AboveMaximum", CounterId::PacketCountAboveMaximum, CounterFormat::Decimal},
+    {"Timestamp", CounterId::Timestamp, CounterFormat::Duration},
+    {"Timestamp.First", CounterId::TimestampFirst, CounterFormat::Duration},
+    {"Timestamp.Last", CounterId::TimestampLast, CounterFormat::Duration},
+    {"Framesize.Minimum", CounterId::FramesizeMinimum, CounterFormat::DataSize32},
+    {"Framesize.Maximum", CounterId::FramesizeMaximum, CounterFormat::DataSize32},
+};
+
+}  // namespace
+
+TriggerSizeDistributionResultSnapshot::TriggerSizeDistributionResultSnapshot(TriggerSizeDistribution& trigger)
+    : Base(trigger, "TriggerSizeDistributionResult", trigger.getClient(), trigger.getRemoteId()) {
+    RefreshImpl();
+}
+
+TriggerSizeDistributionResultSnapshot::~TriggerSizeDistributionResultSnapshot() = default;
+
+bool TriggerSizeDistributionResultSnapshot::Initialize() {
+    Detail::RegisterCounterAttributes(*this, kAttributes, [this]() -> const CounterMap& { return figures_.counters; });
+    RegisterRefreshTimestampAttribute();
+    return Base::Initialize();
+}
+
+bool TriggerSizeDistributionResultSnapshot::Finalize() {
+    figures_ = Figures();
+    return Base::Finalize();
+}
+
+std::int64_t TriggerSizeDistributionResultSnapshot::Counter(CounterId id) const {
+    return Detail::CounterValue(figures_.counters, id);
+}
+
+std::int64_t TriggerSizeDistributionResultSnapshot::TimestampGet() const { return Counter(CounterId::Timestamp); }
+std::int64_t TriggerSizeDistributionResultSnapshot::TimestampFirstGet() const {
+    return Counter(CounterId::TimestampFirst);
+}
+std::int64_t TriggerSizeDistributionResultSnapshot::TimestampLastGet() const {
+    return Counter(CounterId::TimestampLast);
+}
+std::int64_t TriggerSizeDistributionResultSnapshot::PacketCountGet() const { return Counter(CounterId::PacketCount); }
+std::int64_t TriggerSizeDistributionResultSnapshot::ByteCountGet() const { return Counter(CounterId::ByteCount); }
+std::int32_t TriggerSizeDistributionResultSnapshot::FramesizeMaximumGet() const {
+    return Detail::CounterValue32(figures_.counters, CounterId::FramesizeMaximum);
+}
+std::int32_t TriggerSizeDistributionResultSnapshot::FramesizeMinimumGet() const {
+    return Detail::CounterValue32(figures_.counters, CounterId::FramesizeMinimum);
+}
+std::int64_t TriggerSizeDistributionResultSnapshot::PacketCountBelowMinimumGet() const {
+    return Counter(CounterId::PacketCountBelowMinimum);
+}
+std::int64_t TriggerSizeDistributionResultSnapshot::PacketCountAboveMaximumGet() const {
+    return Counter(CounterId::PacketCountAboveMaximum);
+}
+
+std::int64_t TriggerSizeDistributionResultSnapshot::PacketCountGet(std::int32_t size) const {
+    const auto it = figures_.packetsPerSize.find(size);
+    return it == figures_.packetsPerSize.end() ? 0 : it->second;
+}
+
+void TriggerSizeDistributionResultSnapshot::Clear() {
+    figures_ = Figures();
+    ResetRefreshTimestamp();
+}
+
+}  // namespace API

@@ -1,0 +1,21 @@
+// The commands of a size-distribution trigger: it counts the frames its port
+// receives that pass its filter, in all and per frame size. Create addresses
+// the port; every other command carries the trigger's id first.
+#pragma once
+
+#include <string>
+
+#include "Commands.h"
+#include "Corvane/Communication/SizeDistributionCounterTypes.h"
+#include "RemoteId.h"
+
+namespace Corvane::Communication::SizeDistribution {
+
+// (port id) -> the new trigger's id.
+struct Create : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
+struct Destroy : RPC::Command<void, RPC::RemoteId> {};
+struct SetFilter : RPC::Command<void, RPC::RemoteId, std::string> {};
+struct ClearCounters : RPC::Command<void, RPC::RemoteId> {};
+struct GetCounters : RPC::Command<SizeDistributionCounters, RPC::RemoteId> {};
+
+}  // namespace Corvane::Communication::SizeDistribution
