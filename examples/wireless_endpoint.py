@@ -5,11 +5,12 @@
 
 The program connects to the Rallyhub, lists its devices, takes the first one,
 locks it, prints its device and network information, and gives it a UDP
-stream to the second device when there is one. It prepares the scenario
+stream to the second device when there is one, which counts the stream's
+frames with a basic trigger. It prepares the scenario
 (sending the requests first and collecting the answers afterwards, as one
 does for many endpoints), starts it through the root at a common start time,
 follows the first device's state until it runs, waits for the stream's frames,
-prints what was sent, releases the locks and disconnects. It exits with 0 on
+prints what was sent and received, releases the locks and disconnects. It exits with 0 on
 success and 1 when the Rallyhub or the device cannot be used.
 """
 import argparse
@@ -46,7 +47,8 @@ GAP_NS = 50_000_000  # 20 frames per second
 
 
 def add_traffic(sender, receiver):
-    """A stream of FRAMES UDP frames from `sender` to `receiver`; returns the stream."""
+    """A stream of FRAMES UDP frames from `sender` to `receiver`, and a trigger on
+    `receiver` that counts them; returns both."""
     stream = sender.TxStreamAdd()
     stream.FrameAdd().PayloadSet("00" * 64)
     stream.DestinationAddressSet(receiver.DeviceInfoGet().NetworkInfoGet().IPv4Get())
@@ -54,11 +56,16 @@ def add_traffic(sender, receiver):
     stream.DestinationPortSet(5000)
     stream.NumberOfFramesSet(FRAMES)
     stream.InterFrameGapSet(GAP_NS)
-    return stream
+    trigger = receiver.RxTriggerBasicAdd()
+    trigger.FilterSourceAddressSet(sender.DeviceInfoGet().NetworkInfoGet().IPv4Get())
+    trigger.FilterUdpSourcePortSet(4000)
+    trigger.FilterUdpDestinationPortSet(5000)
+    return stream, trigger
 
 
-def report(rallyhub, stream, wait_s):
-    """Waits until the stream has sent everything (at most `wait_s`) and prints its counters."""
+def report(rallyhub, stream, trigger, wait_s):
+    """Waits until the stream has sent everything (at most `wait_s`) and prints the counters."""
+    received = trigger.ResultGet()
     deadline = time.monotonic() + wait_s
     while True:
         rallyhub.ResultsRefreshAll()
@@ -67,6 +74,7 @@ def report(rallyhub, stream, wait_s):
             break
         time.sleep(0.2)
     print(f"Sent {sent} frame(s), {stream.ResultGet().ByteCountGet()} bytes")
+    print(f"Received {received.PacketCountGet()} frame(s) matching{trigger.FilterGet()}")
 
 
 def run(host, tcp_port):
@@ -88,7 +96,7 @@ def run(host, tcp_port):
     if len(endpoints) > 1:
         peer = endpoints[1]
         peer.Lock(True)
-        stream = add_traffic(endpoint, peer)
+        stream, trigger = add_traffic(endpoint, peer)
         print(f"Stream to {stream.DestinationAddressGet()}:{stream.DestinationPortGet()}")
         chosen.append(peer)
     fm.WirelessEndpointsPrepareAsync(chosen)  # sends only
@@ -101,7 +109,7 @@ def run(host, tcp_port):
         time.sleep(0.2)
     print(f"State: {STATES[endpoint.StatusGet()]}")
     if stream is not None:
-        report(rallyhub, stream, wait_s=FRAMES * GAP_NS / 1e9 + 5)
+        report(rallyhub, stream, trigger, wait_s=FRAMES * GAP_NS / 1e9 + 5)
 
     for locked in chosen:
         locked.Lock(False)

@@ -17,6 +17,13 @@
 //   "Frame.GetCumulativeSnapshot", "Frame.GetHistoryCounters" [id] (and "/Batch"), the sampling settings
 //   "Frame.EnableTag", "Frame.GetTagFormat", "Frame.GetTagMetrics", "Frame.Get/SetTagPosition",
 //   "Frame.SetAutomaticTagPosition" [id, INT32 tag type, ...]   the time-stamp tag (type 0) only
+//   "Trigger.CreateBasic"         [endpoint id]      -> trigger id
+//   "Trigger.Destroy", "Trigger.ClearCounters" [id]
+//   "Trigger.Get/SetFilterSourceAddress" [id(, STRING)]   "" until set: every source
+//   "Trigger.Get/SetFilterSourceUdpPort", "Trigger.Get/SetFilterDestinationUdpPort" [id(, INT32)]
+//                                 until set every port passes and the getter answers 4096
+//   "Trigger.Get/SetDuration"     [id(, INT64 ns)]   until set the device's scenario duration
+//   "Trigger.GetCounters", "Trigger.GetHistoryCounters" [id] (and "/Batch"), the sampling settings
 //
 // and the control
 //
@@ -30,12 +37,14 @@
 #include <tuple>
 #include <vector>
 
+#include "Corvane/Communication/EndpointReceiverCommands.h"
 #include "Corvane/Communication/EndpointStreamCommands.h"
 #include "Corvane/Communication/FrameCommands.h"
 #include "Corvane/Communication/FrameTagCommands.h"
 #include "Corvane/Communication/ServerErrors.h"
 #include "Corvane/Communication/StreamCommands.h"
 #include "Corvane/Communication/TransmitResultCommands.h"
+#include "Corvane/Communication/TriggerCommands.h"
 #include "SimEndpointTraffic.h"
 #include "SimRallyhub.h"
 #include "SimResultCommands.h"
@@ -49,8 +58,12 @@ namespace {
 namespace CC = Corvane::Communication;
 namespace CS = Corvane::Communication::Stream;
 namespace CF = Corvane::Communication::Frame;
+namespace CT = Corvane::Communication::Trigger;
 using Corvane::RPC::ClientSession;
 using Hub = std::shared_ptr<SimRallyhub>;
+
+// What a receiver's never-set port filter answers.
+constexpr std::int32_t kUnsetPort = 4096;
 
 // Where the time-stamp tag sits when the endpoint places it, and how it looks.
 constexpr std::int32_t kTagLength = 10;
@@ -77,6 +90,60 @@ public:
 private:
     std::set<std::string> armed_;
 };
+
+using Zero = std::shared_ptr<ZeroAnswers>;
+using Traffic = std::shared_ptr<SimEndpointTraffic>;
+
+// The filter and duration commands of a receiver kind, named by its
+// vocabulary (GetFilterSourceAddress, ..., SetDuration). The getters answer
+// raw integers, so that a control can make them answer 0.
+template <class Commands>
+void ReceiverFilter(SimServer& sim, const Traffic& traffic, const Zero& zero) {
+    auto receiver = [&sim](const RemoteId& id) -> SimEndpointReceiver& {
+        return sim.objects().get<SimEndpointReceiver>(id);
+    };
+    using GetAddress = typename Commands::GetFilterSourceAddress;
+    using GetSourcePort = typename Commands::GetFilterSourceUdpPort;
+    using GetDestinationPort = typename Commands::GetFilterDestinationUdpPort;
+    using GetDuration = typename Commands::GetDuration;
+    sim.command(CC::WireName<GetAddress>(), [receiver, zero](const RemoteId& id) {
+        return zero->answer<GetAddress>(receiver(id).sourceAddress);
+    });
+    sim.command<typename Commands::SetFilterSourceAddress>(
+        [receiver](const RemoteId& id, const std::string& address) { receiver(id).sourceAddress = address; });
+    sim.command(CC::WireName<GetSourcePort>(), [receiver, zero](const RemoteId& id) {
+        const std::int32_t port = receiver(id).sourcePort;
+        return zero->answer<GetSourcePort>(port != 0 ? port : kUnsetPort);
+    });
+    sim.command<typename Commands::SetFilterSourceUdpPort>(
+        [receiver](const RemoteId& id, CC::PositiveInt32 port) { receiver(id).sourcePort = port.get(); });
+    sim.command(CC::WireName<GetDestinationPort>(), [receiver, zero](const RemoteId& id) {
+        const std::int32_t port = receiver(id).destinationPort;
+        return zero->answer<GetDestinationPort>(port != 0 ? port : kUnsetPort);
+    });
+    sim.command<typename Commands::SetFilterDestinationUdpPort>(
+        [receiver](const RemoteId& id, CC::PositiveInt32 port) { receiver(id).destinationPort = port.get(); });
+    sim.command(CC::WireName<GetDuration>(), [receiver, traffic, zero](const RemoteId& id) {
+        return zero->answer<GetDuration>(traffic->duration(receiver(id)));
+    });
+    sim.command<typename Commands::SetDuration>(
+        [receiver](const RemoteId& id, CC::PositiveInt64 duration) { receiver(id).duration = duration.get(); });
+}
+
+// A receiver kind's creation, destruction and clearing.
+template <class Create, class Destroy, class Clear>
+void ReceiverLife(SimServer& sim, const std::shared_ptr<SimRallyhub>& hub, SimEndpointReceiver::Kind kind) {
+    sim.command<Create>([&sim, hub, kind](ClientSession& session, const RemoteId& endpoint) {
+        hub->endpoint(endpoint);
+        return sim.objects().create<SimEndpointReceiver>(&session, endpoint, kind).getRemoteId();
+    });
+    sim.command<Destroy>([&sim](const RemoteId& id) {
+        sim.objects().get<SimEndpointReceiver>(id);
+        sim.objects().destroy(id);
+    });
+    sim.command<Clear>(
+        [&sim](const RemoteId& id) { sim.objects().get<SimEndpointReceiver>(id).clear(sim.clock().now()); });
+}
 
 }  // namespace
 
@@ -174,6 +241,28 @@ void RegisterEndpointTrafficCommands(SimServer& sim, const Hub& hub) {
     });
     Sampling<SimEndpointFrame, CF::GetIntervalDuration, CF::SetIntervalDuration, CF::GetIntervalBufferLength,
              CF::SetIntervalBufferLength>(sim);
+
+    using Kind = SimEndpointReceiver::Kind;
+    ReceiverLife<CT::CreateBasic, CT::Destroy, CT::ClearCounters>(sim, hub, Kind::Trigger);
+    ReceiverFilter<CT::EndpointFilterCommands>(sim, traffic, zero);
+    auto receivedBy = [traffic](const SimEndpointReceiver& target) {
+        return [traffic, &target](std::int64_t after, std::int64_t upTo) {
+            return traffic->received(target, after, upTo);
+        };
+    };
+    Fetch<CT::GetCounters, SimEndpointReceiver>(sim, [receivedBy](SimServer& server, SimEndpointReceiver& target) {
+        const std::int64_t now = server.clock().now();
+        target.sampler.start(now);
+        return CT::Result(now, TransmitCounterMap<CT::CounterMap>(receivedBy(target)(target.countedAfter, now), now,
+                                                                  target.sampler.intervalDuration()));
+    });
+    Fetch<CT::GetHistoryCounters, SimEndpointReceiver>(sim, [receivedBy](SimServer& server,
+                                                                         SimEndpointReceiver& target) {
+        return TransmitHistory<CT::CounterMap>(target.sampler, server.clock().now(), target.countedAfter,
+                                               receivedBy(target));
+    });
+    Sampling<SimEndpointReceiver, CT::GetIntervalDuration, CT::SetIntervalDuration, CT::GetIntervalBufferLength,
+             CT::SetIntervalBufferLength>(sim);
 
     sim.command<CF::EnableTag>([frame](const RemoteId& id, std::int32_t type, bool enable) {
         RefuseOtherTag(type);

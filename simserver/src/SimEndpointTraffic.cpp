@@ -78,8 +78,35 @@ std::vector<SimEndpointFlow> SimEndpointTraffic::flowsTo(const Corvane::RPC::Rem
     return flows;
 }
 
+bool SimEndpointReceiver::matches(const SimEndpointFlow& flow) const {
+    return (sourceAddress.empty() || sourceAddress == flow.sourceAddress) &&
+           (sourcePort == 0 || sourcePort == flow.stream->localPort) &&
+           (destinationPort == 0 || destinationPort == flow.stream->remotePort);
+}
+
+std::int64_t SimEndpointTraffic::duration(const SimEndpointReceiver& receiver) const {
+    if (receiver.duration > 0) return receiver.duration;
+    return hub_.device(hub_.endpoint(receiver.endpoint).device).scenarioDuration;
+}
+
+FrameCounts SimEndpointTraffic::received(const SimEndpointReceiver& receiver, std::int64_t after,
+                                         std::int64_t upTo) const {
+    FrameCounts counts;
+    const SimDevice& device = hub_.device(hub_.endpoint(receiver.endpoint).device);
+    if (device.runStart && receiver.duration > 0) {
+        const __int128 end = static_cast<__int128>(*device.runStart) + receiver.duration - 1;
+        if (end < upTo) upTo = static_cast<std::int64_t>(end);
+    }
+    if (upTo <= after) return counts;
+    for (const SimEndpointFlow& flow : flowsTo(receiver.endpoint))
+        if (receiver.matches(flow)) counts.add(sent(*flow.stream, after, upTo));
+    return counts;
+}
+
 void SimEndpointTraffic::clear(const Corvane::RPC::RemoteId& endpoint) {
     const std::int64_t now = sim_.clock().now();
+    for (SimEndpointReceiver* receiver : sim_.objects().all<SimEndpointReceiver>())
+        if (receiver->endpoint == endpoint) receiver->clear(now);
     for (SimEndpointStream* stream : sim_.objects().all<SimEndpointStream>()) {
         if (stream->endpoint != endpoint) continue;
         stream->clear(now);

@@ -78,6 +78,29 @@ struct SimEndpointFlow {
     std::string sourceAddress;
 };
 
+// A receiver that a client made on an endpoint: a basic trigger, or one of
+// the two latency receivers. An unset filter field ("" or 0) matches every
+// frame; an unset duration listens for the whole scenario.
+class SimEndpointReceiver : public SimObject, public SimEndpointCounting {
+public:
+    enum class Kind { Trigger, LatencyBasic, LatencyTracker };
+
+    SimEndpointReceiver(Corvane::RPC::Server& server, Corvane::RPC::RemoteId id, Corvane::RPC::RemoteId endpoint,
+                        Kind kind)
+        : SimObject(server, std::move(id)), endpoint(std::move(endpoint)), kind(kind) {}
+
+    const Corvane::RPC::RemoteId endpoint;
+    const Kind kind;
+    std::string sourceAddress;
+    std::int32_t sourcePort = 0;
+    std::int32_t destinationPort = 0;
+    std::int64_t duration = 0;
+    // The distribution's range [minimum, maximum), nanoseconds.
+    std::int64_t rangeMinimum = 0, rangeMaximum = 1000000000;
+
+    bool matches(const SimEndpointFlow& flow) const;
+};
+
 class SimEndpointTraffic {
 public:
     // UDP payload plus the UDP, IPv4 and Ethernet headers.
@@ -98,6 +121,11 @@ public:
 
     // Every stream whose frames reach the device of `endpoint`.
     std::vector<SimEndpointFlow> flowsTo(const Corvane::RPC::RemoteId& endpoint) const;
+    // What reached the receiver in (after, upTo] and passed its filter,
+    // within its duration from the start of its device's scenario.
+    FrameCounts received(const SimEndpointReceiver& receiver, std::int64_t after, std::int64_t upTo) const;
+    // The duration a receiver reports: its own, else its device's scenario duration.
+    std::int64_t duration(const SimEndpointReceiver& receiver) const;
 
     // Restarts the counting of every traffic object of the endpoint.
     void clear(const Corvane::RPC::RemoteId& endpoint);

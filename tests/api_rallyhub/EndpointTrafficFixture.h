@@ -1,6 +1,6 @@
 // An endpoint on the scripted Rallyhub that also serves the commands of the
-// endpoint's traffic objects: streams and frames, with ids from 1000 upwards,
-// answering counters and histories with empty records. Tests replace single
+// endpoint's traffic objects: streams, frames and basic triggers, with ids
+// from 1000 upwards, answering counters and histories with empty records. Tests replace single
 // answers with `server.on`, `server.reply` or `server.fail`.
 #pragma once
 
@@ -11,6 +11,7 @@
 
 #include "Corvane/Communication/StreamTypes.h"
 #include "Corvane/Communication/FrameTypes.h"
+#include "Corvane/Communication/TriggerTypes.h"
 #include "RallyhubFixture.h"
 
 namespace ApiRallyhubTest {
@@ -33,13 +34,34 @@ class EndpointTrafficTest : public RallyhubTest {
 protected:
     // Every command of the endpoint's traffic objects, before connecting.
     EndpointTrafficTest() {
-        for (const char* create : {"Stream.Create", "Frame.Create"})
+        for (const char* create : {"Stream.Create", "Frame.Create", "Trigger.CreateBasic"})
             server.on(create, [ids = nextId](const RecursiveAttribute&) { return Pack(RemoteId((*ids)++)); });
         for (const char* done :
              {"Stream.Destroy", "Stream.SetNumberOfFrames", "Stream.SetInterFrameGap", "Stream.SetInitialTimeToWait",
               "Stream.SetLocalPort", "Stream.SetRemoteAddress", "Stream.SetRemotePort", "Stream.SetTypeOfService",
               "Stream.ClearCounters", "Frame.Destroy", "Frame.SetPayload", "Frame.ClearCounters", "Frame.EnableTag"})
             server.reply(done, Pack());
+        ServeStreams();
+        ServeReceiver("Trigger.");
+        server.reply("Trigger.GetCounters", TransmitRecord<Corvane::Communication::Trigger::Result>(3));
+        server.reply("Trigger.GetHistoryCounters", Pack(Corvane::Communication::Trigger::History()));
+        server.reply("Trigger.GetIntervalDuration", Pack(std::int64_t{1000000000}));
+        server.reply("Trigger.GetIntervalBufferLength", Pack(std::int64_t{10}));
+    }
+
+    // The destroy, clear, filter and duration commands of an endpoint's
+    // receiver; every getter answers a value that passes the range checks.
+    void ServeReceiver(const std::string& prefix) {
+        for (const char* done : {"Destroy", "ClearCounters", "SetFilterSourceAddress", "SetFilterSourceUdpPort",
+                                 "SetFilterDestinationUdpPort", "SetDuration"})
+            server.reply(prefix + done, Pack());
+        server.reply(prefix + "GetFilterSourceAddress", Pack(std::string("10.1.1.2")));
+        server.reply(prefix + "GetFilterSourceUdpPort", Pack(std::int32_t{4096}));
+        server.reply(prefix + "GetFilterDestinationUdpPort", Pack(std::int32_t{5000}));
+        server.reply(prefix + "GetDuration", Pack(std::int64_t{10000000000}));
+    }
+
+    void ServeStreams() {
         server.reply("Stream.GetLocalPort", Pack(std::int32_t{0}));
         server.reply("Stream.GetRemotePort", Pack(std::int32_t{0}));
         server.reply("Stream.GetRemoteAddress", Pack(std::string()));

@@ -86,6 +86,88 @@ def test_a_stream_sends_its_frames_on_the_clock(rallyhub, fm, hub, phone, iphone
     assert stream.ResultGet().PacketCountGet() == 0
 
 
+def test_triggers_count_what_passes_their_filter(rallyhub, hub, phone, iphone, stream, flumen):
+    stream.FrameAdd().PayloadSet("00" * 58)
+    stream.DestinationAddressSet(IPHONE_ADDRESS)
+    stream.SourcePortSet(4000)
+    stream.DestinationPortSet(5000)
+    stream.NumberOfFramesSet(1000000000000)
+    stream.InterFrameGapSet(1)
+    everything = iphone.RxTriggerBasicAdd()
+    matching = iphone.RxTriggerBasicAdd()
+    matching.FilterSourceAddressSet(PHONE_ADDRESS)
+    matching.FilterUdpSourcePortSet(4000)
+    matching.FilterUdpDestinationPortSet(5000)
+    other_port = iphone.RxTriggerBasicAdd()
+    other_port.FilterUdpDestinationPortSet(5001)
+    short = iphone.RxTriggerBasicAdd()
+    short.DurationSet(SECOND)
+    on_sender = phone.RxTriggerBasicAdd()
+    rallyhub.freeze_clock()
+    start = run_scenario(flumen, hub, phone, iphone)
+    rallyhub.advance_clock(start - rallyhub.clock() + 5 * SECOND)
+    results = [t.ResultGet() for t in (everything, matching, other_port, short, on_sender)]
+    hub.ResultsRefreshAll()
+    assert [r.PacketCountGet() for r in results] == [5 * SECOND + 1, 5 * SECOND + 1, 0, SECOND, 0]
+    assert results[0].ByteCountGet() == (5 * SECOND + 1) * 100
+    # Both sides count on the one clock: what was sent arrived.
+    assert stream.ResultGet().PacketCountGet() == results[0].PacketCountGet()
+    assert matching.FilterGet() == f" ip src {PHONE_ADDRESS} && udp src 4000 && udp dst 5000"
+    assert everything.DurationGet() == 10 * SECOND    # the scenario's
+    history = matching.ResultHistoryGet()
+    assert history.CumulativeGet()[-1].PacketCountGet() == 5 * SECOND + 1
+    matching.ResultClear()
+    with pytest.raises(flumen.DomainError, match="PacketCount is unavailable"):
+        results[1].PacketCountGet()
+    hub.ResultsRefreshAll()
+    assert results[1].PacketCountGet() == 0
+
+
+def test_trigger_settings_and_their_errors(rallyhub, iphone, flumen):
+    trigger = iphone.RxTriggerBasicAdd()
+    assert trigger.FilterGet() == " ip src  && udp src 4096 && udp dst 4096"
+    rallyhub.clear_log()
+    assert trigger.FilterUdpSourcePortGet() == 4096
+    assert rallyhub.log_names() == []
+    for setter in (trigger.FilterUdpDestinationPortSet, trigger.FilterUdpSourcePortSet, trigger.DurationSet):
+        with pytest.raises(RuntimeError) as raised:
+            setter(0)
+        assert str(raised.value) == INVALID_CONFIG
+    assert rallyhub.log_names() == []
+    fresh = iphone.RxTriggerBasicAdd()
+    rallyhub.answer_zero("Trigger.GetDuration")
+    with pytest.raises(RuntimeError) as raised:
+        fresh.DurationGet()
+    assert str(raised.value) == INVALID_CONFIG
+    assert fresh.DurationGet() == 10 * SECOND
+    cases = [
+        (trigger.FilterUdpSourcePortSet, 2147483648, OverflowError,
+         "in method 'TriggerBasicMobile_FilterUdpSourcePortSet', argument 2 of type 'int32_t'"),
+        (trigger.FilterUdpSourcePortSet, "1", TypeError,
+         "in method 'TriggerBasicMobile_FilterUdpSourcePortSet', argument 2 of type 'int32_t'"),
+        (trigger.DurationSet, 1.5, TypeError, "in method 'TriggerBasicMobile_DurationSet', argument 2 of type 'std::int64_t'"),
+        (trigger.FilterSourceAddressSet, None, ValueError,
+         "invalid null reference in method 'TriggerBasicMobile_FilterSourceAddressSet', argument 2 of type "
+         "'std::string const &'"),
+    ]
+    for call, argument, error, text in cases:
+        with pytest.raises(error) as raised:
+            call(argument)
+        assert str(raised.value) == text
+    flumen._flumen.Rx_FilterSet(trigger, "ip src 1.1.1.1")
+    assert flumen._flumen.Rx_FilterGet(trigger) == trigger.FilterGet()
+    assert "Filter.Udp.SourcePort" in trigger.DescriptionGet()
+    triggers = flumen.TriggerBasicMobileList()
+    assert triggers.empty() and triggers.size() == 0 == len(triggers)
+    assert len(iphone.RxTriggerBasicGet()) == 2
+    snapshot = trigger.ResultGet()
+    iphone.RxTriggerBasicRemove(trigger)
+    with pytest.raises(ReferenceError):
+        snapshot.PacketCountGet()
+    with pytest.raises(ReferenceError):
+        trigger.FilterGet()
+
+
 def test_a_frame_that_never_reaches_a_device_is_still_sent(rallyhub, hub, phone, stream, flumen):
     stream.FrameAdd()
     stream.DestinationAddressSet("192.0.2.1")

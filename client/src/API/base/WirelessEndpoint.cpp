@@ -15,6 +15,7 @@
 #include "Rallyhub.h"
 #include "ScenarioResponseTimeout.h"
 #include "StreamMobile.h"
+#include "TriggerBasicMobile.h"
 #include "Utils.h"
 
 namespace API {
@@ -121,6 +122,7 @@ public:
     Rallyhub& rallyhub;
     const std::string deviceIdentifier;
     // The traffic families, released in reverse order: streams first.
+    ChildObjects<TriggerBasicMobile> rxTriggers;
     ChildObjects<StreamMobile> txStreams;
     ChildObjects<Capability> capabilities;
     std::optional<ChildObject<DeviceInfo>> deviceInfo;
@@ -179,6 +181,16 @@ void WirelessEndpoint::RefreshImpl() {
 }
 
 void WirelessEndpoint::ForgetRemoteObject() { destroyRemote_ = false; }
+
+TriggerBasicMobile* WirelessEndpoint::RxTriggerBasicAdd() {
+    return impl_->rxTriggers.Add(new TriggerBasicMobile(*this));
+}
+
+std::vector<TriggerBasicMobile*> WirelessEndpoint::RxTriggerBasicGet() { return impl_->rxTriggers.Get(); }
+
+void WirelessEndpoint::RxTriggerBasicRemove(TriggerBasicMobile& trigger) {
+    if (impl_) impl_->rxTriggers.Remove(trigger);
+}
 
 StreamMobile* WirelessEndpoint::TxStreamAdd() { return impl_->txStreams.Add(new StreamMobile(*this)); }
 

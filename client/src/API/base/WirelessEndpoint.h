@@ -30,6 +30,7 @@ class Capability;
 class DeviceInfo;
 class Rallyhub;
 class StreamMobile;
+class TriggerBasicMobile;
 
 class WirelessEndpoint : public AbstractObject,
                          public Corvane::RPC::ClientObject<WirelessEndpoint>,
@@ -94,6 +95,9 @@ public:
     // creates the object on the endpoint (its failure adds nothing), Get
     // lists a copy, Remove destroys one; an object of another endpoint is
     // ignored.
+    TriggerBasicMobile* RxTriggerBasicAdd();
+    std::vector<TriggerBasicMobile*> RxTriggerBasicGet();
+    void RxTriggerBasicRemove(TriggerBasicMobile& trigger);
     StreamMobile* TxStreamAdd();
     std::vector<StreamMobile*> TxStreamGet();
     void TxStreamRemove(StreamMobile& stream);

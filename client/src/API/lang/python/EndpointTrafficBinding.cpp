@@ -1,7 +1,7 @@
 // The traffic of wireless endpoints: the endpoint's streams and their frames,
-// with their lists and the endpoint's entries that make, list and remove
-// them. Python receives these objects borrowed: the endpoint owns its
-// streams, a stream its frames, each its results.
+// its basic triggers, with their lists and the endpoint's entries that make,
+// list and remove them. Python receives these objects borrowed: the endpoint
+// owns its streams and triggers, a stream its frames, each its results.
 #include "DocStrings.h"
 #include "TableOrder.h"
 #include "containers/ContainerDocs.h"
@@ -15,6 +15,9 @@
 #include "API/base/StreamMobile.h"
 #include "API/base/StreamResultHistory.h"
 #include "API/base/StreamResultSnapshot.h"
+#include "API/base/TriggerBasicMobile.h"
+#include "API/base/TriggerBasicResultHistory.h"
+#include "API/base/TriggerBasicResultSnapshot.h"
 #include "API/base/WirelessEndpoint.h"
 
 namespace {
@@ -83,7 +86,41 @@ constexpr const char* FrameResultGet =
 constexpr const char* FrameResultHistoryGet =
     FLUMEN_GETTER_DOC("Returns the frame's transmit counters over time.", "The history", "FrameResultHistory");
 
+// TriggerBasicMobile
+constexpr const char* TriggerResultGet = FLUMEN_GETTER_DOC(
+    "Returns the cumulative receive counters, made and fetched on the first call.", "The counters",
+    "TriggerBasicResultSnapshot");
+constexpr const char* TriggerResultHistoryGet = FLUMEN_GETTER_DOC(
+    "Returns the cumulative and interval receive counters over time.", "The history", "TriggerBasicResultHistory");
+constexpr const char* FilterSourceAddressGet =
+    FLUMEN_GETTER_DOC("Returns the source address the endpoint filters on.", "The address", "str");
+constexpr const char* FilterSourceAddressSet =
+    FLUMEN_SETTER_DOC("Sets the source address the endpoint filters on.", "address", "The address", "str");
+constexpr const char* FilterUdpSourcePortGet =
+    FLUMEN_GETTER_DOC("Returns the UDP source port the endpoint filters on.", "The port", "int");
+constexpr const char* FilterUdpSourcePortSet =
+    FLUMEN_SETTER_DOC("Sets the UDP source port the endpoint filters on.", "port", "The port, 1 or more", "int");
+constexpr const char* FilterUdpDestinationPortGet =
+    FLUMEN_GETTER_DOC("Returns the UDP destination port the endpoint filters on.", "The port", "int");
+constexpr const char* FilterUdpDestinationPortSet = FLUMEN_SETTER_DOC(
+    "Sets the UDP destination port the endpoint filters on.", "port", "The port, 1 or more", "int");
+constexpr const char* DurationGet = FLUMEN_GETTER_DOC(
+    "Returns how long the endpoint listens; never set, it listens for the whole scenario.", "Nanoseconds", "int");
+constexpr const char* DurationSet =
+    FLUMEN_SETTER_DOC("Sets how long the endpoint listens.", "duration", "Nanoseconds, 1 or more", "int");
+constexpr const char* FilterGet = FLUMEN_GETTER_DOC(
+    "Returns the filter made of the source address and the two UDP ports.",
+    "' ip src <address> && udp src <port> && udp dst <port>'", "str");
+constexpr const char* TriggerResultClear = FLUMEN_ACTION_DOC(
+    "Empties the history and zeroes the snapshot in place, then clears the counters on the endpoint.");
+
 // WirelessEndpoint
+constexpr const char* RxTriggerBasicAdd = FLUMEN_GETTER_DOC("Adds a basic receive trigger to the endpoint.",
+                                                            "The trigger", "TriggerBasicMobile");
+constexpr const char* RxTriggerBasicGet = FLUMEN_GETTER_DOC("Returns the basic triggers of the endpoint.",
+                                                            "A copy of the list", "TriggerBasicMobileList");
+constexpr const char* RxTriggerBasicRemove = FLUMEN_SETTER_DOC("Destroys a basic trigger of the endpoint.",
+                                                               "trigger", "The trigger", "TriggerBasicMobile");
 constexpr const char* TxStreamAdd = FLUMEN_GETTER_DOC("Adds a transmit stream to the endpoint.", "The stream",
                                                       "StreamMobile");
 constexpr const char* TxStreamGet =
@@ -95,10 +132,12 @@ constexpr const char* TxStreamRemove =
 
 using API::FrameMobile;
 using API::StreamMobile;
+using API::TriggerBasicMobile;
 using API::WirelessEndpoint;
 
 using Int64Text = Texts<"", "int64">;
 using Int32Text = Texts<"", "int32_t">;
+using DurationText = Texts<"", "std::int64_t">;
 
 const BindingFile endpointTraffic(TableOrder::EndpointTraffic, [](Module& module) {
     module.cls<StreamMobile, API::AbstractObject>("StreamMobile")
@@ -134,13 +173,39 @@ const BindingFile endpointTraffic(TableOrder::EndpointTraffic, [](Module& module
         .method<"FrameMobile_ResultGet", &FrameMobile::ResultGet>(doc::FrameResultGet)
         .method<"FrameMobile_ResultHistoryGet", &FrameMobile::ResultHistoryGet>(doc::FrameResultHistoryGet);
 
+    module.cls<TriggerBasicMobile, API::Trigger>("TriggerBasicMobile")
+        .method<"TriggerBasicMobile_ResultGet", &TriggerBasicMobile::ResultGet>(doc::TriggerResultGet)
+        .method<"TriggerBasicMobile_ResultHistoryGet", &TriggerBasicMobile::ResultHistoryGet>(
+            doc::TriggerResultHistoryGet)
+        .method<"TriggerBasicMobile_FilterSourceAddressGet", &TriggerBasicMobile::FilterSourceAddressGet>(
+            doc::FilterSourceAddressGet)
+        .method<"TriggerBasicMobile_FilterSourceAddressSet", &TriggerBasicMobile::FilterSourceAddressSet>(
+            doc::FilterSourceAddressSet)
+        .method<"TriggerBasicMobile_FilterUdpSourcePortGet", &TriggerBasicMobile::FilterUdpSourcePortGet>(
+            doc::FilterUdpSourcePortGet)
+        .method<"TriggerBasicMobile_FilterUdpSourcePortSet", &TriggerBasicMobile::FilterUdpSourcePortSet, Int32Text>(
+            doc::FilterUdpSourcePortSet)
+        .method<"TriggerBasicMobile_FilterUdpDestinationPortGet", &TriggerBasicMobile::FilterUdpDestinationPortGet>(
+            doc::FilterUdpDestinationPortGet)
+        .method<"TriggerBasicMobile_FilterUdpDestinationPortSet", &TriggerBasicMobile::FilterUdpDestinationPortSet,
+                Int32Text>(doc::FilterUdpDestinationPortSet)
+        .method<"TriggerBasicMobile_DurationGet", &TriggerBasicMobile::DurationGet>(doc::DurationGet)
+        .method<"TriggerBasicMobile_DurationSet", &TriggerBasicMobile::DurationSet, DurationText>(doc::DurationSet)
+        .method<"TriggerBasicMobile_FilterGet", &TriggerBasicMobile::FilterGet>(doc::FilterGet)
+        .method<"TriggerBasicMobile_ResultClear", &TriggerBasicMobile::ResultClear>(doc::TriggerResultClear);
+
     module.more<WirelessEndpoint>()
+        .method<"WirelessEndpoint_RxTriggerBasicAdd", &WirelessEndpoint::RxTriggerBasicAdd>(doc::RxTriggerBasicAdd)
+        .method<"WirelessEndpoint_RxTriggerBasicGet", &WirelessEndpoint::RxTriggerBasicGet>(doc::RxTriggerBasicGet)
+        .method<"WirelessEndpoint_RxTriggerBasicRemove", &WirelessEndpoint::RxTriggerBasicRemove>(
+            doc::RxTriggerBasicRemove)
         .method<"WirelessEndpoint_TxStreamAdd", &WirelessEndpoint::TxStreamAdd>(doc::TxStreamAdd)
         .method<"WirelessEndpoint_TxStreamGet", &WirelessEndpoint::TxStreamGet>(doc::TxStreamGet)
         .method<"WirelessEndpoint_TxStreamRemove", &WirelessEndpoint::TxStreamRemove>(doc::TxStreamRemove);
 
     objectList<"StreamMobileList", StreamMobile, Doc<Size, docs::sizeDeprecated>>(module);
     objectList<"FrameMobileList", FrameMobile>(module);
+    objectList<"TriggerBasicMobileList", TriggerBasicMobile, Empty, Doc<Size, docs::sizeDeprecated>>(module);
 });
 
 }  // namespace
