@@ -5,6 +5,9 @@
 //       what happens to every n-th copy of each frame reaching the port (SimTraffic.h): "drop" takes it
 //       away, "swap" lets it arrive after the next copy (every >= 2), "corrupt" spoils its
 //       sequence-number tag; "none" ends the impairment. InvalidConfig for another text or every < 1.
+//   "Sim.SetLatency" [port id, INT64 delay ns, INT64 jitter ns] -> LIST []
+//       how long the frames reaching the port take (SimTraffic.h: SimDelay): alternately delay - jitter and
+//       delay + jitter; InvalidConfig unless 0 <= jitter <= delay. A delay of 0 ends it.
 #include <cstdint>
 #include <string>
 
@@ -32,5 +35,10 @@ FLUMEN_SIM_COMMAND_AREA(Impairments) {
                                                    std::int64_t every) {
         sim.objects().get<Flumen::Sim::SimPort>(portId);
         sim.traffic().impair(portId, SimImpairment{ImpairmentKind(kind), every});
+    });
+    sim.controlCommand("Sim.SetLatency", [&sim](const Corvane::RPC::RemoteId& portId, std::int64_t delay,
+                                                std::int64_t jitter) {
+        sim.objects().get<Flumen::Sim::SimPort>(portId);
+        sim.traffic().delay(portId, Flumen::Sim::SimDelay{delay, jitter});
     });
 }

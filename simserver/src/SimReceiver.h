@@ -10,6 +10,8 @@
 // counts from the start of counting, an interval sample over its window.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -47,9 +49,24 @@ public:
     // counter map of the arrivals in (after, upTo], stamped `stamp`.
     template <class Map, class Take>
     Corvane::Communication::CounterHistory<Map> history(std::int64_t now, Take take) {
-        return sampler.history<Map>(now, [&](const SimSampler::Window& window) {
+        Corvane::Communication::CounterHistory<Map> history;
+        history.timestamp = forEachSample(
+            now, [&](std::int64_t cumulativeAfter, std::int64_t intervalAfter, std::int64_t upTo, std::int64_t stamp) {
+                history.cumulative.push_back(take(cumulativeAfter, upTo, stamp));
+                history.interval.push_back(take(intervalAfter, upTo, stamp));
+            });
+        return history;
+    }
+
+    // The samples of the whole buffer at `now`, oldest first, for a history
+    // of any shape: `visit(cumulativeAfter, intervalAfter, upTo, stamp)`
+    // covers the arrivals in (cumulativeAfter, upTo] and (intervalAfter,
+    // upTo]. Returns the time of the answer.
+    template <class Visit>
+    std::int64_t forEachSample(std::int64_t now, Visit visit) {
+        return sampler.windows(now, [&](const SimSampler::Window& window, std::size_t) {
             const std::int64_t since = window.first ? countedAfter : std::max(countedAfter, window.stamp - 1);
-            return std::make_pair(take(countedAfter, window.end, window.stamp), take(since, window.end, window.stamp));
+            visit(countedAfter, since, window.end, window.stamp);
         });
     }
 };

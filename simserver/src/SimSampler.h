@@ -13,6 +13,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -53,23 +54,36 @@ public:
     // interval sample of one window, as a pair, oldest window first.
     template <class Map, class Take>
     Corvane::Communication::CounterHistory<Map> history(std::int64_t now, Take take) {
+        Corvane::Communication::CounterHistory<Map> history;
+        history.timestamp = windows(now, [&](const Window& window, std::size_t count) {
+            if (history.cumulative.empty()) {
+                history.cumulative.reserve(count);
+                history.interval.reserve(count);
+            }
+            auto [cumulative, interval] = take(window);
+            history.cumulative.push_back(std::move(cumulative));
+            history.interval.push_back(std::move(interval));
+        });
+        return history;
+    }
+
+    // The windows of the whole buffer at `now`, oldest first, for a history
+    // of any shape: `visit(window, count)` (count: the number of windows).
+    // Returns the time of the answer.
+    template <class Visit>
+    std::int64_t windows(std::int64_t now, Visit visit) {
         const std::int64_t begin = start(now);
         now = std::max(now, begin);
         const std::int64_t running = (now - begin) / intervalDuration_;
         const std::int64_t oldest = std::max<std::int64_t>(0, running - bufferLength_ + 1);
-        Corvane::Communication::CounterHistory<Map> history;
-        history.timestamp = now;
-        history.cumulative.reserve(static_cast<std::size_t>(running - oldest + 1));
-        history.interval.reserve(static_cast<std::size_t>(running - oldest + 1));
+        const auto count = static_cast<std::size_t>(running - oldest + 1);
         for (std::int64_t k = oldest; k <= running; ++k) {
             const std::int64_t stamp = begin + k * intervalDuration_;
             // A closed sample ends where the next begins; the running one now.
             const std::int64_t end = k == running ? now : stamp + intervalDuration_ - 1;
-            auto [cumulative, interval] = take(Window{stamp, end, k == 0});
-            history.cumulative.push_back(std::move(cumulative));
-            history.interval.push_back(std::move(interval));
+            visit(Window{stamp, end, k == 0}, count);
         }
-        return history;
+        return now;
     }
 
 private:

@@ -26,6 +26,9 @@ FrameShape SimFrame::shape() const {
     if (sequenceNumberTag.reportedFormat && sequenceNumberTag.reportedFormat->first == 1)
         shape.sequenceNumberFormat = sequenceNumberTag.reportedFormat->second;
     if (sequenceNumberTag.position) shape.sequenceNumberPosition = *sequenceNumberTag.position;
+    if (timeStampTag.reportedFormat && timeStampTag.reportedFormat->first == 0)
+        shape.timeStampFormat = timeStampTag.reportedFormat->second;
+    if (timeStampTag.position) shape.timeStampPosition = *timeStampTag.position;
     if (bytes.size() >= 12) {
         std::copy(bytes.begin(), bytes.begin() + 6, shape.destination.begin());
         std::copy(bytes.begin() + 6, bytes.begin() + 12, shape.source.begin());

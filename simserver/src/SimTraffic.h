@@ -45,6 +45,9 @@ struct FrameShape {
     // (bytes counted back from the end of the frame).
     std::int32_t sequenceNumberFormat = 0;
     std::int32_t sequenceNumberPosition = 16;
+    // The same of the time stamp.
+    std::int32_t timeStampFormat = 2;
+    std::int32_t timeStampPosition = 10;
     // The rewritten field, when there is one: bytes [offset, offset + length).
     struct Field {
         bool incremental = true;
@@ -76,6 +79,23 @@ struct SimImpairment {
     enum class Kind { None, Drop, Swap, Corrupt };
     Kind kind = Kind::None;
     std::int64_t every = 0;
+};
+
+// How long the frames reaching a port take on their way ("Sim.SetLatency"),
+// nanoseconds: copy c of each frame of a stream (as impairments count them)
+// takes delay - jitter when c is even and delay + jitter when it is odd, so an
+// even number of copies has the average `delay` and the standard deviation
+// `jitter`. 0 <= jitter <= delay.
+struct SimDelay {
+    std::int64_t delay = 0;
+    std::int64_t jitter = 0;
+};
+
+// What a reader of time stamps made of the frames it counted: the number of
+// frames of each latency (ns) among those it read, and those it could not read.
+struct LatencyCounts {
+    std::map<std::int64_t, std::int64_t> latencies;
+    std::int64_t invalid = 0;
 };
 
 // What a sequence-number reader made of the frames it counted.
@@ -149,6 +169,17 @@ public:
     SequenceCounts arrivedSequence(const Corvane::RPC::RemoteId& port, std::int64_t after, std::int64_t upTo,
                                    const FrameFilter& accept, const FrameFilter& readable) const;
 
+    // What a reader of time stamps made of the frames `accept` passes: a frame
+    // `readable` passes has the latency the port's delay gives it, any other
+    // is invalid. Dropped frames are not counted.
+    LatencyCounts arrivedLatency(const Corvane::RPC::RemoteId& port, std::int64_t after, std::int64_t upTo,
+                                 const FrameFilter& accept, const FrameFilter& readable) const;
+
+    // The delay of frames reaching `port`; InvalidConfig unless
+    // 0 <= jitter <= delay.
+    void delay(const Corvane::RPC::RemoteId& port, SimDelay delay);
+    SimDelay delayOf(const Corvane::RPC::RemoteId& port) const;
+
     // The impairment of frames reaching `port`; Kind::None removes it.
     void impair(const Corvane::RPC::RemoteId& port, SimImpairment impairment);
     SimImpairment impairmentOf(const Corvane::RPC::RemoteId& port) const;
@@ -179,6 +210,7 @@ private:
 
     std::vector<StoredRun> runs_;
     std::map<Corvane::RPC::RemoteId, SimImpairment> impairments_;
+    std::map<Corvane::RPC::RemoteId, SimDelay> delays_;
 };
 
 }  // namespace Flumen::Sim

@@ -3,6 +3,7 @@
 // in closed form per frame of a run: an impairment hits copy c of a frame when
 // (c + 1) % every == 0, so the copies hit in [from, to) are to / every - from / every.
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <string>
 
@@ -50,7 +51,38 @@ void DropFromSizes(std::map<std::int32_t, std::int64_t>& perSize, std::int64_t d
     std::erase_if(perSize, [](const auto& entry) { return entry.second <= 0; });
 }
 
+// The even numbers in [from, to).
+std::int64_t Evens(std::int64_t from, std::int64_t to) {
+    if (to <= from) return 0;
+    return (to + 1) / 2 - (from + 1) / 2;
+}
+
+// The copies c in [from, to) with (c + 1) % every == 0 that are even: c is
+// m * every - 1 for m in [from / every + 1, to / every], even when m is odd
+// and `every` is odd.
+std::int64_t EvenHits(std::int64_t from, std::int64_t to, std::int64_t every) {
+    if (every < 1 || to <= from || every % 2 == 0) return 0;
+    const std::int64_t first = from / every + 1, last = to / every;
+    if (last < first) return 0;
+    return (last + 1) / 2 - first / 2;
+}
+
 }  // namespace
+
+void SimTraffic::delay(const Corvane::RPC::RemoteId& port, SimDelay delay) {
+    if (delay.jitter < 0 || delay.delay < delay.jitter ||
+        delay.delay > std::numeric_limits<std::int64_t>::max() - delay.jitter)
+        throw Corvane::Communication::InvalidConfig("a delay of " + std::to_string(delay.delay) + " ns with a jitter of " +
+                                                    std::to_string(delay.jitter) +
+                                                    " ns; needs 0 <= jitter <= delay");
+    if (delay.delay == 0) delays_.erase(port);
+    else delays_[port] = delay;
+}
+
+SimDelay SimTraffic::delayOf(const Corvane::RPC::RemoteId& port) const {
+    const auto it = delays_.find(port);
+    return it == delays_.end() ? SimDelay{} : it->second;
+}
 
 void SimTraffic::impair(const Corvane::RPC::RemoteId& port, SimImpairment impairment) {
     if (impairment.kind == SimImpairment::Kind::None) {
@@ -147,6 +179,26 @@ SequenceCounts SimTraffic::arrivedSequence(const Corvane::RPC::RemoteId& port, s
                        counts.missing += dropped + corrupted;
                        counts.outOfSequence += late;
                        if (dropped + corrupted + late > 0 && every >= 2) counts.biggestGap = 1;
+                   });
+    return counts;
+}
+
+LatencyCounts SimTraffic::arrivedLatency(const Corvane::RPC::RemoteId& port, std::int64_t after, std::int64_t upTo,
+                                         const FrameFilter& accept, const FrameFilter& readable) const {
+    const SimImpairment impairment = impairmentOf(port);
+    const std::int64_t dropEvery = impairment.kind == SimImpairment::Kind::Drop ? impairment.every : 0;
+    const SimDelay delay = delayOf(port);
+    LatencyCounts counts;
+    forEachArrival(port, after, upTo, accept,
+                   [&](const Run& run, std::size_t position, std::int64_t firstCopy, std::int64_t endCopy) {
+                       const std::int64_t received = endCopy - firstCopy - Hits(firstCopy, endCopy, dropEvery);
+                       if (!readable || !readable(run.frames[position])) {
+                           counts.invalid += received;
+                           return;
+                       }
+                       const std::int64_t even = Evens(firstCopy, endCopy) - EvenHits(firstCopy, endCopy, dropEvery);
+                       if (even > 0) counts.latencies[delay.delay - delay.jitter] += even;
+                       if (received - even > 0) counts.latencies[delay.delay + delay.jitter] += received - even;
                    });
     return counts;
 }

@@ -21,6 +21,8 @@
 #include "PhysicalInterface.h"
 #include "HTTPClient.h"
 #include "HTTPServer.h"
+#include "LatencyBasic.h"
+#include "LatencyDistribution.h"
 #include "OutOfSequence.h"
 #include "Stream.h"
 #include "TriggerBasic.h"
@@ -108,6 +110,8 @@ struct FlumenPort::Impl {
     ChildObjects<HTTPClient> httpClients;
     ChildObjects<RTPProtocol> rtpSessions;
     ChildObjects<RTCPProtocol> rtcpSessions;
+    ChildObjects<LatencyBasic> latencyBasics;
+    ChildObjects<LatencyDistribution> latencyDistributions;
     ChildObjects<OutOfSequence> outOfSequenceReceivers;
     ChildObjects<TriggerBasic> basicTriggers;
     ChildObjects<TriggerSizeDistribution> sizeDistributionTriggers;
@@ -258,6 +262,24 @@ std::vector<RTCPProtocol*> FlumenPort::ProtocolRtcpGet() { return impl_->rtcpSes
 
 void FlumenPort::ProtocolRtcpRemove(RTCPProtocol& session) {
     if (impl_) impl_->rtcpSessions.Remove(session);
+}
+
+LatencyBasic* FlumenPort::RxLatencyBasicAdd() { return impl_->latencyBasics.Add(new LatencyBasic(*this)); }
+
+std::vector<LatencyBasic*> FlumenPort::RxLatencyBasicGet() { return impl_->latencyBasics.Get(); }
+
+void FlumenPort::RxLatencyBasicRemove(LatencyBasic& analyser) {
+    if (impl_) impl_->latencyBasics.Remove(analyser);
+}
+
+LatencyDistribution* FlumenPort::RxLatencyDistributionAdd() {
+    return impl_->latencyDistributions.Add(new LatencyDistribution(*this));
+}
+
+std::vector<LatencyDistribution*> FlumenPort::RxLatencyDistributionGet() { return impl_->latencyDistributions.Get(); }
+
+void FlumenPort::RxLatencyDistributionRemove(LatencyDistribution& analyser) {
+    if (impl_) impl_->latencyDistributions.Remove(analyser);
 }
 
 TriggerBasic* FlumenPort::RxTriggerBasicAdd() { return impl_->basicTriggers.Add(new TriggerBasic(*this)); }

@@ -33,6 +33,8 @@ class PPPoEClient;
 class Stream;
 class HTTPClient;
 class HTTPServer;
+class LatencyBasic;
+class LatencyDistribution;
 class OutOfSequence;
 class TriggerBasic;
 class TriggerSizeDistribution;
@@ -165,6 +167,14 @@ public:
     OutOfSequence* RxOutOfSequenceBasicAdd();
     std::vector<OutOfSequence*> RxOutOfSequenceBasicGet();
     void RxOutOfSequenceBasicRemove(OutOfSequence& analyser);
+
+    // Latency analysers of the time-stamped frames the port receives.
+    LatencyBasic* RxLatencyBasicAdd();
+    std::vector<LatencyBasic*> RxLatencyBasicGet();
+    void RxLatencyBasicRemove(LatencyBasic& analyser);
+    LatencyDistribution* RxLatencyDistributionAdd();
+    std::vector<LatencyDistribution*> RxLatencyDistributionGet();
+    void RxLatencyDistributionRemove(LatencyDistribution& analyser);
 
     CaptureRawPacket* RxCaptureBasicAdd();
     std::vector<CaptureRawPacket*> RxCaptureBasicGet();

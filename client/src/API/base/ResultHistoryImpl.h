@@ -13,7 +13,8 @@
 //   };
 //
 // The history command's record has `timestamp`, `interval` and `cumulative`
-// (Corvane::Communication::CounterHistory); the sample class S offers
+// (Corvane::Communication::CounterHistory), or is a record whose samples
+// HistorySamples (below) pairs up; the sample class S offers
 //
 //   S(Derived& history, const SampleRecord& record, ResultDataType type);   // may ask the server
 //   static std::optional<std::int64_t> SampleTime(const SampleRecord& record);
@@ -57,6 +58,18 @@ struct SamplingCommands {
     static constexpr bool kCached = Cached;
 };
 
+// How a history record holds its samples: by default one counter map per
+// sample, in the lists `interval` and `cumulative`. A record that holds more
+// per sample specialises it with its own Sample type and the two lists of
+// Samples (which may be views into the record, and may throw MalformedReply
+// for a record whose parts do not pair up).
+template <class Record>
+struct HistorySamples {
+    using Sample = typename Record::CounterMap;
+    static const std::vector<Sample>& Interval(const Record& record) { return record.interval; }
+    static const std::vector<Sample>& Cumulative(const Record& record) { return record.cumulative; }
+};
+
 template <class Derived, class Cmd, class S, class Sampling>
 class ResultHistoryImpl : public AbstractRefreshableResult,
                           private RefreshableResultImpl<Derived, Cmd>,
@@ -66,7 +79,8 @@ class ResultHistoryImpl : public AbstractRefreshableResult,
 
 public:
     using Record = typename Cmd::result_type;
-    using SampleRecord = typename Record::CounterMap;
+    using Samples = HistorySamples<Record>;
+    using SampleRecord = typename Samples::Sample;
     using Batch = typename Refresher::Batch;
 
     // A merge in two steps: every new sample is made before anything held
@@ -217,10 +231,11 @@ private:
     }
 
     PendingMerge PrepareMerge(const Record& record) {
-        PendingMerge pending{Times(record.interval, "interval"), Times(record.cumulative, "cumulative"), {}, {},
-                             record.timestamp};
-        pending.interval = Make(interval_, record.interval, pending.intervalTimes, ResultDataType::Interval);
-        pending.cumulative = Make(cumulative_, record.cumulative, pending.cumulativeTimes, ResultDataType::Cumulative);
+        decltype(auto) interval = Samples::Interval(record);
+        decltype(auto) cumulative = Samples::Cumulative(record);
+        PendingMerge pending{Times(interval, "interval"), Times(cumulative, "cumulative"), {}, {}, record.timestamp};
+        pending.interval = Make(interval_, interval, pending.intervalTimes, ResultDataType::Interval);
+        pending.cumulative = Make(cumulative_, cumulative, pending.cumulativeTimes, ResultDataType::Cumulative);
         interval_.Reserve(pending.interval.size());
         cumulative_.Reserve(pending.cumulative.size());
         return pending;

@@ -29,6 +29,7 @@ inline constexpr int FrameTags = 940;
 inline constexpr int Modifiers = 950;
 inline constexpr int Receivers = 1000;
 inline constexpr int ReceiverResults = 1010;
+inline constexpr int Latency = 1100;
 inline constexpr int HTTPClients = 1200;
 inline constexpr int HTTPServers = 1210;
 inline constexpr int Dhcp = 1500;

@@ -1,0 +1,32 @@
+// One sample of a basic latency analyser's history (see LatencyResultData.h).
+#pragma once
+
+#include <cstdint>
+
+#include "Corvane/Communication/LatencyBasicTypes.h"
+#include "LatencyResultData.h"
+#include "Proxy.h"
+
+namespace API {
+
+class LatencyBasicResultHistory;
+
+class LatencyBasicResultData : public LatencyResultData<Corvane::Communication::Latency::Basic::CounterMap>,
+                               public proxy::Proxiable<LatencyBasicResultData> {
+public:
+    // Only the history makes its samples.
+    LatencyBasicResultData(LatencyBasicResultHistory& history, const CounterMap& counters, ResultDataType type);
+    ~LatencyBasicResultData() override;
+
+    bool Initialize() override;
+
+    // Nanoseconds: the sample's own interval duration, else the history's
+    // sampling interval (asked from the server the first time; its errors
+    // pass on).
+    std::int64_t IntervalDurationGet() const;
+
+private:
+    LatencyBasicResultHistory& history_;
+};
+
+}  // namespace API

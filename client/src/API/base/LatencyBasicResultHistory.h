@@ -1,0 +1,32 @@
+// A basic latency analyser's counters over time: the cumulative and interval
+// samples that the server keeps in its buffer, fetched with
+// "Latency.Basic.GetHistoryCounters" (singly or batched) and merged into the
+// samples held here, which are kept until cleared.
+#pragma once
+
+#include "Corvane/Communication/LatencyCommands.h"
+#include "LatencyBasicResultData.h"
+#include "Proxy.h"
+#include "ResultHistoryImpl.h"
+
+namespace API {
+
+class LatencyBasic;
+
+// The sampling settings are asked once and remembered.
+using LatencyBasicSampling = SamplingCommands<Corvane::Communication::Latency::Basic::GetIntervalDuration,
+                                              Corvane::Communication::Latency::Basic::SetIntervalDuration,
+                                              Corvane::Communication::Latency::Basic::GetIntervalBufferLength,
+                                              Corvane::Communication::Latency::Basic::SetIntervalBufferLength, true>;
+
+class LatencyBasicResultHistory
+    : public ResultHistoryImpl<LatencyBasicResultHistory, Corvane::Communication::Latency::Basic::GetHistoryCounters,
+                               LatencyBasicResultData, LatencyBasicSampling>,
+      public proxy::Proxiable<LatencyBasicResultHistory> {
+public:
+    // Below the analyser; fetches the history once (its errors pass on).
+    // Only the analyser makes it.
+    explicit LatencyBasicResultHistory(LatencyBasic& analyser);
+};
+
+}  // namespace API

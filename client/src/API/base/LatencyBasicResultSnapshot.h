@@ -1,0 +1,31 @@
+// A basic latency analyser's latest cumulative figures (see
+// LatencyResultSnapshot.h), fetched with "Latency.Basic.GetCounters".
+#pragma once
+
+#include <cstdint>
+
+#include "Corvane/Communication/LatencyCommands.h"
+#include "LatencyResultSnapshot.h"
+#include "Proxy.h"
+
+namespace API {
+
+class LatencyBasic;
+
+class LatencyBasicResultSnapshot
+    : public LatencyResultSnapshot<LatencyBasicResultSnapshot, Corvane::Communication::Latency::Basic::GetCounters,
+                                   ResultLatency>,
+      public proxy::Proxiable<LatencyBasicResultSnapshot> {
+public:
+    // Below the analyser; fetches the counters once (its errors pass on).
+    // Only the analyser makes it.
+    explicit LatencyBasicResultSnapshot(LatencyBasic& analyser);
+    ~LatencyBasicResultSnapshot() override;
+
+    bool Initialize() override;
+
+    // Nanoseconds, as the server reports it with the counters (no fallback).
+    std::int64_t IntervalDurationGet() const;
+};
+
+}  // namespace API

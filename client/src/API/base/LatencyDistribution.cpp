@@ -1,0 +1,119 @@
+#include "LatencyDistribution.h"
+
+#include <optional>
+#include <vector>
+
+#include "ChildObject.h"
+#include "Corvane/Communication/MalformedReply.h"
+#include "ExceptionTree.h"
+#include "FrameTagFormat.h"
+#include "FrameTagMetrics.h"
+#include "FrameTagRx.h"
+#include "FrameTagTx.h"
+#include "LatencyDistributionResultHistory.h"
+#include "LatencyDistributionResultSnapshot.h"
+
+namespace API {
+
+namespace CT = Corvane::Communication::Latency::Tracker;
+
+struct LatencyDistribution::Impl {
+    explicit Impl(LatencyDistributionRange range) : range(range) {}
+
+    // Snapshots handed out earlier, kept for their holders; newest last.
+    std::vector<ChildObject<LatencyDistributionResultSnapshot>> earlierSnapshots;
+    std::optional<ChildObject<LatencyDistributionResultSnapshot>> snapshot;
+    std::optional<ChildObject<LatencyDistributionResultHistory>> history;
+    LatencyDistributionRange range;
+};
+
+namespace {
+
+LatencyDistributionRange ReadRange(const LatencyDistribution& analyser) {
+    const std::vector<std::int64_t> range = analyser.send<CT::GetRange>();
+    if (range.size() != 2)
+        throw Corvane::Communication::MalformedReply(Corvane::Communication::WireName<CT::GetRange>() + ": " +
+                                                     std::to_string(range.size()) + " values instead of 2");
+    return {range[0], range[1]};
+}
+
+}  // namespace
+
+LatencyDistribution::LatencyDistribution(FlumenPort& port) : LatencyAnalyser(port, "LatencyDistribution") {
+    try {
+        impl_ = std::make_unique<Impl>(ReadRange(*this));
+    } catch (...) {
+        // The server object exists already: it must not outlive its failed proxy.
+        DestroyRemote();
+        throw;
+    }
+}
+
+LatencyDistribution::~LatencyDistribution() = default;
+
+bool LatencyDistribution::Initialize() { return InitializeAnalyser(); }
+
+bool LatencyDistribution::Finalize() {
+    DestroyRemote();
+    impl_.reset();
+    return Latency::Finalize();
+}
+
+void LatencyDistribution::FilterSet(const std::string& filter) { SendFilter(filter); }
+
+LatencyDistributionResultSnapshot* LatencyDistribution::ResultGet() {
+    ChildObject<LatencyDistributionResultSnapshot> fresh(new LatencyDistributionResultSnapshot(*this));
+    impl_->earlierSnapshots.reserve(impl_->earlierSnapshots.size() + 1);
+    if (impl_->snapshot) {
+        // Only the current snapshot is the analyser's child.
+        UnregisterChild((*impl_->snapshot).Get());
+        impl_->earlierSnapshots.push_back(std::move(*impl_->snapshot));
+    }
+    impl_->snapshot = std::move(fresh);
+    return impl_->snapshot->Get();
+}
+
+LatencyDistributionResultHistory* LatencyDistribution::ResultHistoryGet() {
+    if (!impl_->history) impl_->history.emplace(new LatencyDistributionResultHistory(*this));
+    return impl_->history->Get();
+}
+
+void LatencyDistribution::ResultClear() { send<CT::Reset>(); }
+
+void LatencyDistribution::RangeSet(std::int64_t minimum, std::int64_t maximum) {
+    send<CT::SetRange>(minimum, maximum);
+    impl_->range = {minimum, maximum};
+}
+
+LatencyDistributionRange LatencyDistribution::RangeGet() const { return impl_->range; }
+
+std::int64_t LatencyDistribution::RangeMinimumGet() const { return impl_->range.first; }
+
+std::int64_t LatencyDistribution::RangeMaximumGet() const { return impl_->range.second; }
+
+std::int64_t LatencyDistribution::BucketWidthGet() const { return send<CT::GetBucketWidth>(); }
+
+std::int32_t LatencyDistribution::BucketCountGet() const { return send<CT::GetBucketCount>(); }
+
+void LatencyDistribution::FrameTagSet(FrameTagTx& tag) {
+    if (tag.TypeGet() != FrameTagTypeGet())
+        throw PrivateExceptions::InvalidArgumentException("FrameTag is of incorrect Type");
+    // What the receive tag read of format and metrics before is stale now,
+    // also when a later step fails.
+    auto forgetReceiveTag = [this] {
+        FrameTagRx* receiveTag = FrameTagGet();
+        receiveTag->MetricsDestroy();
+        receiveTag->FormatDestroy();
+    };
+    try {
+        SetTagFormat(tag.FormatGet()->GetPacketTagFormat());
+        SetTagMetrics(tag.MetricsGet()->GetPacketTagMetrics());
+        SetTagPosition(tag.PositionGet());
+    } catch (...) {
+        forgetReceiveTag();
+        throw;
+    }
+    forgetReceiveTag();
+}
+
+}  // namespace API

@@ -1,0 +1,40 @@
+// A latency distribution analyser's counters and bucket counts over time: the
+// cumulative and interval samples that the server keeps in its buffer,
+// fetched with "Latency.Tracker.GetHistoryCounters" (singly or batched) and
+// merged into the samples held here, which are kept until cleared.
+#pragma once
+
+#include <vector>
+
+#include "Corvane/Communication/LatencyCommands.h"
+#include "LatencyDistributionResultData.h"
+#include "Proxy.h"
+#include "ResultHistoryImpl.h"
+
+namespace API {
+
+class LatencyDistribution;
+
+// The sampling settings are asked once and remembered.
+using LatencyDistributionSampling =
+    SamplingCommands<Corvane::Communication::Latency::Tracker::GetIntervalDuration,
+                     Corvane::Communication::Latency::Tracker::SetIntervalDuration,
+                     Corvane::Communication::Latency::Tracker::GetIntervalBufferLength,
+                     Corvane::Communication::Latency::Tracker::SetIntervalBufferLength, true>;
+
+class LatencyDistributionResultHistory
+    : public ResultHistoryImpl<LatencyDistributionResultHistory,
+                               Corvane::Communication::Latency::Tracker::GetHistoryCounters,
+                               LatencyDistributionResultData, LatencyDistributionSampling>,
+      public proxy::Proxiable<LatencyDistributionResultHistory> {
+public:
+    // Below the analyser; fetches the history once (its errors pass on).
+    // Only the analyser makes it.
+    explicit LatencyDistributionResultHistory(LatencyDistribution& analyser);
+
+    // The samples without the last one, which is still running.
+    std::vector<LatencyDistributionResultData*> CumulativeCompletedGet() const;
+    std::vector<LatencyDistributionResultData*> IntervalCompletedGet() const;
+};
+
+}  // namespace API
