@@ -5,12 +5,13 @@
 
 The program connects to the Rallyhub, lists its devices, takes the first one,
 locks it, prints its device and network information, and gives it a UDP
-stream to the second device when there is one, which counts the stream's
-frames with a basic trigger. It prepares the scenario
+stream of time-stamped frames to the second device when there is one, which
+counts them with a basic trigger and measures their latency. It prepares the scenario
 (sending the requests first and collecting the answers afterwards, as one
 does for many endpoints), starts it through the root at a common start time,
 follows the first device's state until it runs, waits for the stream's frames,
-prints what was sent and received, releases the locks and disconnects. It exits with 0 on
+prints what was sent and received and the latency, releases the locks and
+disconnects. It exits with 0 on
 success and 1 when the Rallyhub or the device cannot be used.
 """
 import argparse
@@ -47,10 +48,13 @@ GAP_NS = 50_000_000  # 20 frames per second
 
 
 def add_traffic(sender, receiver):
-    """A stream of FRAMES UDP frames from `sender` to `receiver`, and a trigger on
-    `receiver` that counts them; returns both."""
+    """A stream of FRAMES time-stamped UDP frames from `sender` to `receiver`, a
+    trigger on `receiver` that counts them and a receiver of their latency;
+    returns the three."""
     stream = sender.TxStreamAdd()
-    stream.FrameAdd().PayloadSet("00" * 64)
+    frame = stream.FrameAdd()
+    frame.PayloadSet("00" * 64)
+    frame.FrameTagTimeGet().Enable(True)
     stream.DestinationAddressSet(receiver.DeviceInfoGet().NetworkInfoGet().IPv4Get())
     stream.SourcePortSet(4000)
     stream.DestinationPortSet(5000)
@@ -60,12 +64,15 @@ def add_traffic(sender, receiver):
     trigger.FilterSourceAddressSet(sender.DeviceInfoGet().NetworkInfoGet().IPv4Get())
     trigger.FilterUdpSourcePortSet(4000)
     trigger.FilterUdpDestinationPortSet(5000)
-    return stream, trigger
+    latency = receiver.RxLatencyBasicAdd()
+    latency.FilterUdpDestinationPortSet(5000)
+    return stream, trigger, latency
 
 
-def report(rallyhub, stream, trigger, wait_s):
+def report(rallyhub, stream, trigger, latency, wait_s):
     """Waits until the stream has sent everything (at most `wait_s`) and prints the counters."""
     received = trigger.ResultGet()
+    measured = latency.ResultGet()
     deadline = time.monotonic() + wait_s
     while True:
         rallyhub.ResultsRefreshAll()
@@ -75,6 +82,8 @@ def report(rallyhub, stream, trigger, wait_s):
         time.sleep(0.2)
     print(f"Sent {sent} frame(s), {stream.ResultGet().ByteCountGet()} bytes")
     print(f"Received {received.PacketCountGet()} frame(s) matching{trigger.FilterGet()}")
+    print(f"Latency of {measured.PacketCountGet()} frame(s): minimum {measured.LatencyMinimumGet() / 1e6:.3f} ms, "
+          f"average {measured.LatencyAverageGet() / 1e6:.3f} ms, maximum {measured.LatencyMaximumGet() / 1e6:.3f} ms")
 
 
 def run(host, tcp_port):
@@ -96,7 +105,7 @@ def run(host, tcp_port):
     if len(endpoints) > 1:
         peer = endpoints[1]
         peer.Lock(True)
-        stream, trigger = add_traffic(endpoint, peer)
+        stream, trigger, latency = add_traffic(endpoint, peer)
         print(f"Stream to {stream.DestinationAddressGet()}:{stream.DestinationPortGet()}")
         chosen.append(peer)
     fm.WirelessEndpointsPrepareAsync(chosen)  # sends only
@@ -109,7 +118,7 @@ def run(host, tcp_port):
         time.sleep(0.2)
     print(f"State: {STATES[endpoint.StatusGet()]}")
     if stream is not None:
-        report(rallyhub, stream, trigger, wait_s=FRAMES * GAP_NS / 1e9 + 5)
+        report(rallyhub, stream, trigger, latency, wait_s=FRAMES * GAP_NS / 1e9 + 5)
 
     for locked in chosen:
         locked.Lock(False)

@@ -24,28 +24,38 @@
 //                                 until set every port passes and the getter answers 4096
 //   "Trigger.Get/SetDuration"     [id(, INT64 ns)]   until set the device's scenario duration
 //   "Trigger.GetCounters", "Trigger.GetHistoryCounters" [id] (and "/Batch"), the sampling settings
+//   "Latency.Basic.*", "Latency.Tracker.*": the same for the two latency receivers ("Create",
+//                                 "Destroy", "ClearCounters" or "Reset", the filter and duration, counters,
+//                                 histories, sampling), with the tag settings kept and read back,
+//                                 "Latency.Tracker.Get/SetRange" (InvalidConfig LAT001 unless
+//                                 0 <= minimum < maximum), ".GetBucketWidth", ".GetBucketCount"
 //
 // and the control
 //
 //   "Sim.Rallyhub.AnswerZero" [STRING command] -> LIST []   the next call of that getter answers 0 (or "")
 //
 // "MobileDevice.ClearResult" restarts the counting of the endpoint's objects.
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Corvane/Communication/EndpointReceiverCommands.h"
 #include "Corvane/Communication/EndpointStreamCommands.h"
 #include "Corvane/Communication/FrameCommands.h"
 #include "Corvane/Communication/FrameTagCommands.h"
+#include "Corvane/Communication/LatencyCommands.h"
 #include "Corvane/Communication/ServerErrors.h"
 #include "Corvane/Communication/StreamCommands.h"
 #include "Corvane/Communication/TransmitResultCommands.h"
 #include "Corvane/Communication/TriggerCommands.h"
 #include "SimEndpointTraffic.h"
+#include "SimLatency.h"
 #include "SimRallyhub.h"
 #include "SimResultCommands.h"
 #include "SimServer.h"
@@ -59,6 +69,8 @@ namespace CC = Corvane::Communication;
 namespace CS = Corvane::Communication::Stream;
 namespace CF = Corvane::Communication::Frame;
 namespace CT = Corvane::Communication::Trigger;
+namespace LB = Corvane::Communication::Latency::Basic;
+namespace LT = Corvane::Communication::Latency::Tracker;
 using Corvane::RPC::ClientSession;
 using Hub = std::shared_ptr<SimRallyhub>;
 
@@ -143,6 +155,50 @@ void ReceiverLife(SimServer& sim, const std::shared_ptr<SimRallyhub>& hub, SimEn
     });
     sim.command<Clear>(
         [&sim](const RemoteId& id) { sim.objects().get<SimEndpointReceiver>(id).clear(sim.clock().now()); });
+}
+
+// A latency receiver's tag settings, kept and read back.
+template <class Commands>
+void ReceiverTag(SimServer& sim) {
+    auto receiver = [&sim](const RemoteId& id) -> SimEndpointReceiver& {
+        return sim.objects().get<SimEndpointReceiver>(id);
+    };
+    sim.command<typename Commands::SetTagFormat>(
+        [receiver](const RemoteId& id, const packet::TagFormat& format) { receiver(id).tagFormat = format; });
+    sim.command<typename Commands::SetTagMetrics>(
+        [receiver](const RemoteId& id, const packet::TagMetrics& metrics) { receiver(id).tagMetrics = metrics; });
+    sim.command<typename Commands::SetTagPosition>(
+        [receiver](const RemoteId& id, std::int32_t position) { receiver(id).tagPosition = position; });
+    sim.command<typename Commands::SetDefaultTagFormat>([receiver](const RemoteId& id) {
+        receiver(id).tagFormat = packet::TagFormat(packet::TagFormat::TimeStampFormat::TenNanoseconds);
+    });
+    sim.command<typename Commands::SetDefaultTagMetrics>(
+        [receiver](const RemoteId& id) { receiver(id).tagMetrics = SimLatency::kDefaultMetrics; });
+    sim.command<typename Commands::SetDefaultTagPosition>(
+        [receiver](const RemoteId& id) { receiver(id).tagPosition = SimLatency::kDefaultPosition; });
+    sim.command<typename Commands::GetTagFormat>([receiver](const RemoteId& id) { return receiver(id).tagFormat; });
+    sim.command<typename Commands::GetTagMetrics>([receiver](const RemoteId& id) { return receiver(id).tagMetrics; });
+    sim.command<typename Commands::GetTagPosition>(
+        [receiver](const RemoteId& id) { return receiver(id).tagPosition; });
+}
+
+// The counters of a latency receiver in (after, upTo], stamped `stamp`.
+template <class Id>
+std::map<Id, std::int64_t> EndpointLatencyCounters(const SimEndpointTraffic& traffic,
+                                                   const SimEndpointReceiver& receiver, std::int64_t after,
+                                                   std::int64_t upTo, std::int64_t stamp) {
+    auto counters = LatencyCounters<Id>(traffic.received(receiver, after, upTo),
+                                        traffic.latency(receiver, after, upTo), stamp);
+    counters[Id::IntervalDuration] = receiver.sampler.intervalDuration();
+    return counters;
+}
+
+std::pair<LT::CounterMap, LT::Buckets> TrackerCounters(const SimEndpointTraffic& traffic,
+                                                       const SimEndpointReceiver& receiver, std::int64_t after,
+                                                       std::int64_t upTo, std::int64_t stamp) {
+    auto counters = EndpointLatencyCounters<LT::CounterId>(traffic, receiver, after, upTo, stamp);
+    LT::Buckets buckets = SortIntoBuckets(receiver, traffic.latency(receiver, after, upTo), counters);
+    return {LT::CounterMap(counters), std::move(buckets)};
 }
 
 }  // namespace
@@ -263,6 +319,74 @@ void RegisterEndpointTrafficCommands(SimServer& sim, const Hub& hub) {
     });
     Sampling<SimEndpointReceiver, CT::GetIntervalDuration, CT::SetIntervalDuration, CT::GetIntervalBufferLength,
              CT::SetIntervalBufferLength>(sim);
+
+    ReceiverLife<LB::Create, LB::Destroy, LB::ClearCounters>(sim, hub, Kind::LatencyBasic);
+    ReceiverFilter<CC::Latency::BasicCommands>(sim, traffic, zero);
+    ReceiverTag<CC::Latency::BasicCommands>(sim);
+    Fetch<LB::GetCounters, SimEndpointReceiver>(sim, [traffic](SimServer& server, SimEndpointReceiver& target) {
+        const std::int64_t now = server.clock().now();
+        target.sampler.start(now);
+        return LB::Result(now, LB::CounterMap(EndpointLatencyCounters<LB::CounterId>(*traffic, target,
+                                                                                     target.countedAfter, now, now)));
+    });
+    Fetch<LB::GetHistoryCounters, SimEndpointReceiver>(sim, [traffic](SimServer& server, SimEndpointReceiver& target) {
+        return target.sampler.history<LB::CounterMap>(server.clock().now(), [&](const SimSampler::Window& window) {
+            const std::int64_t since = window.first ? target.countedAfter
+                                                    : std::max(target.countedAfter, window.stamp - 1);
+            return std::make_pair(LB::CounterMap(EndpointLatencyCounters<LB::CounterId>(
+                                      *traffic, target, target.countedAfter, window.end, window.stamp)),
+                                  LB::CounterMap(EndpointLatencyCounters<LB::CounterId>(*traffic, target, since,
+                                                                                        window.end, window.stamp)));
+        });
+    });
+    Sampling<SimEndpointReceiver, LB::GetIntervalDuration, LB::SetIntervalDuration, LB::GetIntervalBufferLength,
+             LB::SetIntervalBufferLength>(sim);
+
+    ReceiverLife<LT::Create, LT::Destroy, LT::Reset>(sim, hub, Kind::LatencyTracker);
+    ReceiverFilter<CC::Latency::TrackerCommands>(sim, traffic, zero);
+    ReceiverTag<CC::Latency::TrackerCommands>(sim);
+    Fetch<LT::GetCounters, SimEndpointReceiver>(sim, [traffic](SimServer& server, SimEndpointReceiver& target) {
+        const std::int64_t now = server.clock().now();
+        target.sampler.start(now);
+        auto [counters, buckets] = TrackerCounters(*traffic, target, target.countedAfter, now, now);
+        return LT::Result(now, counters, std::move(buckets));
+    });
+    Fetch<LT::GetHistoryCounters, SimEndpointReceiver>(sim, [traffic](SimServer& server, SimEndpointReceiver& target) {
+        LT::ResultHistory history;
+        history.timestamp = target.sampler.windows(server.clock().now(), [&](const SimSampler::Window& window,
+                                                                              std::size_t) {
+            const std::int64_t since = window.first ? target.countedAfter
+                                                    : std::max(target.countedAfter, window.stamp - 1);
+            auto [cumulative, cumulativeBuckets] =
+                TrackerCounters(*traffic, target, target.countedAfter, window.end, window.stamp);
+            auto [interval, intervalBuckets] = TrackerCounters(*traffic, target, since, window.end, window.stamp);
+            history.cumulative.push_back(cumulative);
+            history.cumulativeBuckets.push_back(std::move(cumulativeBuckets));
+            history.interval.push_back(interval);
+            history.intervalBuckets.push_back(std::move(intervalBuckets));
+        });
+        return history;
+    });
+    Sampling<SimEndpointReceiver, LT::GetIntervalDuration, LT::SetIntervalDuration, LT::GetIntervalBufferLength,
+             LT::SetIntervalBufferLength>(sim);
+    auto tracker = [&sim](const RemoteId& id) -> SimEndpointReceiver& {
+        return sim.objects().get<SimEndpointReceiver>(id);
+    };
+    sim.command<LT::GetRange>([tracker](const RemoteId& id) {
+        const SimEndpointReceiver& target = tracker(id);
+        return std::vector<std::int64_t>{target.rangeMinimum, target.rangeMaximum};
+    });
+    sim.command<LT::SetRange>([tracker](const RemoteId& id, std::int64_t minimum, std::int64_t maximum) {
+        SimEndpointReceiver& target = tracker(id);
+        if (minimum < 0 || minimum >= maximum)
+            throw CC::InvalidConfig("LAT001: the range [" + std::to_string(minimum) + ", " + std::to_string(maximum) +
+                                    ") needs 0 <= minimum < maximum");
+        target.rangeMinimum = minimum;
+        target.rangeMaximum = maximum;
+    });
+    sim.command<LT::GetBucketWidth>([tracker](const RemoteId& id) { return tracker(id).bucketWidth(); });
+    sim.command<LT::GetBucketCount>(
+        [tracker](const RemoteId& id) { return static_cast<std::int32_t>(tracker(id).bucketCount()); });
 
     sim.command<CF::EnableTag>([frame](const RemoteId& id, std::int32_t type, bool enable) {
         RefuseOtherTag(type);

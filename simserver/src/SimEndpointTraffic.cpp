@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Corvane/Communication/MobileDeviceCommands.h"
+#include "SimLatency.h"
 #include "SimRallyhub.h"
 #include "SimServer.h"
 
@@ -44,6 +45,7 @@ SimEndpointTraffic::Sends SimEndpointTraffic::sends(const SimEndpointStream& str
     const std::int64_t before = FramesUpTo(base, stream.numberOfFrames, stream.interFrameGap, after);
     const std::int64_t through = FramesUpTo(base, stream.numberOfFrames, stream.interFrameGap, last);
     result.count = through - before;
+    result.firstIndex = before;
     result.gap = std::max<std::int64_t>(stream.interFrameGap, 0);
     result.first = static_cast<std::int64_t>(static_cast<__int128>(base) + static_cast<__int128>(before) * result.gap);
     return result;
@@ -89,14 +91,48 @@ std::int64_t SimEndpointTraffic::duration(const SimEndpointReceiver& receiver) c
     return hub_.device(hub_.endpoint(receiver.endpoint).device).scenarioDuration;
 }
 
-FrameCounts SimEndpointTraffic::received(const SimEndpointReceiver& receiver, std::int64_t after,
-                                         std::int64_t upTo) const {
-    FrameCounts counts;
+std::int64_t SimEndpointReceiver::bucketWidth() const {
+    return SimLatency::BucketWidthOf(rangeMinimum, rangeMaximum);
+}
+
+std::int64_t SimEndpointReceiver::bucketCount() const {
+    return SimLatency::BucketCountOf(rangeMinimum, rangeMaximum);
+}
+
+std::int64_t SimEndpointTraffic::listeningEnd(const SimEndpointReceiver& receiver, std::int64_t upTo) const {
     const SimDevice& device = hub_.device(hub_.endpoint(receiver.endpoint).device);
     if (device.runStart && receiver.duration > 0) {
         const __int128 end = static_cast<__int128>(*device.runStart) + receiver.duration - 1;
-        if (end < upTo) upTo = static_cast<std::int64_t>(end);
+        if (end < upTo) return static_cast<std::int64_t>(end);
     }
+    return upTo;
+}
+
+LatencyCounts SimEndpointTraffic::latency(const SimEndpointReceiver& receiver, std::int64_t after,
+                                          std::int64_t upTo) const {
+    LatencyCounts result;
+    upTo = listeningEnd(receiver, upTo);
+    if (upTo <= after) return result;
+    for (const SimEndpointFlow& flow : flowsTo(receiver.endpoint)) {
+        if (!receiver.matches(flow)) continue;
+        const Sends frames = sends(*flow.stream, after, upTo);
+        if (frames.count == 0) continue;
+        if (!flow.frame->timeStampTag) {
+            result.invalid += frames.count;
+            continue;
+        }
+        // The even numbers among firstIndex .. firstIndex + count - 1.
+        const std::int64_t even = (frames.count + (frames.firstIndex % 2 == 0 ? 1 : 0)) / 2;
+        if (even > 0) result.latencies[kDelay - kJitter] += even;
+        if (frames.count > even) result.latencies[kDelay + kJitter] += frames.count - even;
+    }
+    return result;
+}
+
+FrameCounts SimEndpointTraffic::received(const SimEndpointReceiver& receiver, std::int64_t after,
+                                         std::int64_t upTo) const {
+    FrameCounts counts;
+    upTo = listeningEnd(receiver, upTo);
     if (upTo <= after) return counts;
     for (const SimEndpointFlow& flow : flowsTo(receiver.endpoint))
         if (receiver.matches(flow)) counts.add(sent(*flow.stream, after, upTo));

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "Corvane/Communication/PacketTagSupport.h"
 #include "ObjectRegistry.h"
 #include "RemoteId.h"
 #include "SimSampler.h"
@@ -95,8 +96,14 @@ public:
     std::int32_t sourcePort = 0;
     std::int32_t destinationPort = 0;
     std::int64_t duration = 0;
+    // How a latency receiver reads the time stamp; kept for the commands that set and read it.
+    packet::TagFormat tagFormat{packet::TagFormat::TimeStampFormat::TenNanoseconds};
+    packet::TagMetrics tagMetrics{10, 1};
+    std::int32_t tagPosition = 10;
     // The distribution's range [minimum, maximum), nanoseconds.
     std::int64_t rangeMinimum = 0, rangeMaximum = 1000000000;
+    std::int64_t bucketWidth() const;
+    std::int64_t bucketCount() const;
 
     bool matches(const SimEndpointFlow& flow) const;
 };
@@ -116,6 +123,8 @@ public:
     // The send time of each frame in (after, upTo]: first, count and gap.
     struct Sends {
         std::int64_t first = 0, count = 0, gap = 0;
+        // The stream's number of the first of them, from 0.
+        std::int64_t firstIndex = 0;
     };
     Sends sends(const SimEndpointStream& stream, std::int64_t after, std::int64_t upTo) const;
 
@@ -124,6 +133,12 @@ public:
     // What reached the receiver in (after, upTo] and passed its filter,
     // within its duration from the start of its device's scenario.
     FrameCounts received(const SimEndpointReceiver& receiver, std::int64_t after, std::int64_t upTo) const;
+    // What a latency receiver measured in (after, upTo]: a frame whose frame
+    // carries the enabled time-stamp tag takes kDelay - kJitter (frames 0, 2,
+    // ... of its stream) or kDelay + kJitter (1, 3, ...); any other is invalid.
+    static constexpr std::int64_t kDelay = 2000000;
+    static constexpr std::int64_t kJitter = 100000;
+    LatencyCounts latency(const SimEndpointReceiver& receiver, std::int64_t after, std::int64_t upTo) const;
     // The duration a receiver reports: its own, else its device's scenario duration.
     std::int64_t duration(const SimEndpointReceiver& receiver) const;
 
@@ -131,6 +146,9 @@ public:
     void clear(const Corvane::RPC::RemoteId& endpoint);
 
 private:
+    // The receiver's window ends with its duration from its device's start.
+    std::int64_t listeningEnd(const SimEndpointReceiver& receiver, std::int64_t upTo) const;
+
     SimServer& sim_;
     SimRallyhub& hub_;
 };

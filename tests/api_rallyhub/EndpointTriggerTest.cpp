@@ -19,43 +19,6 @@ using namespace ApiRallyhubTest;
 namespace {
 
 using EndpointTriggerTest = EndpointTrafficTest;
-using Corvane::Communication::InvalidConfig;
-
-// One cached setting of a receiver, driven through type-erased calls.
-struct ReceiverSetting {
-    const char* name;
-    const char* suffix;  // after "Get"/"Set"
-    std::function<std::string(API::TriggerBasicMobile&)> read;
-    std::function<void(API::TriggerBasicMobile&, std::int64_t)> write;
-    RecursiveAttribute unknownAnswer;  // the endpoint's "none": refused on receipt, or asked again
-    bool unknownRefused;
-    RecursiveAttribute knownAnswer;
-    std::string knownText;
-    std::int64_t accepted;
-    std::string acceptedText;
-    std::int64_t refusedLocally;  // 0: no local check
-};
-
-std::vector<ReceiverSetting> TriggerSettings() {
-    return {
-        {"address", "FilterSourceAddress", [](API::TriggerBasicMobile& t) { return t.FilterSourceAddressGet(); },
-         [](API::TriggerBasicMobile& t, std::int64_t v) { t.FilterSourceAddressSet("10.0.0." + std::to_string(v)); },
-         Pack(std::string()), false, Pack(std::string("10.1.1.2")), "10.1.1.2", 7, "10.0.0.7", 0},
-        {"source port", "FilterSourceUdpPort",
-         [](API::TriggerBasicMobile& t) { return std::to_string(t.FilterUdpSourcePortGet()); },
-         [](API::TriggerBasicMobile& t, std::int64_t v) { t.FilterUdpSourcePortSet(static_cast<std::int32_t>(v)); },
-         Pack(std::int32_t{0}), true, Pack(std::int32_t{4096}), "4096", 65536, "65536", -1},
-        {"destination port", "FilterDestinationUdpPort",
-         [](API::TriggerBasicMobile& t) { return std::to_string(t.FilterUdpDestinationPortGet()); },
-         [](API::TriggerBasicMobile& t, std::int64_t v) {
-             t.FilterUdpDestinationPortSet(static_cast<std::int32_t>(v));
-         },
-         Pack(std::int32_t{-3}), true, Pack(std::int32_t{5000}), "5000", 1, "1", 0},
-        {"duration", "Duration", [](API::TriggerBasicMobile& t) { return std::to_string(t.DurationGet()); },
-         [](API::TriggerBasicMobile& t, std::int64_t v) { t.DurationSet(v); }, Pack(std::int64_t{0}), true,
-         Pack(std::int64_t{10000000000}), "10000000000", 1, "1", -1},
-    };
-}
 
 }  // namespace
 
@@ -75,40 +38,7 @@ TEST_F(EndpointTriggerTest, CreationSendsOneCommandAndFilterSetNothing) {
 
 TEST_F(EndpointTriggerTest, SettingsAreAskedOnceCheckedBothWaysAndKeptOnlyOnceAccepted) {
     API::WirelessEndpoint* endpoint = Ready();
-    for (const ReceiverSetting& setting : TriggerSettings()) {
-        SCOPED_TRACE(setting.name);
-        const std::string get = std::string("Trigger.Get") + setting.suffix;
-        const std::string set = std::string("Trigger.Set") + setting.suffix;
-        API::TriggerBasicMobile* trigger = endpoint->RxTriggerBasicAdd();
-        // The endpoint's "none": a port or duration below 1 is refused on
-        // receipt, an empty address kept but asked again.
-        server.reply(get, setting.unknownAnswer);
-        server.clearCalls();
-        for (int call = 0; call < 2; ++call) {
-            if (setting.unknownRefused)
-                EXPECT_THROW(setting.read(*trigger), InvalidConfig);
-            else
-                EXPECT_EQ(setting.read(*trigger), "");
-        }
-        EXPECT_EQ(server.argumentsOf(get).size(), 2u);
-        server.reply(get, setting.knownAnswer);
-        EXPECT_EQ(setting.read(*trigger), setting.knownText);
-        EXPECT_EQ(setting.read(*trigger), setting.knownText);
-        EXPECT_EQ(server.argumentsOf(get).size(), 3u);
-
-        server.clearCalls();
-        if (setting.refusedLocally != 0 || setting.unknownRefused) {
-            EXPECT_THROW(setting.write(*trigger, setting.refusedLocally), InvalidConfig);
-            EXPECT_TRUE(Requests(server).empty());
-        }
-        server.fail(set, {"DomainError", "ConfigError"}, "refused");
-        EXPECT_THROW(setting.write(*trigger, setting.accepted), API::ConfigError);
-        EXPECT_EQ(setting.read(*trigger), setting.knownText);
-        server.reply(set, Pack());
-        setting.write(*trigger, setting.accepted);
-        EXPECT_EQ(setting.read(*trigger), setting.acceptedText);
-        EXPECT_EQ(server.argumentsOf(get).size(), 0u);
-    }
+    CheckReceiverSettings<API::TriggerBasicMobile>("Trigger.", [endpoint] { return endpoint->RxTriggerBasicAdd(); });
 }
 
 TEST_F(EndpointTriggerTest, TheFilterTextAsksForWhatIsUnknownInOrder) {

@@ -168,6 +168,158 @@ def test_trigger_settings_and_their_errors(rallyhub, iphone, flumen):
         trigger.FilterGet()
 
 
+def test_latency_receivers_measure_time_stamped_frames(rallyhub, hub, phone, iphone, stream, flumen):
+    frame = stream.FrameAdd()
+    frame.PayloadSet("00" * 58)
+    stream.DestinationAddressSet(IPHONE_ADDRESS)
+    stream.SourcePortSet(4000)
+    stream.DestinationPortSet(5000)
+    stream.NumberOfFramesSet(11)
+    stream.InterFrameGapSet(SECOND // 10)
+    basic = iphone.RxLatencyBasicAdd()
+    basic.FilterUdpDestinationPortSet(5000)
+    distribution = iphone.RxLatencyDistributionAdd()
+    distribution.RangeSet(0, 4000000)
+    untagged = iphone.RxLatencyBasicAdd()
+    rallyhub.freeze_clock()
+    start = run_scenario(flumen, hub, phone, iphone)
+    rallyhub.advance_clock(start - rallyhub.clock() + 2 * SECOND)
+    # Without the time tag every frame is invalid.
+    snapshot = untagged.ResultGet()
+    assert (snapshot.PacketCountGet(), snapshot.PacketCountInvalidGet()) == (11, 11)
+    basic.ResultClear()
+    distribution.ResultClear()
+    frame.FrameTagTimeGet().Enable(True)
+    rallyhub.advance_clock(2 * SECOND)
+    # Nothing more was sent: the counts start anew at the clear.
+    assert basic.ResultGet().PacketCountGet() == 0
+    basic.ResultClear()
+    distribution.ResultClear()
+    stream.ResultClear()
+    hub.ResultsRefreshAll()
+
+    # A fresh scenario with the tag on.
+    rallyhub.advance_clock(20 * SECOND)
+    start = run_scenario(flumen, hub, phone, iphone)
+    rallyhub.advance_clock(start - rallyhub.clock() + 2 * SECOND)
+    hub.ResultsRefreshAll()
+    figures = basic.ResultGet()
+    assert figures.PacketCountGet() == 11
+    assert (figures.LatencyMinimumGet(), figures.LatencyMaximumGet()) == (1900000, 2100000)
+    assert figures.LatencyAverageGet() == (6 * 1900000 + 5 * 2100000) // 11
+    first = distribution.ResultGet()
+    second = distribution.ResultGet()
+    with pytest.raises(ReferenceError):
+        first.PacketCountGet()
+    buckets = list(second.PacketCountBucketsGet())
+    assert second.BucketCountGet() == len(buckets) == 1000
+    assert buckets[1900000 // 4000] == 6 and buckets[2100000 // 4000] == 5
+    assert distribution.BucketWidthGet() == 4000
+    assert distribution.BucketCountGet() == 1000
+
+
+def test_latency_receiver_settings_and_errors(rallyhub, iphone, flumen):
+    basic = iphone.RxLatencyBasicAdd()
+    distribution = iphone.RxLatencyDistributionAdd()
+    pair = distribution.RangeGet()
+    assert isinstance(pair, flumen.Int64Pair) and (pair.first, pair.second) == (0, SECOND)
+    distribution.RangeSet(0, 5 * SECOND)
+    rallyhub.clear_log()
+    assert (distribution.RangeMinimumGet(), distribution.RangeMaximumGet()) == (0, 5 * SECOND)
+    assert rallyhub.log_names() == []
+    with pytest.raises(flumen.ConfigError, match="LAT001"):
+        distribution.RangeSet(7, 3)
+    assert distribution.RangeMaximumGet() == 5 * SECOND
+    with pytest.raises(TypeError) as raised:
+        distribution.RangeSet(pair, 5)
+    assert str(raised.value) == "in method 'LatencyDistributionMobile_RangeSet', argument 2 of type 'int64_t'"
+    with pytest.raises(TypeError):
+        distribution.RangeSet(pair)
+    for receiver in (basic, distribution):
+        for setter in (receiver.FilterUdpSourcePortSet, receiver.FilterUdpDestinationPortSet, receiver.DurationSet):
+            with pytest.raises(RuntimeError) as raised:
+                setter(0)
+            assert str(raised.value) == INVALID_CONFIG
+        receiver.DurationSet(10 * SECOND)
+        rallyhub.clear_log()
+        assert receiver.DurationGet() == 10 * SECOND
+        assert rallyhub.log_names() == []
+        receiver.FilterSourceAddressSet("10.8.1.2")
+        receiver.FilterUdpSourcePortSet(4096)
+        receiver.FilterUdpDestinationPortSet(4096)
+        receiver.FilterSet("anything")
+        assert receiver.FilterGet() == " ip src 10.8.1.2 && udp src 4096 && udp dst 4096"
+    rallyhub.answer_zero("Latency.Basic.GetFilterSourceUdpPort")
+    fresh = iphone.RxLatencyBasicAdd()
+    with pytest.raises(RuntimeError) as raised:
+        fresh.FilterUdpSourcePortGet()
+    assert str(raised.value) == INVALID_CONFIG
+    assert fresh.FilterUdpSourcePortGet() == 4096
+    cases = [
+        (basic.FilterUdpSourcePortSet, 2147483648, OverflowError,
+         "in method 'LatencyBasicMobile_FilterUdpSourcePortSet', argument 2 of type 'int32_t'"),
+        (basic.FilterUdpSourcePortSet, "1", TypeError,
+         "in method 'LatencyBasicMobile_FilterUdpSourcePortSet', argument 2 of type 'int32_t'"),
+        (distribution.DurationSet, 1.5, TypeError,
+         "in method 'LatencyDistributionMobile_DurationSet', argument 2 of type 'std::int64_t'"),
+    ]
+    for call, argument, error, text in cases:
+        with pytest.raises(error) as raised:
+            call(argument)
+        assert str(raised.value) == text
+    assert basic.ResultGet() is not None and "Filter.Udp.SourcePort" in distribution.DescriptionGet()
+    assert flumen._flumen.Rx_FilterGet(basic) == basic.FilterGet()
+    assert isinstance(iphone.RxLatencyDistributionGet(), flumen.LatencyDistributionMobileList)
+
+
+def test_the_basic_latency_list_has_every_sequence_operation(iphone, flumen):
+    a, b, c = (iphone.RxLatencyBasicAdd() for _ in range(3))
+    listed = iphone.RxLatencyBasicGet()
+    assert isinstance(listed, flumen.LatencyBasicMobileList) and len(listed) == 3
+    empty = flumen.LatencyBasicMobileList()
+    with pytest.raises(IndexError, match="pop from empty container"):
+        empty.pop()
+    popped = listed.pop()
+    assert len(listed) == 2 and popped.DescriptionGet() == c.DescriptionGet()
+    listed.append(None)
+    assert listed[2] is None
+    with pytest.raises(TypeError) as raised:
+        listed.append(5)
+    assert str(raised.value) == ("in method 'LatencyBasicMobileList_append', argument 2 of type "
+                                 "'std::vector< API::LatencyBasicMobile * >::value_type'")
+    other = flumen.LatencyBasicMobileList([c])
+    listed.swap(other)
+    assert len(listed) == 1 and len(other) == 3
+    with pytest.raises(TypeError) as raised:
+        listed.swap([a])
+    assert str(raised.value) == ("in method 'LatencyBasicMobileList_swap', argument 2 of type "
+                                 "'std::vector< API::LatencyBasicMobile * > &'")
+    walked = [item is None for item in other]
+    assert walked == [False, False, True]
+    other.erase(other.begin())
+    assert len(other) == 2
+    other.insert(other.end(), 2, b)
+    assert len(other) == 4
+    with pytest.raises(NotImplementedError):
+        other.insert(other.rbegin(), b)
+    before = list(other)
+    with pytest.raises(OverflowError):
+        other.assign(-1, a)
+    with pytest.raises((RuntimeError, MemoryError)):
+        other.assign(2305843009213693952, a)
+    assert [x is None for x in other] == [x is None for x in before] and len(other) == 4
+    other.assign(2, a)
+    assert len(other) == 2
+    other.resize(3)
+    assert other[2] is None
+    with pytest.raises(NotImplementedError):
+        other.resize(-1)
+    assert other.capacity() >= 3
+    iphone.RxLatencyBasicRemove(a)
+    with pytest.raises(ReferenceError):
+        other[0]
+
+
 def test_a_frame_that_never_reaches_a_device_is_still_sent(rallyhub, hub, phone, stream, flumen):
     stream.FrameAdd()
     stream.DestinationAddressSet("192.0.2.1")

@@ -24,7 +24,8 @@ def test_example_locks_describes_prepares_and_starts(build_dir, rallyhub):
     for expected in ["2 device(s)", f"Device {PHONE}", "Pixel 8", "Android 14", "wlan0", "SSID 'flumen-lab'",
                      "link 2:", "capabilities: IPv4, IPv6", "Stream to 10.20.0.16:5000", "Scenario prepared",
                      "State: Running", "Sent 20 frame(s), 2120 bytes",
-                     "Received 20 frame(s) matching ip src 10.20.0.15 && udp src 4000 && udp dst 5000"]:
+                     "Received 20 frame(s) matching ip src 10.20.0.15 && udp src 4000 && udp dst 5000",
+                     "Latency of 20 frame(s): minimum 1.900 ms, average 2.000 ms, maximum 2.100 ms"]:
         assert expected in result.stdout, expected
     assert "Leaks detected" not in result.stderr
     names = rallyhub.log_names()

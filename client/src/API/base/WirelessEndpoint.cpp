@@ -14,6 +14,8 @@
 #include "ExceptionTree.h"
 #include "Rallyhub.h"
 #include "ScenarioResponseTimeout.h"
+#include "LatencyBasicMobile.h"
+#include "LatencyDistributionMobile.h"
 #include "StreamMobile.h"
 #include "TriggerBasicMobile.h"
 #include "Utils.h"
@@ -123,6 +125,8 @@ public:
     const std::string deviceIdentifier;
     // The traffic families, released in reverse order: streams first.
     ChildObjects<TriggerBasicMobile> rxTriggers;
+    ChildObjects<LatencyBasicMobile> rxLatencyBasics;
+    ChildObjects<LatencyDistributionMobile> rxLatencyDistributions;
     ChildObjects<StreamMobile> txStreams;
     ChildObjects<Capability> capabilities;
     std::optional<ChildObject<DeviceInfo>> deviceInfo;
@@ -190,6 +194,28 @@ std::vector<TriggerBasicMobile*> WirelessEndpoint::RxTriggerBasicGet() { return 
 
 void WirelessEndpoint::RxTriggerBasicRemove(TriggerBasicMobile& trigger) {
     if (impl_) impl_->rxTriggers.Remove(trigger);
+}
+
+LatencyBasicMobile* WirelessEndpoint::RxLatencyBasicAdd() {
+    return impl_->rxLatencyBasics.Add(new LatencyBasicMobile(*this));
+}
+
+std::vector<LatencyBasicMobile*> WirelessEndpoint::RxLatencyBasicGet() { return impl_->rxLatencyBasics.Get(); }
+
+void WirelessEndpoint::RxLatencyBasicRemove(LatencyBasicMobile& latency) {
+    if (impl_) impl_->rxLatencyBasics.Remove(latency);
+}
+
+LatencyDistributionMobile* WirelessEndpoint::RxLatencyDistributionAdd() {
+    return impl_->rxLatencyDistributions.Add(new LatencyDistributionMobile(*this));
+}
+
+std::vector<LatencyDistributionMobile*> WirelessEndpoint::RxLatencyDistributionGet() {
+    return impl_->rxLatencyDistributions.Get();
+}
+
+void WirelessEndpoint::RxLatencyDistributionRemove(LatencyDistributionMobile& latency) {
+    if (impl_) impl_->rxLatencyDistributions.Remove(latency);
 }
 
 StreamMobile* WirelessEndpoint::TxStreamAdd() { return impl_->txStreams.Add(new StreamMobile(*this)); }

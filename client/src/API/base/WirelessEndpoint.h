@@ -31,6 +31,8 @@ class DeviceInfo;
 class Rallyhub;
 class StreamMobile;
 class TriggerBasicMobile;
+class LatencyBasicMobile;
+class LatencyDistributionMobile;
 
 class WirelessEndpoint : public AbstractObject,
                          public Corvane::RPC::ClientObject<WirelessEndpoint>,
@@ -98,6 +100,12 @@ public:
     TriggerBasicMobile* RxTriggerBasicAdd();
     std::vector<TriggerBasicMobile*> RxTriggerBasicGet();
     void RxTriggerBasicRemove(TriggerBasicMobile& trigger);
+    LatencyBasicMobile* RxLatencyBasicAdd();
+    std::vector<LatencyBasicMobile*> RxLatencyBasicGet();
+    void RxLatencyBasicRemove(LatencyBasicMobile& latency);
+    LatencyDistributionMobile* RxLatencyDistributionAdd();
+    std::vector<LatencyDistributionMobile*> RxLatencyDistributionGet();
+    void RxLatencyDistributionRemove(LatencyDistributionMobile& latency);
     StreamMobile* TxStreamAdd();
     std::vector<StreamMobile*> TxStreamGet();
     void TxStreamRemove(StreamMobile& stream);

@@ -1,7 +1,8 @@
 // The traffic of wireless endpoints: the endpoint's streams and their frames,
-// its basic triggers, with their lists and the endpoint's entries that make,
-// list and remove them. Python receives these objects borrowed: the endpoint
-// owns its streams and triggers, a stream its frames, each its results.
+// its basic triggers and latency receivers, with their lists and the
+// endpoint's entries that make, list and remove them. Python receives these
+// objects borrowed: the endpoint owns its streams and receivers, a stream its
+// frames, each its results.
 #include "DocStrings.h"
 #include "TableOrder.h"
 #include "containers/ContainerDocs.h"
@@ -9,6 +10,12 @@
 #include "runtime/Binding.h"
 
 #include "API/base/FrameMobile.h"
+#include "API/base/LatencyBasicMobile.h"
+#include "API/base/LatencyBasicResultHistory.h"
+#include "API/base/LatencyBasicResultSnapshot.h"
+#include "API/base/LatencyDistributionMobile.h"
+#include "API/base/LatencyDistributionResultHistory.h"
+#include "API/base/LatencyDistributionResultSnapshot.h"
 #include "API/base/FrameResultHistory.h"
 #include "API/base/FrameResultSnapshot.h"
 #include "API/base/FrameTagTx.h"
@@ -114,7 +121,54 @@ constexpr const char* FilterGet = FLUMEN_GETTER_DOC(
 constexpr const char* TriggerResultClear = FLUMEN_ACTION_DOC(
     "Empties the history and zeroes the snapshot in place, then clears the counters on the endpoint.");
 
+// LatencyBasicMobile, LatencyDistributionMobile
+constexpr const char* LatencyResultClear = FLUMEN_ACTION_DOC(
+    "Empties the kept snapshot and history, then has the endpoint reset the counters.");
+constexpr const char* LatencyResultHistoryGet = FLUMEN_GETTER_DOC(
+    "Returns the cumulative and interval latency counters over time.", "The history", "LatencyBasicResultHistory");
+constexpr const char* LatencyResultGet = FLUMEN_GETTER_DOC(
+    "Returns the cumulative latency counters, made and fetched on the first call.", "The counters",
+    "LatencyBasicResultSnapshot");
+constexpr const char* FilterSetIgnored =
+    FLUMEN_SETTER_DOC("Has no effect: the filter is set through its three fields.", "filter", "Ignored", "str");
+constexpr const char* DistributionResultGet = FLUMEN_GETTER_DOC(
+    "Returns a new snapshot of the distribution, fetched now; the one returned before is no longer valid.",
+    "The snapshot", "LatencyDistributionResultSnapshot");
+constexpr const char* DistributionResultHistoryGet = FLUMEN_GETTER_DOC(
+    "Returns the interval and cumulative distributions over time.\n\n.. versionadded:: 2.20.0", "The history",
+    "LatencyDistributionResultHistory");
+constexpr const char* BucketCountGet = FLUMEN_GETTER_DOC(
+    "Returns the number of buckets over the range, asked from the endpoint on every call.", "The count", "int");
+constexpr const char* BucketWidthGet = FLUMEN_GETTER_DOC(
+    "Returns the width of one bucket, asked from the endpoint on every call.", "Nanoseconds, at least 1", "int");
+constexpr const char* RangeGet = FLUMEN_GETTER_DOC(
+    "Returns the range; the maximum is outside it. A new receiver has the endpoint's, by default [0, 1 s[.",
+    "(minimum, maximum) in nanoseconds", "Int64Pair");
+constexpr const char* RangeMinimumGet = FLUMEN_GETTER_DOC("Returns the lower end of the range.", "Nanoseconds", "int");
+constexpr const char* RangeMaximumGet =
+    FLUMEN_GETTER_DOC("Returns the upper end of the range, outside it.", "Nanoseconds", "int");
+constexpr const char* RangeSet =
+    "\n\nSets the range; the endpoint checks it.\n\n:param minimum: Nanoseconds\n:type minimum: int\n"
+    ":param maximum: Nanoseconds, outside the range\n:type maximum: int\n\n\n";
+constexpr const char* DistributionResultClear = FLUMEN_ACTION_DOC(
+    "Has the endpoint reset the counters; snapshots and histories keep their values until their next refresh.");
+
 // WirelessEndpoint
+constexpr const char* RxLatencyBasicAdd = FLUMEN_GETTER_DOC("Adds a basic latency receiver to the endpoint.",
+                                                            "The receiver", "LatencyBasicMobile");
+constexpr const char* RxLatencyBasicGet = FLUMEN_GETTER_DOC("Returns the basic latency receivers of the endpoint.",
+                                                            "A copy of the list", "LatencyBasicMobileList");
+constexpr const char* RxLatencyBasicRemove = FLUMEN_SETTER_DOC(
+    "Destroys a basic latency receiver of the endpoint.", "item", "The receiver", "LatencyBasicMobile");
+constexpr const char* RxLatencyDistributionAdd = FLUMEN_GETTER_DOC(
+    "Adds a latency distribution receiver to the endpoint.\n\n.. versionadded:: 2.12.16", "The receiver",
+    "LatencyDistributionMobile");
+constexpr const char* RxLatencyDistributionGet = FLUMEN_GETTER_DOC(
+    "Returns the latency distribution receivers of the endpoint.\n\n.. versionadded:: 2.12.16",
+    "A copy of the list", "LatencyDistributionMobileList");
+constexpr const char* RxLatencyDistributionRemove = FLUMEN_SETTER_DOC(
+    "Destroys a latency distribution receiver of the endpoint.\n\n.. versionadded:: 2.12.16", "trigger",
+    "The receiver", "LatencyDistributionMobile");
 constexpr const char* RxTriggerBasicAdd = FLUMEN_GETTER_DOC("Adds a basic receive trigger to the endpoint.",
                                                             "The trigger", "TriggerBasicMobile");
 constexpr const char* RxTriggerBasicGet = FLUMEN_GETTER_DOC("Returns the basic triggers of the endpoint.",
@@ -131,6 +185,8 @@ constexpr const char* TxStreamRemove =
 }  // namespace doc
 
 using API::FrameMobile;
+using API::LatencyBasicMobile;
+using API::LatencyDistributionMobile;
 using API::StreamMobile;
 using API::TriggerBasicMobile;
 using API::WirelessEndpoint;
@@ -138,6 +194,7 @@ using API::WirelessEndpoint;
 using Int64Text = Texts<"", "int64">;
 using Int32Text = Texts<"", "int32_t">;
 using DurationText = Texts<"", "std::int64_t">;
+using RangeText = Texts<"", "int64_t", "int64_t">;
 
 const BindingFile endpointTraffic(TableOrder::EndpointTraffic, [](Module& module) {
     module.cls<StreamMobile, API::AbstractObject>("StreamMobile")
@@ -194,11 +251,68 @@ const BindingFile endpointTraffic(TableOrder::EndpointTraffic, [](Module& module
         .method<"TriggerBasicMobile_FilterGet", &TriggerBasicMobile::FilterGet>(doc::FilterGet)
         .method<"TriggerBasicMobile_ResultClear", &TriggerBasicMobile::ResultClear>(doc::TriggerResultClear);
 
+    using LB = LatencyBasicMobile;
+    module.cls<LB, API::Latency>("LatencyBasicMobile")
+        .method<"LatencyBasicMobile_ResultClear", &LB::ResultClear>(doc::LatencyResultClear)
+        .method<"LatencyBasicMobile_ResultHistoryGet", &LB::ResultHistoryGet>(doc::LatencyResultHistoryGet)
+        .method<"LatencyBasicMobile_ResultGet", &LB::ResultGet>(doc::LatencyResultGet)
+        .method<"LatencyBasicMobile_FilterSourceAddressGet", &LB::FilterSourceAddressGet>(doc::FilterSourceAddressGet)
+        .method<"LatencyBasicMobile_FilterSourceAddressSet", &LB::FilterSourceAddressSet>(doc::FilterSourceAddressSet)
+        .method<"LatencyBasicMobile_FilterUdpSourcePortGet", &LB::FilterUdpSourcePortGet>(doc::FilterUdpSourcePortGet)
+        .method<"LatencyBasicMobile_FilterUdpSourcePortSet", &LB::FilterUdpSourcePortSet, Int32Text>(
+            doc::FilterUdpSourcePortSet)
+        .method<"LatencyBasicMobile_FilterUdpDestinationPortGet", &LB::FilterUdpDestinationPortGet>(
+            doc::FilterUdpDestinationPortGet)
+        .method<"LatencyBasicMobile_FilterUdpDestinationPortSet", &LB::FilterUdpDestinationPortSet, Int32Text>(
+            doc::FilterUdpDestinationPortSet)
+        .method<"LatencyBasicMobile_DurationGet", &LB::DurationGet>(doc::DurationGet)
+        .method<"LatencyBasicMobile_DurationSet", &LB::DurationSet, DurationText>(doc::DurationSet)
+        .method<"LatencyBasicMobile_FilterGet", &LB::FilterGet>(doc::FilterGet)
+        .method<"LatencyBasicMobile_FilterSet", &LB::FilterSet>(doc::FilterSetIgnored);
+
+    using LD = LatencyDistributionMobile;
+    module.cls<LD, API::Latency>("LatencyDistributionMobile")
+        .method<"LatencyDistributionMobile_ResultGet", &LD::ResultGet>(doc::DistributionResultGet)
+        .method<"LatencyDistributionMobile_ResultHistoryGet", &LD::ResultHistoryGet>(doc::DistributionResultHistoryGet)
+        .method<"LatencyDistributionMobile_BucketCountGet", &LD::BucketCountGet>(doc::BucketCountGet)
+        .method<"LatencyDistributionMobile_BucketWidthGet", &LD::BucketWidthGet>(doc::BucketWidthGet)
+        .method<"LatencyDistributionMobile_RangeGet", &LD::RangeGet>(doc::RangeGet)
+        .method<"LatencyDistributionMobile_RangeMinimumGet", &LD::RangeMinimumGet>(doc::RangeMinimumGet)
+        .method<"LatencyDistributionMobile_RangeMaximumGet", &LD::RangeMaximumGet>(doc::RangeMaximumGet)
+        .method<"LatencyDistributionMobile_RangeSet", &LD::RangeSet, RangeText>(doc::RangeSet)
+        .method<"LatencyDistributionMobile_ResultClear", &LD::ResultClear>(doc::DistributionResultClear)
+        .method<"LatencyDistributionMobile_FilterSet", &LD::FilterSet>(doc::FilterSetIgnored)
+        .method<"LatencyDistributionMobile_FilterGet", &LD::FilterGet>(doc::FilterGet)
+        .method<"LatencyDistributionMobile_FilterSourceAddressGet", &LD::FilterSourceAddressGet>(
+            doc::FilterSourceAddressGet)
+        .method<"LatencyDistributionMobile_FilterSourceAddressSet", &LD::FilterSourceAddressSet>(
+            doc::FilterSourceAddressSet)
+        .method<"LatencyDistributionMobile_FilterUdpSourcePortGet", &LD::FilterUdpSourcePortGet>(
+            doc::FilterUdpSourcePortGet)
+        .method<"LatencyDistributionMobile_FilterUdpSourcePortSet", &LD::FilterUdpSourcePortSet, Int32Text>(
+            doc::FilterUdpSourcePortSet)
+        .method<"LatencyDistributionMobile_FilterUdpDestinationPortGet", &LD::FilterUdpDestinationPortGet>(
+            doc::FilterUdpDestinationPortGet)
+        .method<"LatencyDistributionMobile_FilterUdpDestinationPortSet", &LD::FilterUdpDestinationPortSet,
+                Int32Text>(doc::FilterUdpDestinationPortSet)
+        .method<"LatencyDistributionMobile_DurationGet", &LD::DurationGet>(doc::DurationGet)
+        .method<"LatencyDistributionMobile_DurationSet", &LD::DurationSet, DurationText>(doc::DurationSet);
+
     module.more<WirelessEndpoint>()
         .method<"WirelessEndpoint_RxTriggerBasicAdd", &WirelessEndpoint::RxTriggerBasicAdd>(doc::RxTriggerBasicAdd)
         .method<"WirelessEndpoint_RxTriggerBasicGet", &WirelessEndpoint::RxTriggerBasicGet>(doc::RxTriggerBasicGet)
         .method<"WirelessEndpoint_RxTriggerBasicRemove", &WirelessEndpoint::RxTriggerBasicRemove>(
             doc::RxTriggerBasicRemove)
+        .method<"WirelessEndpoint_RxLatencyBasicAdd", &WirelessEndpoint::RxLatencyBasicAdd>(doc::RxLatencyBasicAdd)
+        .method<"WirelessEndpoint_RxLatencyBasicGet", &WirelessEndpoint::RxLatencyBasicGet>(doc::RxLatencyBasicGet)
+        .method<"WirelessEndpoint_RxLatencyBasicRemove", &WirelessEndpoint::RxLatencyBasicRemove>(
+            doc::RxLatencyBasicRemove)
+        .method<"WirelessEndpoint_RxLatencyDistributionAdd", &WirelessEndpoint::RxLatencyDistributionAdd>(
+            doc::RxLatencyDistributionAdd)
+        .method<"WirelessEndpoint_RxLatencyDistributionGet", &WirelessEndpoint::RxLatencyDistributionGet>(
+            doc::RxLatencyDistributionGet)
+        .method<"WirelessEndpoint_RxLatencyDistributionRemove", &WirelessEndpoint::RxLatencyDistributionRemove>(
+            doc::RxLatencyDistributionRemove)
         .method<"WirelessEndpoint_TxStreamAdd", &WirelessEndpoint::TxStreamAdd>(doc::TxStreamAdd)
         .method<"WirelessEndpoint_TxStreamGet", &WirelessEndpoint::TxStreamGet>(doc::TxStreamGet)
         .method<"WirelessEndpoint_TxStreamRemove", &WirelessEndpoint::TxStreamRemove>(doc::TxStreamRemove);
@@ -206,6 +320,8 @@ const BindingFile endpointTraffic(TableOrder::EndpointTraffic, [](Module& module
     objectList<"StreamMobileList", StreamMobile, Doc<Size, docs::sizeDeprecated>>(module);
     objectList<"FrameMobileList", FrameMobile>(module);
     objectList<"TriggerBasicMobileList", TriggerBasicMobile, Empty, Doc<Size, docs::sizeDeprecated>>(module);
+    objectList<"LatencyBasicMobileList", LatencyBasicMobile, FullVector<>>(module);
+    objectList<"LatencyDistributionMobileList", LatencyDistributionMobile>(module);
 });
 
 }  // namespace
