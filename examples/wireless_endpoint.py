@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Wireless endpoint: lock a device of a Rallyhub, describe it, run a download in its scenario.
+"""Wireless endpoint: lock devices of a Rallyhub, describe one, run a download and UDP between two in a scenario.
 
     python3 examples/wireless_endpoint.py [HOST [PORT]] [--http-server ADDRESS[:PORT]]
                                           (default 127.0.0.1 9101, HTTP server 10.20.0.1:80)
@@ -7,11 +7,15 @@
 The program connects to the Rallyhub, lists its devices, takes the first one,
 locks it, prints its device and network information, gives the endpoint an
 HTTP download (2 MB at 1 MB/s from the HTTP server given) and a monitor of its
-network interfaces, prepares the scenario (sending the request first and
-collecting the answer afterwards, as one does for many endpoints), starts it
-through the root at a common start time, follows its state until it runs and
-the download until it ends, prints the download's status and byte count and
-the monitor's samples, releases the lock and disconnects. It exits with 0 on
+network interfaces, and a UDP stream of time-stamped frames to the second
+device when there is one, which counts them with a basic trigger and measures
+their latency. It prepares the scenario (sending the requests first and
+collecting the answers afterwards, as one does for many endpoints), starts it
+through the root at a common start time, follows the first device's state
+until it runs, the download until it ends and the stream until it has sent its
+frames, prints the download's status and byte count, the monitor's samples,
+what was sent and received and the latency, releases the locks and
+disconnects. It exits with 0 on
 success and 1 when the Rallyhub or the device cannot be used.
 """
 import argparse
@@ -78,6 +82,49 @@ def report_samples(endpoint, monitor):
         print(f"  {time.strftime('%H:%M:%S', time.gmtime(sample.TimestampGet() // 1000000000))} UTC: {names}")
 
 
+FRAMES = 20
+GAP_NS = 50_000_000  # 20 frames per second
+
+
+def add_traffic(sender, receiver):
+    """A stream of FRAMES time-stamped UDP frames from `sender` to `receiver`, a
+    trigger on `receiver` that counts them and a receiver of their latency;
+    returns the three."""
+    stream = sender.TxStreamAdd()
+    frame = stream.FrameAdd()
+    frame.PayloadSet("00" * 64)
+    frame.FrameTagTimeGet().Enable(True)
+    stream.DestinationAddressSet(receiver.DeviceInfoGet().NetworkInfoGet().IPv4Get())
+    stream.SourcePortSet(4000)
+    stream.DestinationPortSet(5000)
+    stream.NumberOfFramesSet(FRAMES)
+    stream.InterFrameGapSet(GAP_NS)
+    trigger = receiver.RxTriggerBasicAdd()
+    trigger.FilterSourceAddressSet(sender.DeviceInfoGet().NetworkInfoGet().IPv4Get())
+    trigger.FilterUdpSourcePortSet(4000)
+    trigger.FilterUdpDestinationPortSet(5000)
+    latency = receiver.RxLatencyBasicAdd()
+    latency.FilterUdpDestinationPortSet(5000)
+    return stream, trigger, latency
+
+
+def report(rallyhub, stream, trigger, latency, wait_s):
+    """Waits until the stream has sent everything (at most `wait_s`) and prints the counters."""
+    received = trigger.ResultGet()
+    measured = latency.ResultGet()
+    deadline = time.monotonic() + wait_s
+    while True:
+        rallyhub.ResultsRefreshAll()
+        sent = stream.ResultGet().PacketCountGet()
+        if sent >= FRAMES or time.monotonic() > deadline:
+            break
+        time.sleep(0.2)
+    print(f"Sent {sent} frame(s), {stream.ResultGet().ByteCountGet()} bytes")
+    print(f"Received {received.PacketCountGet()} frame(s) matching{trigger.FilterGet()}")
+    print(f"Latency of {measured.PacketCountGet()} frame(s): minimum {measured.LatencyMinimumGet() / 1e6:.3f} ms, "
+          f"average {measured.LatencyAverageGet() / 1e6:.3f} ms, maximum {measured.LatencyMaximumGet() / 1e6:.3f} ms")
+
+
 def run(host, tcp_port, http_server):
     fm = flumen.FM()
     rallyhub = fm.RallyhubAdd(host, tcp_port)
@@ -95,6 +142,13 @@ def run(host, tcp_port, http_server):
     monitor = endpoint.DeviceInfoGet().NetworkInfoMonitorAdd()
 
     chosen = flumen.WirelessEndpointList([endpoint])
+    stream = None
+    if len(endpoints) > 1:
+        peer = endpoints[1]
+        peer.Lock(True)
+        stream, trigger, latency = add_traffic(endpoint, peer)
+        print(f"Stream to {stream.DestinationAddressGet()}:{stream.DestinationPortGet()}")
+        chosen.append(peer)
     fm.WirelessEndpointsPrepareAsync(chosen)  # sends only
     fm.WirelessEndpointsPrepare(chosen)       # collects the answer
     print("Scenario prepared")
@@ -106,8 +160,11 @@ def run(host, tcp_port, http_server):
     print(f"State: {STATES[endpoint.StatusGet()]}")
     report_download(download)
     report_samples(endpoint, monitor)
+    if stream is not None:
+        report(rallyhub, stream, trigger, latency, wait_s=FRAMES * GAP_NS / 1e9 + 5)
 
-    endpoint.Lock(False)
+    for locked in chosen:
+        locked.Lock(False)
     # Destroys the endpoint objects on the Rallyhub and closes the connection.
     fm.RallyhubRemove(rallyhub)
     return 0

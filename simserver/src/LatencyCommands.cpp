@@ -55,35 +55,6 @@ struct SimLatencyTracker : SimLatency {
     using SimLatency::SimLatency;
 };
 
-// The minimum, average, maximum and standard deviation of the measured
-// latencies (0 when there are none), ns.
-struct Figures {
-    std::int64_t minimum = 0, average = 0, maximum = 0, jitter = 0;
-};
-
-Figures FiguresOf(const std::map<std::int64_t, std::int64_t>& latencies) {
-    Figures figures;
-    if (latencies.empty()) return figures;
-    using Wide = __int128;
-    Wide frames = 0, sum = 0;
-    for (const auto& [latency, count] : latencies) {
-        frames += count;
-        sum += static_cast<Wide>(latency) * count;
-    }
-    // The variance is sum(count * (latency * frames - sum)^2) / frames^3.
-    long double spread = 0;
-    for (const auto& [latency, count] : latencies) {
-        const auto deviation = static_cast<long double>(static_cast<Wide>(latency) * frames - sum);
-        spread += static_cast<long double>(count) * deviation * deviation;
-    }
-    const auto n = static_cast<long double>(frames);
-    figures.minimum = latencies.begin()->first;
-    figures.maximum = latencies.rbegin()->first;
-    figures.average = static_cast<std::int64_t>(sum / frames);
-    figures.jitter = std::llround(std::sqrt(spread / (n * n * n)));
-    return figures;
-}
-
 // What an analyser counted and measured in (after, upTo].
 struct Measured {
     Flumen::Sim::FrameCounts frames;
@@ -97,21 +68,10 @@ Measured Measure(SimServer& sim, const SimLatency& analyser, std::int64_t after,
                                    [&analyser](const FrameShape& frame) { return analyser.reads(frame); })};
 }
 
-template <class Id>
-std::map<Id, std::int64_t> LatencyCounters(const Measured& measured, std::int64_t stamp) {
-    auto counters = Flumen::Sim::ReceiverCommands::FrameCounters<Id>(measured.frames, stamp);
-    const Figures figures = FiguresOf(measured.latency.latencies);
-    counters[Id::MinimumLatency] = figures.minimum;
-    counters[Id::AverageLatency] = figures.average;
-    counters[Id::MaximumLatency] = figures.maximum;
-    counters[Id::Jitter] = figures.jitter;
-    counters[Id::PacketCountInvalid] = measured.latency.invalid;
-    return counters;
-}
-
 LB::CounterMap BasicCounters(SimServer& sim, const SimLatency& analyser, std::int64_t after, std::int64_t upTo,
                              std::int64_t stamp) {
-    auto counters = LatencyCounters<LB::CounterId>(Measure(sim, analyser, after, upTo), stamp);
+    const Measured measured = Measure(sim, analyser, after, upTo);
+    auto counters = Flumen::Sim::LatencyCounters<LB::CounterId>(measured.frames, measured.latency, stamp);
     counters[LB::CounterId::IntervalDuration] = analyser.sampler.intervalDuration();
     return LB::CounterMap(counters);
 }
@@ -121,22 +81,8 @@ std::pair<LT::CounterMap, LT::Buckets> TrackerCounters(SimServer& sim, const Sim
                                                        std::int64_t after, std::int64_t upTo, std::int64_t stamp) {
     using Id = LT::CounterId;
     const Measured measured = Measure(sim, analyser, after, upTo);
-    auto counters = LatencyCounters<Id>(measured, stamp);
-    const std::int64_t width = analyser.bucketWidth();
-    LT::Buckets buckets(static_cast<std::size_t>(analyser.bucketCount()), 0);
-    std::int64_t below = 0, above = 0;
-    for (const auto& [latency, count] : measured.latency.latencies) {
-        if (latency < analyser.rangeMinimum) below += count;
-        else if (latency >= analyser.rangeMaximum) above += count;
-        else buckets[static_cast<std::size_t>((latency - analyser.rangeMinimum) / width)] += count;
-    }
-    counters[Id::Resolution] = 1;
-    counters[Id::RangeMinimum] = analyser.rangeMinimum;
-    counters[Id::RangeMaximum] = analyser.rangeMaximum;
-    counters[Id::BucketWidth] = width;
-    counters[Id::BucketCount] = static_cast<std::int64_t>(buckets.size());
-    counters[Id::PacketCountBelowMinimum] = below;
-    counters[Id::PacketCountAboveMaximum] = above;
+    auto counters = Flumen::Sim::LatencyCounters<Id>(measured.frames, measured.latency, stamp);
+    LT::Buckets buckets = Flumen::Sim::SortIntoBuckets(analyser, measured.latency, counters);
     counters[Id::IntervalDuration] = analyser.sampler.intervalDuration();
     return {LT::CounterMap(counters), std::move(buckets)};
 }

@@ -8,6 +8,7 @@
 #include "Corvane/Communication/MobileDeviceCommands.h"
 #include "Corvane/Communication/ServerErrors.h"
 #include "Pack.h"
+#include "SimEndpointTraffic.h"
 #include "SimRallyhub.h"
 #include "SimServer.h"
 
@@ -57,15 +58,6 @@ void AtHeartbeat(SimServer& sim, const Hub& hub, Step step) {
 MD::Interface PlainInterface(const MD::InterfaceExt& interface) {
     return {interface.name, interface.displayName, interface.mac, interface.ipv4, interface.ipv6LinkLocal,
             interface.ipv6Global};
-}
-
-// The address the agent reports: the first IPv4 address of a Wi-Fi interface, else of any.
-std::string DeviceAddress(const SimDevice& device) {
-    for (const auto& interface : device.config.interfaces)
-        if (interface.type == MD::InterfaceType::WiFi && !interface.ipv4.empty()) return interface.ipv4.front();
-    for (const auto& interface : device.config.interfaces)
-        if (!interface.ipv4.empty()) return interface.ipv4.front();
-    return "";
 }
 
 }  // namespace
@@ -136,7 +128,7 @@ void RegisterMobileDeviceCommands(SimServer& sim, const Hub& hub) {
         if (duration <= 0) throw CC::InvalidConfig(duration);
         hub->deviceOf(id).scenarioDuration = duration;
     });
-    sim.command<MD::ClearResult>([hub](const RemoteId& id) { hub->appendLog(hub->deviceOf(id), "Results cleared"); });
+    sim.command<MD::ClearResult>([hub](const RemoteId& id) { hub->clearResults(id); });
 
     AtHeartbeat<MD::Prepare>(sim, hub, [hub](const RemoteId& id) { hub->prepare(id); });
     AtHeartbeat<MD::Start>(sim, hub, [hub](const RemoteId& id) { return hub->start({id}); });
@@ -172,7 +164,7 @@ void RegisterMobileDeviceCommands(SimServer& sim, const Hub& hub) {
         }
         return info;
     });
-    sim.command<MD::DeviceIPv4Get>([hub](const RemoteId& id) { return DeviceAddress(hub->deviceOf(id)); });
+    sim.command<MD::DeviceIPv4Get>([hub](const RemoteId& id) { return SimEndpointTraffic::Address(hub->deviceOf(id)); });
 }
 
 }  // namespace Flumen::Sim

@@ -78,4 +78,5 @@ FLUMEN_SIM_COMMAND_AREA_FOR(Rallyhub, ::Flumen::Sim::RoleMask(::Flumen::Sim::Sim
     Flumen::Sim::RegisterRallyhubControls(sim, hub);
     Flumen::Sim::RegisterNetworkInfoMonitorCommands(sim, hub);
     Flumen::Sim::RegisterEndpointHttpCommands(sim, hub);
+    Flumen::Sim::RegisterEndpointTrafficCommands(sim, hub);
 }

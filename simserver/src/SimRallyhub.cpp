@@ -1,5 +1,7 @@
 #include "SimRallyhub.h"
 
+#include <algorithm>
+
 #include "Corvane/Communication/ServerErrors.h"
 #include "SimServer.h"
 
@@ -198,6 +200,11 @@ void SimRallyhub::lock(const RemoteId& endpointId, bool take) {
     appendLog(target, "Unlocked by " + caller.creator);
 }
 
+void SimRallyhub::clearResults(const RemoteId& endpointId) {
+    appendLog(deviceOf(endpointId), "Results cleared");
+    for (const auto& clear : resultClearers_) clear(endpointId);
+}
+
 void SimRallyhub::appendLog(SimDevice& device, const std::string& line) { device.log += line + "\n"; }
 
 void SimRallyhub::prepare(const RemoteId& endpointId) {
@@ -223,6 +230,8 @@ std::int64_t SimRallyhub::start(const std::vector<RemoteId>& endpointIds) {
     const std::int64_t startTime = now() + config_.startLead;
     for (SimDevice* target : starting) {
         target->startTime = startTime;
+        target->runStart = startTime;
+        target->runEnd = startTime + std::max<std::int64_t>(target->scenarioDuration, 0);
         target->preparedBy.reset();
         appendLog(*target, "Scenario starts at " + std::to_string(startTime));
         StartEndpointRequests(*this, target->config.identifier, startTime);
@@ -234,6 +243,7 @@ void SimRallyhub::stop(const RemoteId& endpointId) {
     SimDevice& target = deviceOf(endpointId);
     target.startTime.reset();
     StopEndpointRequests(*this, target.config.identifier, now());
+    target.runEnd = std::min(target.runEnd, now());
     appendLog(target, "Scenario stopped");
 }
 

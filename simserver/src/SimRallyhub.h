@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -79,6 +80,9 @@ struct SimDevice {
     // The endpoint that prepared the scenario, and when it starts.
     std::optional<Corvane::RPC::RemoteId> preparedBy;
     std::optional<std::int64_t> startTime;
+    // The last scenario run, [runStart, runEnd): the endpoints' traffic goes out within it.
+    std::optional<std::int64_t> runStart;
+    std::int64_t runEnd = 0;
     bool held = false;
     bool unavailable = false;
     // Codes a control sends instead of the real ones.
@@ -119,6 +123,11 @@ public:
     // The interfaces the device reported at `time`.
     const std::vector<Corvane::Communication::MobileDevice::InterfaceExt>& interfacesAt(const SimDevice& device,
                                                                                        std::int64_t time) const;
+    // "MobileDevice.ClearResult": every area that counts for endpoints clears the endpoint's counters.
+    void clearResults(const Corvane::RPC::RemoteId& endpointId);
+    void onClearResults(std::function<void(const Corvane::RPC::RemoteId&)> clear) {
+        resultClearers_.push_back(std::move(clear));
+    }
 
     // The scenario steps, run when the agent answers.
     void prepare(const Corvane::RPC::RemoteId& endpointId);
@@ -130,6 +139,7 @@ private:
     SimRallyhubConfig config_;
     std::vector<std::string> order_;
     std::map<std::string, SimDevice> devices_;
+    std::vector<std::function<void(const Corvane::RPC::RemoteId&)>> resultClearers_;
 };
 
 }  // namespace Flumen::Sim
@@ -146,5 +156,7 @@ void RegisterEndpointHttpCommands(SimServer& sim, const std::shared_ptr<SimRally
 // wait) and stop with its scenario.
 void StartEndpointRequests(SimRallyhub& hub, const std::string& device, std::int64_t at);
 void StopEndpointRequests(SimRallyhub& hub, const std::string& device, std::int64_t at);
+// The endpoints' streams, frames and receivers (EndpointTrafficCommands.cpp).
+void RegisterEndpointTrafficCommands(SimServer& sim, const std::shared_ptr<SimRallyhub>& hub);
 
 }  // namespace Flumen::Sim

@@ -5,7 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <algorithm>
 #include <map>
+#include <utility>
+
+#include "Corvane/Communication/CounterRecords.h"
+#include "SimSampler.h"
 
 #include "SimTraffic.h"
 
@@ -25,6 +30,22 @@ Map TransmitCounterMap(const FrameCounts& sent, std::int64_t stamp, std::int64_t
         counters[Id::FramesizeMaximum] = *sent.maximumSize;
     }
     return Map(counters);
+}
+
+// A sender's history on its sampler: `sent(after, upTo)` is what went out in
+// (after, upTo]. An interval sample counts what went out within it, a
+// cumulative one everything after `countedAfter` up to its end.
+template <class Map, class Sent>
+Corvane::Communication::CounterHistory<Map> TransmitHistory(SimSampler& sampler, std::int64_t now,
+                                                            std::int64_t countedAfter, Sent sent) {
+    const std::int64_t duration = sampler.intervalDuration();
+    return sampler.template history<Map>(now, [&](const SimSampler::Window& window) {
+        const FrameCounts cumulative = sent(countedAfter, window.end);
+        const FrameCounts interval =
+            window.first ? cumulative : sent(std::max(countedAfter, window.stamp - 1), window.end);
+        return std::make_pair(TransmitCounterMap<Map>(cumulative, window.stamp, duration),
+                              TransmitCounterMap<Map>(interval, window.stamp, duration));
+    });
 }
 
 }  // namespace Flumen::Sim

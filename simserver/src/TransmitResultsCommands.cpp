@@ -74,16 +74,9 @@ auto Snapshot(SimServer& sim, Object& object) {
 template <class Object>
 auto History(SimServer& sim, Object& object) {
     using Map = typename Sender<Object>::Map;
-    const std::int64_t duration = object.sampler.intervalDuration();
-    return object.sampler.template history<Map>(sim.clock().now(), [&](const SimSampler::Window& window) {
-        const FrameCounts cumulative = Sender<Object>::sent(sim, object, object.countedAfter, window.end);
-        const FrameCounts interval =
-            window.first ? cumulative
-                         : Sender<Object>::sent(sim, object, std::max(object.countedAfter, window.stamp - 1),
-                                                window.end);
-        return std::make_pair(TransmitCounterMap<Map>(cumulative, window.stamp, duration),
-                              TransmitCounterMap<Map>(interval, window.stamp, duration));
-    });
+    return Flumen::Sim::TransmitHistory<Map>(
+        object.sampler, sim.clock().now(), object.countedAfter,
+        [&](std::int64_t after, std::int64_t upTo) { return Sender<Object>::sent(sim, object, after, upTo); });
 }
 
 }  // namespace

@@ -53,6 +53,10 @@ class RallyhubStandIn(SimServer):
     def lock_foreign(self, device: str, identity: str):
         self.control("Sim.Rallyhub.LockForeign", lst(s(device), s(identity)))
 
+    def answer_zero(self, command: str):
+        """The next call of an endpoint object's getter answers 0 (or an empty text)."""
+        self.control("Sim.Rallyhub.AnswerZero", lst(s(command)))
+
     def set_start_lead(self, nanoseconds: int):
         self.control("Sim.Rallyhub.SetStartLead", lst(i64(nanoseconds)))
 

@@ -22,12 +22,15 @@ def test_example_locks_describes_downloads_and_monitors(build_dir, rallyhub):
     result = _run(build_dir, "127.0.0.1", str(rallyhub.port))
     assert result.returncode == 0, result.stdout + result.stderr
     for expected in ["2 device(s)", f"Device {PHONE}", "Pixel 8", "Android 14", "wlan0", "SSID 'flumen-lab'",
-                     "link 2:", "capabilities: IPv4, IPv6", "Scenario prepared", "State: Running",
-                     "Download: Finished, 2000000 of 2000000 bytes received", "Network samples: ", "UTC: lo, eth0, wlan0"]:
+                     "link 2:", "capabilities: IPv4, IPv6", "Stream to 10.20.0.16:5000", "Scenario prepared",
+                     "State: Running", "Download: Finished, 2000000 of 2000000 bytes received", "Network samples: ",
+                     "UTC: lo, eth0, wlan0", "Sent 20 frame(s), 2120 bytes",
+                     "Received 20 frame(s) matching ip src 10.20.0.15 && udp src 4000 && udp dst 5000",
+                     "Latency of 20 frame(s): minimum 1.900 ms, average 2.000 ms, maximum 2.100 ms"]:
         assert expected in result.stdout, expected
     assert "Leaks detected" not in result.stderr
     names = rallyhub.log_names()
-    assert names.count("MobileDevice.Prepare") == 1
+    assert names.count("MobileDevice.Prepare") == 2
     assert names.count("RHDaemon.StartMobileDevices") == 1
     assert "MobileDevice.Destroy" in names
     assert "MobileDevice.NetworkInfoMonitorHistoryGet" in names

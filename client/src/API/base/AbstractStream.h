@@ -6,6 +6,7 @@
 
 namespace API {
 
+class StreamResultHistory;
 class StreamResultSnapshot;
 
 class AbstractStream {
@@ -19,6 +20,7 @@ public:
     virtual void InitialTimeToWaitSet(std::int64_t wait) = 0;
     virtual void ResultClear() = 0;
     virtual StreamResultSnapshot* ResultGet() = 0;
+    virtual StreamResultHistory* ResultHistoryGet() = 0;
     virtual ~AbstractStream() = default;
 };
 

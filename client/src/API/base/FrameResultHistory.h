@@ -12,6 +12,7 @@
 namespace API {
 
 class Frame;
+class FrameMobile;
 
 // The frame's sampling settings are asked once and remembered.
 using FrameSampling = SamplingCommands<
@@ -27,6 +28,8 @@ public:
     // Below the frame; fetches the history once (its errors pass on). Only
     // the frame makes it.
     explicit FrameResultHistory(Frame& frame);
+    // The same below a frame of a wireless endpoint.
+    explicit FrameResultHistory(FrameMobile& frame);
 };
 
 }  // namespace API

@@ -4,6 +4,8 @@
 // batch.
 #pragma once
 
+#include <functional>
+
 #include "Corvane/Communication/TransmitResultCommands.h"
 #include "Proxy.h"
 #include "TransmitResultSnapshot.h"
@@ -11,6 +13,8 @@
 namespace API {
 
 class Frame;
+class FrameMobile;
+class FrameResultHistory;
 
 class FrameResultSnapshot
     : public TransmitResultSnapshot<FrameResultSnapshot, Corvane::Communication::Frame::GetCumulativeSnapshot>,
@@ -19,6 +23,8 @@ public:
     // Below the frame, with its client and id; fetches the counters once
     // (its errors pass on). Only the frame makes it.
     explicit FrameResultSnapshot(Frame& frame);
+    // The same below a frame of a wireless endpoint.
+    explicit FrameResultSnapshot(FrameMobile& frame);
     ~FrameResultSnapshot() override;
 
     // A record without an interval duration takes the sampling interval of
@@ -26,7 +32,8 @@ public:
     void CompleteCounters(CounterMap& counters);
 
 private:
-    Frame& frame_;
+    // The owner's history, made on demand.
+    std::function<FrameResultHistory&()> history_;
 };
 
 }  // namespace API

@@ -2,12 +2,15 @@
 
 #include "Corvane/Communication/FrameTagCommands.h"
 #include "Frame.h"
+#include "FrameMobile.h"
 
 namespace API {
 
 namespace CF = Corvane::Communication::Frame;
 
 FrameTagTx::FrameTagTx(Frame& frame, FrameTagType type) : FrameTag(frame, "FrameTagTx", type), frame_(frame) {}
+
+FrameTagTx::FrameTagTx(FrameMobile& frame, FrameTagType type) : FrameTag(frame, "FrameTagTx", type), frame_(frame) {}
 
 FrameTagTx::~FrameTagTx() = default;
 

@@ -3,17 +3,21 @@
 // frame and name the tag type. A new tag is switched off on the server.
 #pragma once
 
+#include "ClientObject.h"
 #include "FrameTag.h"
 #include "Proxy.h"
 
 namespace API {
 
 class Frame;
+class FrameMobile;
 
 class FrameTagTx : public FrameTag, public proxy::Proxiable<FrameTagTx> {
 public:
     // Only the frame makes its two tags.
     FrameTagTx(Frame& frame, FrameTagType type);
+    // The time-stamp tag of a frame of a wireless endpoint.
+    FrameTagTx(FrameMobile& frame, FrameTagType type);
     ~FrameTagTx() override;
 
     // Sends "Frame.EnableTag" with false, then registers "Enabled".
@@ -34,7 +38,8 @@ public:
     packet::TagMetrics GetMetrics() override;
 
 private:
-    Frame& frame_;
+    // The frame whose id and connection the tag's commands use.
+    const Corvane::RPC::AbstractClientObject& frame_;
     bool enabled_ = false;
 };
 

@@ -1,7 +1,7 @@
-// What the two latency analysers of a port (basic and distribution) share:
-// their server object, created on the port, its filter and its time-stamp
-// tag. Commands is the analyser's vocabulary (Latency::BasicCommands or
-// Latency::TrackerCommands). Each analyser adds its results and decides what
+// What the latency analysers (basic and distribution, of a port or a
+// wireless endpoint) share: their server object, created on their owner, its
+// filter and its time-stamp tag. Commands is the analyser's vocabulary
+// (Latency::BasicCommands or Latency::TrackerCommands). Each analyser adds its results and decides what
 // its filter change does to them.
 #pragma once
 
@@ -43,11 +43,13 @@ public:
     }
 
 protected:
-    // Creates the server object on the port (its failure passes out and
-    // nothing remains).
-    LatencyAnalyser(FlumenPort& port, const std::string& metaDataName)
-        : Latency(port, metaDataName),
-          Corvane::RPC::ClientObject<Derived>(port.getClient(), port.send<typename Commands::Create>()) {}
+    // Creates the server object on the owner, a port or a wireless endpoint
+    // (its failure passes out and nothing remains).
+    template <class Owner>
+    LatencyAnalyser(Owner& owner, const std::string& metaDataName)
+        : Latency(owner, metaDataName),
+          Corvane::RPC::ClientObject<Derived>(owner.getClient(),
+                                              owner.template send<typename Commands::Create>()) {}
 
     // The attribute "Filter", then the base chain, which sets the empty filter.
     bool InitializeAnalyser() {

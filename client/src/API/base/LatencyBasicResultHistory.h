@@ -12,6 +12,7 @@
 namespace API {
 
 class LatencyBasic;
+class LatencyBasicMobile;
 
 // The sampling settings are asked once and remembered.
 using LatencyBasicSampling = SamplingCommands<Corvane::Communication::Latency::Basic::GetIntervalDuration,
@@ -27,6 +28,8 @@ public:
     // Below the analyser; fetches the history once (its errors pass on).
     // Only the analyser makes it.
     explicit LatencyBasicResultHistory(LatencyBasic& analyser);
+    // The same below the analyser of a wireless endpoint.
+    explicit LatencyBasicResultHistory(LatencyBasicMobile& analyser);
 };
 
 }  // namespace API

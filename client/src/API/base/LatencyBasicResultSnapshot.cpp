@@ -1,10 +1,16 @@
 #include "LatencyBasicResultSnapshot.h"
 
 #include "LatencyBasic.h"
+#include "LatencyBasicMobile.h"
 
 namespace API {
 
 LatencyBasicResultSnapshot::LatencyBasicResultSnapshot(LatencyBasic& analyser)
+    : LatencyResultSnapshot(analyser, "LatencyBasicResultSnapshot", analyser.getClient(), analyser.getRemoteId()) {
+    RefreshImpl();
+}
+
+LatencyBasicResultSnapshot::LatencyBasicResultSnapshot(LatencyBasicMobile& analyser)
     : LatencyResultSnapshot(analyser, "LatencyBasicResultSnapshot", analyser.getClient(), analyser.getRemoteId()) {
     RefreshImpl();
 }

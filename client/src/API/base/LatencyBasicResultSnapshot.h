@@ -11,6 +11,7 @@
 namespace API {
 
 class LatencyBasic;
+class LatencyBasicMobile;
 
 class LatencyBasicResultSnapshot
     : public LatencyResultSnapshot<LatencyBasicResultSnapshot, Corvane::Communication::Latency::Basic::GetCounters,
@@ -20,6 +21,8 @@ public:
     // Below the analyser; fetches the counters once (its errors pass on).
     // Only the analyser makes it.
     explicit LatencyBasicResultSnapshot(LatencyBasic& analyser);
+    // The same below the analyser of a wireless endpoint.
+    explicit LatencyBasicResultSnapshot(LatencyBasicMobile& analyser);
     ~LatencyBasicResultSnapshot() override;
 
     bool Initialize() override;

@@ -1,6 +1,7 @@
 #include "LatencyDistributionResultHistory.h"
 
 #include "LatencyDistribution.h"
+#include "LatencyDistributionMobile.h"
 
 namespace API {
 
@@ -14,6 +15,12 @@ std::vector<LatencyDistributionResultData*> Completed(std::vector<LatencyDistrib
 }  // namespace
 
 LatencyDistributionResultHistory::LatencyDistributionResultHistory(LatencyDistribution& analyser)
+    : ResultHistoryImpl(analyser, "LatencyDistributionResultHistory", analyser.getClient(), analyser.getRemoteId(),
+                        "LatencyDistribution History") {
+    RefreshImpl();
+}
+
+LatencyDistributionResultHistory::LatencyDistributionResultHistory(LatencyDistributionMobile& analyser)
     : ResultHistoryImpl(analyser, "LatencyDistributionResultHistory", analyser.getClient(), analyser.getRemoteId(),
                         "LatencyDistribution History") {
     RefreshImpl();

@@ -14,6 +14,7 @@
 namespace API {
 
 class LatencyDistribution;
+class LatencyDistributionMobile;
 
 // The sampling settings are asked once and remembered.
 using LatencyDistributionSampling =
@@ -31,6 +32,8 @@ public:
     // Below the analyser; fetches the history once (its errors pass on).
     // Only the analyser makes it.
     explicit LatencyDistributionResultHistory(LatencyDistribution& analyser);
+    // The same below the analyser of a wireless endpoint.
+    explicit LatencyDistributionResultHistory(LatencyDistributionMobile& analyser);
 
     // The samples without the last one, which is still running.
     std::vector<LatencyDistributionResultData*> CumulativeCompletedGet() const;

@@ -3,10 +3,16 @@
 #include <string>
 
 #include "LatencyDistribution.h"
+#include "LatencyDistributionMobile.h"
 
 namespace API {
 
 LatencyDistributionResultSnapshot::LatencyDistributionResultSnapshot(LatencyDistribution& analyser)
+    : LatencyResultSnapshot(analyser, "LatencyDistributionResult", analyser.getClient(), analyser.getRemoteId()) {
+    RefreshImpl();
+}
+
+LatencyDistributionResultSnapshot::LatencyDistributionResultSnapshot(LatencyDistributionMobile& analyser)
     : LatencyResultSnapshot(analyser, "LatencyDistributionResult", analyser.getClient(), analyser.getRemoteId()) {
     RefreshImpl();
 }

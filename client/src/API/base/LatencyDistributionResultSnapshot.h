@@ -14,6 +14,7 @@
 namespace API {
 
 class LatencyDistribution;
+class LatencyDistributionMobile;
 
 class LatencyDistributionResultSnapshot
     : public LatencyResultSnapshot<LatencyDistributionResultSnapshot,
@@ -23,6 +24,8 @@ public:
     // Below the analyser; fetches the counters once (its errors pass on).
     // Only the analyser makes it.
     explicit LatencyDistributionResultSnapshot(LatencyDistribution& analyser);
+    // The same below the analyser of a wireless endpoint.
+    explicit LatencyDistributionResultSnapshot(LatencyDistributionMobile& analyser);
     ~LatencyDistributionResultSnapshot() override;
 
     bool Initialize() override;

@@ -41,7 +41,8 @@ public:
 
     template <class C, class Object>
     T Get(const Object& object) {
-        if (!Known()) value_ = object.template send<C>();
+        // A ranged answer converts here, and refuses what is out of its range.
+        if (!Known()) value_ = static_cast<T>(object.template send<C>());
         return *value_;
     }
 

@@ -69,7 +69,7 @@ public:
     // Made on first use (one fetch) and kept; a failed first fetch keeps
     // none, and the next call tries again.
     StreamResultSnapshot* ResultGet() override;
-    StreamResultHistory* ResultHistoryGet();
+    StreamResultHistory* ResultHistoryGet() override;
     StreamRuntimeStatus* StatusGet();
 
     // A new frame, last in the list.

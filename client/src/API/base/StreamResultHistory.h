@@ -12,6 +12,7 @@
 namespace API {
 
 class Stream;
+class StreamMobile;
 
 // The stream's sampling settings are asked once and remembered.
 using StreamSampling = SamplingCommands<
@@ -27,6 +28,8 @@ public:
     // Below the stream; fetches the history once (its errors pass on). Only
     // the stream makes it.
     explicit StreamResultHistory(Stream& stream);
+    // The same below a stream of a wireless endpoint.
+    explicit StreamResultHistory(StreamMobile& stream);
 };
 
 }  // namespace API

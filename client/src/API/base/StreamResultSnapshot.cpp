@@ -1,11 +1,18 @@
 #include "StreamResultSnapshot.h"
 
 #include "Stream.h"
+#include "StreamMobile.h"
 #include "StreamResultHistory.h"
 
 namespace API {
 
 StreamResultSnapshot::StreamResultSnapshot(Stream& stream)
+    : TransmitResultSnapshot(stream, "StreamResultSnapshot", stream.getClient(), stream.getRemoteId()),
+      stream_(stream) {
+    RefreshImpl();
+}
+
+StreamResultSnapshot::StreamResultSnapshot(StreamMobile& stream)
     : TransmitResultSnapshot(stream, "StreamResultSnapshot", stream.getClient(), stream.getRemoteId()),
       stream_(stream) {
     RefreshImpl();

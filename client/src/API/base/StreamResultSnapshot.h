@@ -10,7 +10,9 @@
 
 namespace API {
 
+class AbstractStream;
 class Stream;
+class StreamMobile;
 
 class StreamResultSnapshot
     : public TransmitResultSnapshot<StreamResultSnapshot, Corvane::Communication::Stream::GetCounters>,
@@ -19,6 +21,8 @@ public:
     // Below the stream, with its client and id; fetches the counters once
     // (its errors pass on). Only the stream makes it.
     explicit StreamResultSnapshot(Stream& stream);
+    // The same below a stream of a wireless endpoint.
+    explicit StreamResultSnapshot(StreamMobile& stream);
     ~StreamResultSnapshot() override;
 
     // A record without an interval duration takes the sampling interval of
@@ -26,7 +30,7 @@ public:
     void CompleteCounters(CounterMap& counters);
 
 private:
-    Stream& stream_;
+    AbstractStream& stream_;
 };
 
 }  // namespace API

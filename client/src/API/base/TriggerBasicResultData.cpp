@@ -1,6 +1,7 @@
 #include "TriggerBasicResultData.h"
 
 #include "TriggerBasic.h"
+#include "TriggerBasicMobile.h"
 #include "TriggerBasicResultHistory.h"
 #include "TriggerBasicResultSnapshot.h"
 
@@ -48,8 +49,11 @@ std::int64_t TriggerBasicResultData::IntervalDurationGet() const { return Counte
 TriggerBasicResultHistory* TriggerBasicResultData::ResultHistoryGet() {
     AbstractObject* parent = ParentGet();
     if (auto* history = dynamic_cast<TriggerBasicResultHistory*>(parent)) return history;
-    if (auto* snapshot = dynamic_cast<TriggerBasicResultSnapshot*>(parent))
+    if (auto* snapshot = dynamic_cast<TriggerBasicResultSnapshot*>(parent)) {
         if (auto* trigger = dynamic_cast<TriggerBasic*>(snapshot->ParentGet())) return trigger->ResultHistoryGet();
+        if (auto* trigger = dynamic_cast<TriggerBasicMobile*>(snapshot->ParentGet()))
+            return trigger->ResultHistoryGet();
+    }
     throw PrivateExceptions::NullPointerException("TriggerBasicResultHistory");
 }
 

@@ -12,6 +12,7 @@
 namespace API {
 
 class TriggerBasic;
+class TriggerBasicMobile;
 
 // The trigger's sampling settings are asked once and remembered.
 using TriggerSampling = SamplingCommands<
@@ -27,6 +28,8 @@ public:
     // Below the trigger; fetches the history once (its errors pass on). Only
     // the trigger makes it.
     explicit TriggerBasicResultHistory(TriggerBasic& trigger);
+    // The same below the trigger of a wireless endpoint.
+    explicit TriggerBasicResultHistory(TriggerBasicMobile& trigger);
 };
 
 }  // namespace API

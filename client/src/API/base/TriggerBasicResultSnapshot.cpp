@@ -1,12 +1,18 @@
 #include "TriggerBasicResultSnapshot.h"
 
 #include "TriggerBasic.h"
+#include "TriggerBasicMobile.h"
 
 namespace API {
 
 using CounterId = Corvane::Communication::Trigger::CounterId;
 
 TriggerBasicResultSnapshot::TriggerBasicResultSnapshot(TriggerBasic& trigger)
+    : CounterResultSnapshot(trigger, "TriggerBasicResult", trigger.getClient(), trigger.getRemoteId()) {
+    RefreshImpl();
+}
+
+TriggerBasicResultSnapshot::TriggerBasicResultSnapshot(TriggerBasicMobile& trigger)
     : CounterResultSnapshot(trigger, "TriggerBasicResult", trigger.getClient(), trigger.getRemoteId()) {
     RefreshImpl();
 }

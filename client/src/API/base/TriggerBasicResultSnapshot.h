@@ -16,6 +16,7 @@
 namespace API {
 
 class TriggerBasic;
+class TriggerBasicMobile;
 
 class TriggerBasicResultSnapshot
     : public CounterResultSnapshot<TriggerBasicResultSnapshot, Corvane::Communication::Trigger::GetCounters,
@@ -26,6 +27,8 @@ public:
     // Below the trigger, with its client and id; fetches the counters once
     // (its errors pass on). Only the trigger makes it.
     explicit TriggerBasicResultSnapshot(TriggerBasic& trigger);
+    // The same below the trigger of a wireless endpoint.
+    explicit TriggerBasicResultSnapshot(TriggerBasicMobile& trigger);
     ~TriggerBasicResultSnapshot() override;
 
     // Registers the counters and "Refresh.Timestamp".

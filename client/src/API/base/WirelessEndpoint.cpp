@@ -15,6 +15,10 @@
 #include "HTTPClientMobile.h"
 #include "Rallyhub.h"
 #include "ScenarioResponseTimeout.h"
+#include "LatencyBasicMobile.h"
+#include "LatencyDistributionMobile.h"
+#include "StreamMobile.h"
+#include "TriggerBasicMobile.h"
 #include "Utils.h"
 
 namespace API {
@@ -120,6 +124,11 @@ public:
 
     Rallyhub& rallyhub;
     const std::string deviceIdentifier;
+    // The traffic families, released in reverse order: streams first.
+    ChildObjects<TriggerBasicMobile> rxTriggers;
+    ChildObjects<LatencyBasicMobile> rxLatencyBasics;
+    ChildObjects<LatencyDistributionMobile> rxLatencyDistributions;
+    ChildObjects<StreamMobile> txStreams;
     ChildObjects<Capability> capabilities;
     std::optional<ChildObject<DeviceInfo>> deviceInfo;
     ChildObjects<HTTPClientMobile> httpClients;
@@ -178,6 +187,46 @@ void WirelessEndpoint::RefreshImpl() {
 }
 
 void WirelessEndpoint::ForgetRemoteObject() { destroyRemote_ = false; }
+
+TriggerBasicMobile* WirelessEndpoint::RxTriggerBasicAdd() {
+    return impl_->rxTriggers.Add(new TriggerBasicMobile(*this));
+}
+
+std::vector<TriggerBasicMobile*> WirelessEndpoint::RxTriggerBasicGet() { return impl_->rxTriggers.Get(); }
+
+void WirelessEndpoint::RxTriggerBasicRemove(TriggerBasicMobile& trigger) {
+    if (impl_) impl_->rxTriggers.Remove(trigger);
+}
+
+LatencyBasicMobile* WirelessEndpoint::RxLatencyBasicAdd() {
+    return impl_->rxLatencyBasics.Add(new LatencyBasicMobile(*this));
+}
+
+std::vector<LatencyBasicMobile*> WirelessEndpoint::RxLatencyBasicGet() { return impl_->rxLatencyBasics.Get(); }
+
+void WirelessEndpoint::RxLatencyBasicRemove(LatencyBasicMobile& latency) {
+    if (impl_) impl_->rxLatencyBasics.Remove(latency);
+}
+
+LatencyDistributionMobile* WirelessEndpoint::RxLatencyDistributionAdd() {
+    return impl_->rxLatencyDistributions.Add(new LatencyDistributionMobile(*this));
+}
+
+std::vector<LatencyDistributionMobile*> WirelessEndpoint::RxLatencyDistributionGet() {
+    return impl_->rxLatencyDistributions.Get();
+}
+
+void WirelessEndpoint::RxLatencyDistributionRemove(LatencyDistributionMobile& latency) {
+    if (impl_) impl_->rxLatencyDistributions.Remove(latency);
+}
+
+StreamMobile* WirelessEndpoint::TxStreamAdd() { return impl_->txStreams.Add(new StreamMobile(*this)); }
+
+std::vector<StreamMobile*> WirelessEndpoint::TxStreamGet() { return impl_->txStreams.Get(); }
+
+void WirelessEndpoint::TxStreamRemove(StreamMobile& stream) {
+    if (impl_) impl_->txStreams.Remove(stream);
+}
 
 const std::string& WirelessEndpoint::DeviceIdentifierGet() const { return impl_->deviceIdentifier; }
 

@@ -30,6 +30,10 @@ class Capability;
 class DeviceInfo;
 class HTTPClientMobile;
 class Rallyhub;
+class StreamMobile;
+class TriggerBasicMobile;
+class LatencyBasicMobile;
+class LatencyDistributionMobile;
 
 class WirelessEndpoint : public AbstractObject,
                          public Corvane::RPC::ClientObject<WirelessEndpoint>,
@@ -96,6 +100,22 @@ public:
     HTTPClientMobile* ProtocolHttpClientAdd();
     std::vector<HTTPClientMobile*> ProtocolHttpClientGet();
     void ProtocolHttpClientRemove(HTTPClientMobile& client);
+    // The endpoint's traffic objects, each family in order of creation. Add
+    // creates the object on the endpoint (its failure adds nothing), Get
+    // lists a copy, Remove destroys one; an object of another endpoint is
+    // ignored.
+    TriggerBasicMobile* RxTriggerBasicAdd();
+    std::vector<TriggerBasicMobile*> RxTriggerBasicGet();
+    void RxTriggerBasicRemove(TriggerBasicMobile& trigger);
+    LatencyBasicMobile* RxLatencyBasicAdd();
+    std::vector<LatencyBasicMobile*> RxLatencyBasicGet();
+    void RxLatencyBasicRemove(LatencyBasicMobile& latency);
+    LatencyDistributionMobile* RxLatencyDistributionAdd();
+    std::vector<LatencyDistributionMobile*> RxLatencyDistributionGet();
+    void RxLatencyDistributionRemove(LatencyDistributionMobile& latency);
+    StreamMobile* TxStreamAdd();
+    std::vector<StreamMobile*> TxStreamGet();
+    void TxStreamRemove(StreamMobile& stream);
 
     void Prepare();
     void PrepareAsync();

@@ -39,6 +39,7 @@ inline constexpr int Dhcp = 1500;
 inline constexpr int PingMulticast = 1600;
 inline constexpr int Rallyhub = 1800;
 inline constexpr int DeviceInfo = 1900;
+inline constexpr int EndpointTraffic = 1910;
 // Test-only modules put their own entries after every real one.
 inline constexpr int TestOnly = 100000;
 

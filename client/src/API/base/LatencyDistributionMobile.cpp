@@ -1,0 +1,116 @@
+#include "LatencyDistributionMobile.h"
+
+#include <optional>
+#include <vector>
+
+#include "ChildObject.h"
+#include "Corvane/Communication/MalformedReply.h"
+#include "EndpointReceiveFilter.h"
+#include "LatencyDistributionResultHistory.h"
+#include "LatencyDistributionResultSnapshot.h"
+#include "WirelessEndpoint.h"
+
+namespace API {
+
+namespace CT = Corvane::Communication::Latency::Tracker;
+
+struct LatencyDistributionMobile::Impl {
+    std::optional<ChildObject<LatencyDistributionResultSnapshot>> snapshot;
+    std::optional<ChildObject<LatencyDistributionResultHistory>> history;
+    LatencyDistributionRange range;
+    Detail::EndpointReceiveFilter<Corvane::Communication::Latency::TrackerCommands> filter;
+};
+
+LatencyDistributionMobile::LatencyDistributionMobile(WirelessEndpoint& endpoint)
+    : LatencyAnalyser(endpoint, "LatencyDistributionMobile") {
+    try {
+        impl_ = std::make_unique<Impl>();
+        const std::vector<std::int64_t> range = send<CT::GetRange>();
+        if (range.size() != 2)
+            throw Corvane::Communication::MalformedReply(Corvane::Communication::WireName<CT::GetRange>() + ": " +
+                                                         std::to_string(range.size()) + " values instead of 2");
+        impl_->range = {range[0], range[1]};
+    } catch (...) {
+        // The endpoint's receiver exists already: it must not outlive its failed proxy.
+        DestroyRemote();
+        throw;
+    }
+}
+
+LatencyDistributionMobile::~LatencyDistributionMobile() = default;
+
+bool LatencyDistributionMobile::Initialize() {
+    RegisterAttribute("Duration", &LatencyDistributionMobile::DurationGet);
+    RegisterAttribute("Filter.SourceAddress", &LatencyDistributionMobile::FilterSourceAddressGet);
+    RegisterAttribute("Filter.Udp.SourcePort", &LatencyDistributionMobile::FilterUdpSourcePortGet);
+    RegisterAttribute("Filter.Udp.DestinationPort", &LatencyDistributionMobile::FilterUdpDestinationPortGet);
+    return Latency::Initialize();
+}
+
+bool LatencyDistributionMobile::Finalize() {
+    DestroyRemote();
+    impl_.reset();
+    return Latency::Finalize();
+}
+
+std::string LatencyDistributionMobile::FilterSourceAddressGet() const {
+    return impl_->filter.SourceAddressGet(*this);
+}
+
+void LatencyDistributionMobile::FilterSourceAddressSet(const std::string& address) {
+    impl_->filter.SourceAddressSet(*this, address);
+}
+
+std::int32_t LatencyDistributionMobile::FilterUdpSourcePortGet() const { return impl_->filter.SourcePortGet(*this); }
+
+void LatencyDistributionMobile::FilterUdpSourcePortSet(std::int32_t port) {
+    impl_->filter.SourcePortSet(*this, port);
+}
+
+std::int32_t LatencyDistributionMobile::FilterUdpDestinationPortGet() const {
+    return impl_->filter.DestinationPortGet(*this);
+}
+
+void LatencyDistributionMobile::FilterUdpDestinationPortSet(std::int32_t port) {
+    impl_->filter.DestinationPortSet(*this, port);
+}
+
+std::int64_t LatencyDistributionMobile::DurationGet() const { return impl_->filter.DurationGet(*this); }
+
+void LatencyDistributionMobile::DurationSet(std::int64_t duration) { impl_->filter.DurationSet(*this, duration); }
+
+void LatencyDistributionMobile::FilterSet(const std::string&) {}
+
+std::string LatencyDistributionMobile::FilterGet() const { return impl_->filter.Text(*this); }
+
+LatencyDistributionResultSnapshot* LatencyDistributionMobile::ResultGet() {
+    ChildObject<LatencyDistributionResultSnapshot> fresh(new LatencyDistributionResultSnapshot(*this));
+    std::optional<ChildObject<LatencyDistributionResultSnapshot>> previous = std::move(impl_->snapshot);
+    impl_->snapshot.emplace(std::move(fresh));
+    previous.reset();
+    return impl_->snapshot->Get();
+}
+
+LatencyDistributionResultHistory* LatencyDistributionMobile::ResultHistoryGet() {
+    if (!impl_->history) impl_->history.emplace(new LatencyDistributionResultHistory(*this));
+    return impl_->history->Get();
+}
+
+void LatencyDistributionMobile::ResultClear() { send<CT::Reset>(); }
+
+void LatencyDistributionMobile::RangeSet(std::int64_t minimum, std::int64_t maximum) {
+    send<CT::SetRange>(minimum, maximum);
+    impl_->range = {minimum, maximum};
+}
+
+LatencyDistributionRange LatencyDistributionMobile::RangeGet() const { return impl_->range; }
+
+std::int64_t LatencyDistributionMobile::RangeMinimumGet() const { return impl_->range.first; }
+
+std::int64_t LatencyDistributionMobile::RangeMaximumGet() const { return impl_->range.second; }
+
+std::int64_t LatencyDistributionMobile::BucketWidthGet() const { return send<CT::GetBucketWidth>(); }
+
+std::int32_t LatencyDistributionMobile::BucketCountGet() const { return send<CT::GetBucketCount>(); }
+
+}  // namespace API

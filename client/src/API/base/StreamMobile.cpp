@@ -1,0 +1,153 @@
+#include "StreamMobile.h"
+
+#include <optional>
+
+#include "RemoteSetting.h"
+#include "ChildObject.h"
+#include "ChildObjects.h"
+#include "Corvane/Communication/EndpointStreamCommands.h"
+#include "Corvane/Communication/StreamCommands.h"
+#include "Duration.h"
+#include "FrameMobile.h"
+#include "RemoteSetting.h"
+#include "StreamResultHistory.h"
+#include "StreamResultSnapshot.h"
+#include "WirelessEndpoint.h"
+
+namespace API {
+
+namespace CS = Corvane::Communication::Stream;
+
+struct StreamMobile::Impl {
+    explicit Impl(StreamMobile& owner) : owner(owner) {}
+
+    StreamMobile& owner;
+    // Local only: a new stream on the endpoint starts with these as well.
+    std::int64_t numberOfFrames = 100;
+    std::int64_t interFrameGap = 10000000;
+    std::int64_t initialTimeToWait = 0;
+    Detail::CachedSetting<std::string> destinationAddress{""};
+    Detail::CachedSetting<std::int32_t> destinationPort{0};
+    Detail::CachedSetting<std::int32_t> sourcePort{0};
+    std::int32_t typeOfService = 0;
+    // Released in reverse order: the history, the snapshot, the frames (newest first).
+    ChildObjects<FrameMobile> frames;
+    std::optional<ChildObject<StreamResultSnapshot>> resultSnapshot;
+    std::optional<ChildObject<StreamResultHistory>> resultHistory;
+};
+
+StreamMobile::StreamMobile(WirelessEndpoint& endpoint)
+    : AbstractObject(endpoint, "StreamMobile"),
+      Corvane::RPC::ClientObject<StreamMobile>(endpoint.getClient(), endpoint.send<CS::Create>()) {
+    try {
+        impl_ = std::make_unique<Impl>(*this);
+    } catch (...) {
+        // The endpoint's stream exists already: it must not outlive its failed proxy.
+        getClient().send_no_return<CS::Destroy>(getRemoteId());
+        throw;
+    }
+}
+
+StreamMobile::~StreamMobile() = default;
+
+bool StreamMobile::Initialize() {
+    RegisterAttribute("Source Port", &StreamMobile::SourcePortGet);
+    RegisterAttribute("Destination Address", &StreamMobile::DestinationAddressGet);
+    RegisterAttribute("Destination Port", &StreamMobile::DestinationPortGet);
+    RegisterAttributeImpl("NumberOfFrames", [this] { return std::to_string(NumberOfFramesGet()); });
+    RegisterAttributeImpl("InterPacketGap", [this] {
+        return MetaData::ToStringImpl(Duration(InterFrameGapGet()), MetaData::Identity<Duration>{});
+    });
+    RegisterAttributeImpl("InitialTimeToWait", [this] {
+        return MetaData::ToStringImpl(Duration(InitialTimeToWaitGet()), MetaData::Identity<Duration>{});
+    });
+    return AbstractObject::Initialize();
+}
+
+bool StreamMobile::Finalize() {
+    // Detached first: a child that reaches back into the stream while it is
+    // released finds no children left instead of a half-destroyed list.
+    std::unique_ptr<Impl> impl = std::move(impl_);
+    impl.reset();
+    getClient().send_no_return<CS::Destroy>(getRemoteId());
+    return AbstractObject::Finalize();
+}
+
+void StreamMobile::RefreshImpl() {
+    if (!impl_) return;
+    // Made in full before the old one goes, so a failed fetch keeps the old one.
+    ChildObject<StreamResultSnapshot> fresh(new StreamResultSnapshot(*this));
+    std::optional<ChildObject<StreamResultSnapshot>> previous = std::move(impl_->resultSnapshot);
+    impl_->resultSnapshot.emplace(std::move(fresh));
+    previous.reset();
+}
+
+std::int64_t StreamMobile::NumberOfFramesGet() const { return impl_->numberOfFrames; }
+
+void StreamMobile::NumberOfFramesSet(std::int64_t frames) {
+    Detail::SendThenCache<CS::SetNumberOfFrames>(*this, impl_->numberOfFrames, frames);
+}
+
+std::int64_t StreamMobile::InterFrameGapGet() const { return impl_->interFrameGap; }
+
+void StreamMobile::InterFrameGapSet(std::int64_t gap) {
+    Detail::SendThenCache<CS::SetInterFrameGap>(*this, impl_->interFrameGap, gap);
+}
+
+std::int64_t StreamMobile::InitialTimeToWaitGet() const { return impl_->initialTimeToWait; }
+
+void StreamMobile::InitialTimeToWaitSet(std::int64_t wait) {
+    Detail::SendThenCache<CS::SetInitialTimeToWait>(*this, impl_->initialTimeToWait, wait);
+}
+
+std::int32_t StreamMobile::SourcePortGet() const { return impl_->sourcePort.Get<CS::GetLocalPort>(*this); }
+
+void StreamMobile::SourcePortSet(std::int32_t port) { impl_->sourcePort.Set<CS::SetLocalPort>(*this, port); }
+
+std::string StreamMobile::DestinationAddressGet() const {
+    return impl_->destinationAddress.Get<CS::GetRemoteAddress>(*this);
+}
+
+void StreamMobile::DestinationAddressSet(const std::string& address) {
+    impl_->destinationAddress.Set<CS::SetRemoteAddress>(*this, address);
+}
+
+std::int32_t StreamMobile::DestinationPortGet() const {
+    return impl_->destinationPort.Get<CS::GetRemotePort>(*this);
+}
+
+void StreamMobile::DestinationPortSet(std::int32_t port) {
+    impl_->destinationPort.Set<CS::SetRemotePort>(*this, port);
+}
+
+std::int32_t StreamMobile::TypeOfServiceGet() const { return impl_->typeOfService; }
+
+void StreamMobile::TypeOfServiceSet(std::int32_t typeOfService) {
+    Detail::SendThenCache<CS::SetTypeOfService>(*this, impl_->typeOfService, typeOfService);
+}
+
+FrameMobile* StreamMobile::FrameAdd() { return impl_->frames.Add(new FrameMobile(*this)); }
+
+std::vector<FrameMobile*> StreamMobile::FrameGet() const { return impl_->frames.Get(); }
+
+void StreamMobile::FrameDestroy(FrameMobile& frame) {
+    if (impl_) impl_->frames.Remove(frame);
+}
+
+void StreamMobile::ResultClear() {
+    send<CS::ClearCounters>();
+    if (impl_->resultSnapshot) (*impl_->resultSnapshot)->Clear();
+    if (impl_->resultHistory) (*impl_->resultHistory)->Clear();
+}
+
+StreamResultSnapshot* StreamMobile::ResultGet() {
+    if (!impl_->resultSnapshot) impl_->resultSnapshot.emplace(new StreamResultSnapshot(*this));
+    return impl_->resultSnapshot->Get();
+}
+
+StreamResultHistory* StreamMobile::ResultHistoryGet() {
+    if (!impl_->resultHistory) impl_->resultHistory.emplace(new StreamResultHistory(*this));
+    return impl_->resultHistory->Get();
+}
+
+}  // namespace API
