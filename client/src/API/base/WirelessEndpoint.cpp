@@ -124,14 +124,14 @@ public:
 
     Rallyhub& rallyhub;
     const std::string deviceIdentifier;
-    // The traffic families, released in reverse order: streams first.
+    // The traffic families, released in reverse order: streams first, HTTP clients last.
+    ChildObjects<HTTPClientMobile> httpClients;
     ChildObjects<TriggerBasicMobile> rxTriggers;
     ChildObjects<LatencyBasicMobile> rxLatencyBasics;
     ChildObjects<LatencyDistributionMobile> rxLatencyDistributions;
     ChildObjects<StreamMobile> txStreams;
     ChildObjects<Capability> capabilities;
     std::optional<ChildObject<DeviceInfo>> deviceInfo;
-    ChildObjects<HTTPClientMobile> httpClients;
     WirelessEndpoint& endpoint;
     ScenarioRequest<MD::Prepare> prepare{"WirelessEndpoint::Prepare"};
     ScenarioRequest<MD::Start> start{"WirelessEndpoint::Start"};
