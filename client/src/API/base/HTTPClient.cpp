@@ -16,6 +16,7 @@
 #include "FlumenPort.h"
 #include "HTTPScheduleRequestPage.h"
 #include "HTTPSessionInfo.h"
+#include "RemoteSetting.h"
 #include "TryInstantiate.h"
 #include "Utils.h"
 #include "WaitSleep.h"
@@ -75,21 +76,21 @@ struct HTTPClient::Impl {
     std::int64_t requestValue = 0;
     std::int64_t rateLimit = 0;
     std::string requestPage;
-    mutable std::string remoteAddress;
-    mutable std::optional<std::int32_t> remotePort;
+    Detail::CachedSetting<std::string> remoteAddress{std::string()};
+    Detail::CachedSetting<std::int32_t> remotePort;
     HTTPRequestMethod method = HTTPRequestMethod::Get;
-    mutable std::optional<std::int32_t> maximumSegmentSize;
-    mutable std::optional<std::int32_t> receiveWindowScale;
-    mutable std::optional<std::int64_t> historyInterval;
-    mutable std::optional<std::int64_t> historyBufferLength;
-    mutable std::optional<std::int64_t> tcpHistoryInterval;
-    mutable std::optional<std::int64_t> tcpHistoryBufferLength;
-    std::optional<bool> pragueRequested;
+    Detail::CachedSetting<std::int32_t> maximumSegmentSize;
+    Detail::CachedSetting<std::int32_t> receiveWindowScale;
+    Detail::CachedSetting<std::int64_t> historyInterval;
+    Detail::CachedSetting<std::int64_t> historyBufferLength;
+    Detail::CachedSetting<std::int64_t> tcpHistoryInterval;
+    Detail::CachedSetting<std::int64_t> tcpHistoryBufferLength;
+    Detail::CachedSetting<bool> pragueRequested;
     std::int32_t typeOfService = 0;
     std::int32_t flowLabel = 0;
     bool captureEnabled = false;
     bool latencyEnabled = false;
-    mutable std::optional<std::string> serverClientId;
+    Detail::CachedSetting<std::string> serverClientId;
     // Released in reverse order: the captured data first, then the session.
     std::optional<ChildObject<HTTPSessionInfo>> sessionInfo;
     // Every captured-data object handed out, the newest last: a caller may
@@ -103,13 +104,6 @@ struct HTTPClient::Impl {
         return requestType == type ? requestValue : 0;
     }
 };
-
-// A field asked from the server while it is absent, then kept.
-template <class C, class T>
-static T AskOnce(const HTTPClient& client, std::optional<T>& field) {
-    if (!field) field = client.send<C>();
-    return *field;
-}
 
 HTTPClient::HTTPClient(FlumenPort& port)
     : SchedulableObject(port, "HTTPClient"), ClientObject<HTTPClient>(port.getClient(), port.send<CC::Create>()) {
@@ -183,14 +177,12 @@ void HTTPClient::RequestDurationSet(std::int64_t nanoseconds) {
 std::int64_t HTTPClient::RequestDurationGet() const { return impl_->valueIf(HTTPRequestType::Duration); }
 
 void HTTPClient::RequestRateLimitSet(std::int64_t bytesPerSecond) {
-    send<CC::SetRateLimit>(bytesPerSecond);
-    impl_->rateLimit = bytesPerSecond;
+    Detail::SendThenCache<CC::SetRateLimit>(*this, impl_->rateLimit, bytesPerSecond);
 }
 std::int64_t HTTPClient::RequestRateLimitGet() const { return impl_->rateLimit; }
 
 void HTTPClient::RequestPageSet(const std::string& page) {
-    send<CC::SetRequestPage>(page);
-    impl_->requestPage = page;
+    Detail::SendThenCache<CC::SetRequestPage>(*this, impl_->requestPage, page);
 }
 std::string HTTPClient::RequestPageGet() const { return impl_->requestPage; }
 
@@ -202,8 +194,8 @@ void HTTPClient::RequestUriSet(const std::string& uri) {
     // Read whole before anything is kept: a bad part leaves every field as it was.
     std::optional<std::int32_t> portNumber;
     if (port != parts.end()) portNumber = ParsePortText(port->second);
-    if (address != parts.end()) impl_->remoteAddress = address->second;
-    if (portNumber) impl_->remotePort = portNumber;
+    if (address != parts.end()) impl_->remoteAddress.Keep(address->second);
+    if (portNumber) impl_->remotePort.Keep(*portNumber);
     if (page != parts.end()) impl_->requestPage = page->second;
 }
 std::string HTTPClient::RequestUriGet() const { return send<CC::GetRequestURI>(); }
@@ -214,19 +206,15 @@ void HTTPClient::LocalPortSet(std::int32_t port) {
 std::int32_t HTTPClient::LocalPortGet() const { return send<CC::GetLocalPort>(); }
 
 void HTTPClient::RemoteAddressSet(const std::string& address) {
-    send<CC::SetRemoteAddress>(address);
-    impl_->remoteAddress = address;
+    impl_->remoteAddress.Set<CC::SetRemoteAddress>(*this, address);
 }
-std::string HTTPClient::RemoteAddressGet() const {
-    if (impl_->remoteAddress.empty()) impl_->remoteAddress = send<CC::GetRemoteAddress>();
-    return impl_->remoteAddress;
-}
+std::string HTTPClient::RemoteAddressGet() const { return impl_->remoteAddress.Get<CC::GetRemoteAddress>(*this); }
 
 void HTTPClient::RemotePortSet(std::int32_t port) {
     send<CC::SetRemotePort>(try_instantiate<Corvane::Communication::PositiveInt32>(*ServerGet(), port));
-    impl_->remotePort = port;
+    impl_->remotePort.Keep(port);
 }
-std::int32_t HTTPClient::RemotePortGet() const { return AskOnce<CC::GetRemotePort>(*this, impl_->remotePort); }
+std::int32_t HTTPClient::RemotePortGet() const { return impl_->remotePort.Get<CC::GetRemotePort>(*this); }
 
 void HTTPClient::HttpMethodSet(HTTPRequestMethod method) {
     send<CC::SetMethod>(ConvertHTTPRequestMethodToString(method));
@@ -236,11 +224,10 @@ void HTTPClient::HttpMethodSet(const std::string& method) { HttpMethodSet(ParseH
 HTTPRequestMethod HTTPClient::HttpMethodGet() const { return impl_->method; }
 
 void HTTPClient::MaximumSegmentSizeSet(std::int32_t bytes) {
-    send<CC::SetMaximumSegmentSize>(bytes);
-    impl_->maximumSegmentSize = bytes;
+    impl_->maximumSegmentSize.Set<CC::SetMaximumSegmentSize>(*this, bytes);
 }
 std::int32_t HTTPClient::MaximumSegmentSizeGet() const {
-    return AskOnce<CC::GetMaximumSegmentSize>(*this, impl_->maximumSegmentSize);
+    return impl_->maximumSegmentSize.Get<CC::GetMaximumSegmentSize>(*this);
 }
 
 void HTTPClient::ReceiveWindowInitialSizeSet(std::int32_t bytes) { send<CC::SetInitialWindowSize>(bytes); }
@@ -250,76 +237,67 @@ void HTTPClient::ReceiveWindowScalingEnable(bool enable) { send<CC::SetWindowSca
 bool HTTPClient::ReceiveWindowScalingIsEnabled() const { return send<CC::IsWindowScaleEnabled>(); }
 
 void HTTPClient::ReceiveWindowScalingValueSet(std::int32_t shift) {
-    send<CC::SetReceiveWindowScale>(shift);
-    impl_->receiveWindowScale = shift;
+    impl_->receiveWindowScale.Set<CC::SetReceiveWindowScale>(*this, shift);
 }
 std::int32_t HTTPClient::ReceiveWindowScalingValueGet() const {
-    return AskOnce<CC::GetReceiveWindowScale>(*this, impl_->receiveWindowScale);
+    return impl_->receiveWindowScale.Get<CC::GetReceiveWindowScale>(*this);
 }
 
 void HTTPClient::SlowStartThresholdSet(std::int32_t threshold) { send<CC::SetSlowStartThreshold>(threshold); }
 std::int32_t HTTPClient::SlowStartThresholdGet() const { return send<CC::GetSlowStartThreshold>(); }
 
 void HTTPClient::TcpCongestionAvoidanceAlgorithmSet(TCPCongestionAvoidanceAlgorithm algorithm) {
-    send<CC::SetCongestionAvoidanceAlgorithm>(StringToLower(ConvertTCPCongestionAvoidanceAlgorithmToString(algorithm)));
+    send<CC::SetCongestionAvoidanceAlgorithm>(ConvertTCPCongestionAvoidanceAlgorithmToString(algorithm));
 }
 TCPCongestionAvoidanceAlgorithm HTTPClient::TcpCongestionAvoidanceAlgorithmGet() const {
     return ParseTCPCongestionAvoidanceAlgorithmFromString(send<CC::GetCongestionAvoidanceAlgorithm>());
 }
 
 void HTTPClient::TcpPragueEnable(bool enable) {
-    send<CC::SetPragueEnabled>(enable);
-    impl_->pragueRequested = enable;
+    impl_->pragueRequested.Set<CC::SetPragueEnabled>(*this, enable);
 }
 bool HTTPClient::TcpPragueIsEnabled() const {
-    if (impl_->pragueRequested) return *impl_->pragueRequested;
-    return send<CC::IsPragueEnabled>();
+    return impl_->pragueRequested.KnownOrAsked<CC::IsPragueEnabled>(*this);
 }
 
 void HTTPClient::HistorySamplingIntervalDurationSet(std::int64_t nanoseconds) {
-    send<CC::SetHistoryIntervalDuration>(nanoseconds);
-    impl_->historyInterval = nanoseconds;
+    impl_->historyInterval.Set<CC::SetHistoryIntervalDuration>(*this, nanoseconds);
 }
 std::int64_t HTTPClient::HistorySamplingIntervalDurationGet() const {
-    return AskOnce<CC::GetHistoryIntervalDuration>(*this, impl_->historyInterval);
+    return impl_->historyInterval.Get<CC::GetHistoryIntervalDuration>(*this);
 }
 void HTTPClient::HistorySamplingBufferLengthSet(std::int64_t samples) {
-    send<CC::SetHistoryIntervalBufferLength>(samples);
-    impl_->historyBufferLength = samples;
+    impl_->historyBufferLength.Set<CC::SetHistoryIntervalBufferLength>(*this, samples);
 }
 std::int64_t HTTPClient::HistorySamplingBufferLengthGet() const {
-    return AskOnce<CC::GetHistoryBufferLength>(*this, impl_->historyBufferLength);
+    return impl_->historyBufferLength.Get<CC::GetHistoryBufferLength>(*this);
 }
 void HTTPClient::TcpHistorySamplingIntervalDurationSet(std::int64_t nanoseconds) {
-    send<CC::SetTcpHistoryIntervalDuration>(nanoseconds);
-    impl_->tcpHistoryInterval = nanoseconds;
+    impl_->tcpHistoryInterval.Set<CC::SetTcpHistoryIntervalDuration>(*this, nanoseconds);
 }
 std::int64_t HTTPClient::TcpHistorySamplingIntervalDurationGet() const {
-    return AskOnce<CC::GetTcpHistoryIntervalDuration>(*this, impl_->tcpHistoryInterval);
+    return impl_->tcpHistoryInterval.Get<CC::GetTcpHistoryIntervalDuration>(*this);
 }
 void HTTPClient::TcpHistorySamplingBufferLengthSet(std::int64_t samples) {
-    send<CC::SetTcpHistoryIntervalBufferLength>(samples);
-    impl_->tcpHistoryBufferLength = samples;
+    impl_->tcpHistoryBufferLength.Set<CC::SetTcpHistoryIntervalBufferLength>(*this, samples);
 }
 std::int64_t HTTPClient::TcpHistorySamplingBufferLengthGet() const {
-    return AskOnce<CC::GetTcpHistoryBufferLength>(*this, impl_->tcpHistoryBufferLength);
+    return impl_->tcpHistoryBufferLength.Get<CC::GetTcpHistoryBufferLength>(*this);
 }
 
 void HTTPClient::TypeOfServiceSet(std::int32_t typeOfService) {
-    send<CC::SetTypeOfService>(typeOfService);
-    impl_->typeOfService = typeOfService;
+    Detail::SendThenCache<CC::SetTypeOfService>(*this, impl_->typeOfService, typeOfService);
 }
 std::int32_t HTTPClient::TypeOfServiceGet() const { return impl_->typeOfService; }
 void HTTPClient::FlowLabelSet(std::int32_t flowLabel) {
-    send<CC::SetFlowLabel>(flowLabel);
-    impl_->flowLabel = flowLabel;
+    Detail::SendThenCache<CC::SetFlowLabel>(*this, impl_->flowLabel, flowLabel);
 }
 std::int32_t HTTPClient::FlowLabelGet() const { return impl_->flowLabel; }
 
 std::string HTTPClient::ClientIdGet() const { return send<CC::GetClientId>(); }
 std::string HTTPClient::ServerIdGet() const { return send<CC::GetServerId>(); }
 std::string HTTPClient::ServerClientIdGet() const {
-    return AskOnce<CC::GetServerClientId>(*this, impl_->serverClientId);
+    return impl_->serverClientId.Get<CC::GetServerClientId>(*this);
 }
 
 void HTTPClient::RequestStartTypeSet(RequestStartType type) {
@@ -452,8 +430,7 @@ HTTPResultSnapshot* HTTPClient::ResultGet() { return HttpSessionInfoGet()->Resul
 HTTPResultHistory* HTTPClient::ResultHistoryGet() { return HttpSessionInfoGet()->ResultHistoryGet(); }
 
 void HTTPClient::CaptureEnable(bool enable) {
-    send<CC::SetCaptureEnabled>(enable);
-    impl_->captureEnabled = enable;
+    Detail::SendThenCache<CC::SetCaptureEnabled>(*this, impl_->captureEnabled, enable);
 }
 bool HTTPClient::IsCaptureEnabled() const { return impl_->captureEnabled; }
 CapturedHTTPData* HTTPClient::CaptureGet() {

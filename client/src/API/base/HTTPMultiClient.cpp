@@ -11,6 +11,7 @@
 #include "HTTPMultiResultHistory.h"
 #include "HTTPMultiResultSnapshot.h"
 #include "InvalidEnumException.h"
+#include "RemoteSetting.h"
 #include "Utils.h"
 
 namespace API {
@@ -27,11 +28,10 @@ struct HTTPMultiClient::Impl {
     FlumenPort& port;
     std::string remoteAddress;
     std::int32_t remotePort = 0;
-    mutable std::optional<std::int32_t> receiveWindowScale;
-    // 0: not known.
-    mutable std::int32_t maximumSegmentSize = 0;
+    Detail::CachedSetting<std::int32_t> receiveWindowScale;
+    Detail::CachedSetting<std::int32_t> maximumSegmentSize{0};
     std::int32_t maximumConcurrentRequests = 1;
-    std::optional<std::int32_t> maximumConcurrentConnectionAttempts;
+    Detail::CachedSetting<std::int32_t> maximumConcurrentConnectionAttempts;
     std::int32_t cumulativeConnectionLimit = 0;
     std::int32_t typeOfService = 0;
     std::int32_t flowLabel = 0;
@@ -41,27 +41,15 @@ struct HTTPMultiClient::Impl {
     std::int64_t sessionSize = 0;
     std::int64_t sessionRateLimit = 0;
     std::int64_t initialTimeToWait = 0;
-    // Empty: not known.
-    mutable std::vector<std::int32_t> localPortRange;
-    mutable std::optional<std::int64_t> snapshotInterval;
-    mutable std::optional<std::int64_t> snapshotBufferLength;
-    std::optional<bool> prague;
-    mutable std::optional<HTTPRequestMethod> method;
+    Detail::CachedSetting<std::vector<std::int32_t>> localPortRange{std::vector<std::int32_t>()};
+    Detail::CachedSetting<std::int64_t> snapshotInterval;
+    Detail::CachedSetting<std::int64_t> snapshotBufferLength;
+    Detail::CachedSetting<bool> prague;
+    Detail::CachedSetting<HTTPRequestMethod> method;
     // Declared so that the history goes before the snapshot.
     std::optional<ChildObject<HTTPMultiResultSnapshot>> snapshot;
     std::optional<ChildObject<HTTPMultiResultHistory>> history;
 };
-
-namespace {
-
-// The kept value, else the server's answer, kept.
-template <class C, class Object, class T>
-T AskOnce(const Object& object, std::optional<T>& field) {
-    if (!field) field = object.template send<C>();
-    return *field;
-}
-
-}  // namespace
 
 HTTPMultiClient::HTTPMultiClient(FlumenPort& port)
     : AbstractObject(port, "HTTPMultiClient"), ClientObject<HTTPMultiClient>(port.getClient(), port.send<MC::Create>()) {
@@ -121,125 +109,105 @@ HTTPMultiClientStatus HTTPMultiClient::StatusGet() const {
 bool HTTPMultiClient::FinishedGet() const { return send<MC::IsFinished>(); }
 
 void HTTPMultiClient::DurationSet(std::int64_t nanoseconds) {
-    send<MC::SetTotalDuration>(nanoseconds);
-    impl_->totalDuration = nanoseconds;
+    Detail::SendThenCache<MC::SetTotalDuration>(*this, impl_->totalDuration, nanoseconds);
 }
 std::int64_t HTTPMultiClient::DurationGet() { return impl_->totalDuration; }
 void HTTPMultiClient::SizeSet(std::int64_t bytes) {
-    send<MC::SetTotalSize>(bytes);
-    impl_->totalSize = bytes;
+    Detail::SendThenCache<MC::SetTotalSize>(*this, impl_->totalSize, bytes);
 }
 std::int64_t HTTPMultiClient::SizeGet() { return impl_->totalSize; }
 void HTTPMultiClient::SessionDurationSet(std::int64_t nanoseconds) {
-    send<MC::SetSessionDuration>(nanoseconds);
-    impl_->sessionDuration = nanoseconds;
+    Detail::SendThenCache<MC::SetSessionDuration>(*this, impl_->sessionDuration, nanoseconds);
 }
 std::int64_t HTTPMultiClient::SessionDurationGet() const { return impl_->sessionDuration; }
 void HTTPMultiClient::SessionSizeSet(std::int64_t bytes) {
-    send<MC::SetSessionSize>(bytes);
-    impl_->sessionSize = bytes;
+    Detail::SendThenCache<MC::SetSessionSize>(*this, impl_->sessionSize, bytes);
 }
 std::int64_t HTTPMultiClient::SessionSizeGet() const { return impl_->sessionSize; }
 void HTTPMultiClient::SessionRateLimitSet(std::int64_t bytesPerSecond) {
-    send<MC::SetSessionRateLimit>(bytesPerSecond);
-    impl_->sessionRateLimit = bytesPerSecond;
+    Detail::SendThenCache<MC::SetSessionRateLimit>(*this, impl_->sessionRateLimit, bytesPerSecond);
 }
 std::int64_t HTTPMultiClient::SessionRateLimitGet() const { return impl_->sessionRateLimit; }
 void HTTPMultiClient::MaximumConcurrentRequestsSet(std::int32_t requests) {
-    send<MC::SetMaximumConcurrentRequests>(requests);
-    impl_->maximumConcurrentRequests = requests;
+    Detail::SendThenCache<MC::SetMaximumConcurrentRequests>(*this, impl_->maximumConcurrentRequests, requests);
 }
 std::int32_t HTTPMultiClient::MaximumConcurrentRequestsGet() { return impl_->maximumConcurrentRequests; }
 void HTTPMultiClient::CumulativeConnectionLimitSet(std::int32_t connections) {
-    send<MC::SetCumulativeConnectionLimit>(connections);
-    impl_->cumulativeConnectionLimit = connections;
+    Detail::SendThenCache<MC::SetCumulativeConnectionLimit>(*this, impl_->cumulativeConnectionLimit, connections);
 }
 std::int32_t HTTPMultiClient::CumulativeConnectionLimitGet() { return impl_->cumulativeConnectionLimit; }
 void HTTPMultiClient::MaximumConcurrentConnectionAttemptsSet(std::int32_t attempts) {
-    send<MC::SetMaximumConcurrentConnectionAttempts>(attempts);
-    impl_->maximumConcurrentConnectionAttempts = attempts;
+    impl_->maximumConcurrentConnectionAttempts.Set<MC::SetMaximumConcurrentConnectionAttempts>(*this, attempts);
 }
 std::int32_t HTTPMultiClient::MaximumConcurrentConnectionAttemptsGet() {
-    return AskOnce<MC::GetMaximumConcurrentConnectionAttempts>(*this, impl_->maximumConcurrentConnectionAttempts);
+    return impl_->maximumConcurrentConnectionAttempts.Get<MC::GetMaximumConcurrentConnectionAttempts>(*this);
 }
 
 void HTTPMultiClient::RemoteAddressSet(const std::string& address) {
-    send<MC::SetRemoteAddress>(address);
-    impl_->remoteAddress = address;
+    Detail::SendThenCache<MC::SetRemoteAddress>(*this, impl_->remoteAddress, address);
 }
 std::string HTTPMultiClient::RemoteAddressGet() const { return impl_->remoteAddress; }
 void HTTPMultiClient::RemotePortSet(std::int32_t port) {
-    send<MC::SetRemotePort>(port);
-    impl_->remotePort = port;
+    Detail::SendThenCache<MC::SetRemotePort>(*this, impl_->remotePort, port);
 }
 std::int32_t HTTPMultiClient::RemotePortGet() const { return impl_->remotePort; }
 void HTTPMultiClient::LocalPortRangeSet(std::int32_t first, std::int32_t second) {
     send<MC::SetLocalPortRange>(first, second);
-    impl_->localPortRange = {first, second};
+    impl_->localPortRange.Keep({first, second});
 }
 std::vector<std::int32_t> HTTPMultiClient::LocalPortRangeGet() const {
-    if (impl_->localPortRange.empty()) impl_->localPortRange = send<MC::GetLocalPortRange>();
-    return impl_->localPortRange;
+    return impl_->localPortRange.Get<MC::GetLocalPortRange>(*this);
 }
 
 void HTTPMultiClient::MaximumSegmentSizeSet(std::int32_t bytes) {
-    send<MC::SetMaximumSegmentSize>(bytes);
-    impl_->maximumSegmentSize = bytes;
+    impl_->maximumSegmentSize.Set<MC::SetMaximumSegmentSize>(*this, bytes);
 }
 std::int32_t HTTPMultiClient::MaximumSegmentSizeGet() const {
-    if (impl_->maximumSegmentSize == 0) impl_->maximumSegmentSize = send<MC::GetMaximumSegmentSize>();
-    return impl_->maximumSegmentSize;
+    return impl_->maximumSegmentSize.Get<MC::GetMaximumSegmentSize>(*this);
 }
 void HTTPMultiClient::ReceiveWindowInitialSizeSet(std::int32_t bytes) { send<MC::SetInitialWindowSize>(bytes); }
 std::int32_t HTTPMultiClient::ReceiveWindowInitialSizeGet() const { return send<MC::GetInitialWindowSize>(); }
 void HTTPMultiClient::ReceiveWindowScalingEnable(bool enable) { send<MC::SetWindowScaleEnabled>(enable); }
 bool HTTPMultiClient::ReceiveWindowScalingIsEnabled() const { return send<MC::IsWindowScaleEnabled>(); }
 void HTTPMultiClient::ReceiveWindowScalingValueSet(std::int32_t shift) {
-    send<MC::SetReceiveWindowScale>(shift);
-    impl_->receiveWindowScale = shift;
+    impl_->receiveWindowScale.Set<MC::SetReceiveWindowScale>(*this, shift);
 }
 std::int32_t HTTPMultiClient::ReceiveWindowScalingValueGet() const {
-    return AskOnce<MC::GetReceiveWindowScale>(*this, impl_->receiveWindowScale);
+    return impl_->receiveWindowScale.Get<MC::GetReceiveWindowScale>(*this);
 }
 void HTTPMultiClient::SlowStartThresholdSet(std::int32_t threshold) { send<MC::SetSlowStartThreshold>(threshold); }
 std::int32_t HTTPMultiClient::SlowStartThresholdGet() const { return send<MC::GetSlowStartThreshold>(); }
 void HTTPMultiClient::TcpCongestionAvoidanceAlgorithmSet(TCPCongestionAvoidanceAlgorithm algorithm) {
-    send<MC::SetCongestionAvoidanceAlgorithm>(StringToLower(ConvertTCPCongestionAvoidanceAlgorithmToString(algorithm)));
+    send<MC::SetCongestionAvoidanceAlgorithm>(ConvertTCPCongestionAvoidanceAlgorithmToString(algorithm));
 }
 TCPCongestionAvoidanceAlgorithm HTTPMultiClient::TcpCongestionAvoidanceAlgorithmGet() const {
     return ParseTCPCongestionAvoidanceAlgorithmFromString(send<MC::GetCongestionAvoidanceAlgorithm>());
 }
 void HTTPMultiClient::TcpPragueEnable(bool enable) {
-    send<MC::SetPragueEnabled>(enable);
-    impl_->prague = enable;
+    impl_->prague.Set<MC::SetPragueEnabled>(*this, enable);
 }
 bool HTTPMultiClient::TcpPragueIsEnabled() {
-    if (impl_->prague) return *impl_->prague;
-    return send<MC::IsPragueEnabled>();
+    return impl_->prague.KnownOrAsked<MC::IsPragueEnabled>(*this);
 }
 void HTTPMultiClient::TypeOfServiceSet(std::int32_t typeOfService) {
-    send<MC::SetTypeOfService>(typeOfService);
-    impl_->typeOfService = typeOfService;
+    Detail::SendThenCache<MC::SetTypeOfService>(*this, impl_->typeOfService, typeOfService);
 }
 std::int32_t HTTPMultiClient::TypeOfServiceGet() const { return impl_->typeOfService; }
 void HTTPMultiClient::FlowLabelSet(std::int32_t label) {
-    send<MC::SetFlowLabel>(label);
-    impl_->flowLabel = label;
+    Detail::SendThenCache<MC::SetFlowLabel>(*this, impl_->flowLabel, label);
 }
 std::int32_t HTTPMultiClient::FlowLabelGet() const { return impl_->flowLabel; }
 
 void HTTPMultiClient::HttpMethodSet(HTTPRequestMethod method) {
     send<MC::SetHTTPMethod>(ConvertHTTPRequestMethodToString(method));
-    impl_->method = method;
+    impl_->method.Keep(method);
 }
 void HTTPMultiClient::HttpMethodSet(const std::string& method) { HttpMethodSet(ParseHTTPRequestMethodFromString(method)); }
 HTTPRequestMethod HTTPMultiClient::HttpMethodGet() const {
-    if (!impl_->method) impl_->method = ParseHTTPRequestMethodFromString(send<MC::GetHTTPMethod>());
-    return *impl_->method;
+    return impl_->method.Get<MC::GetHTTPMethod>(*this, ParseHTTPRequestMethodFromString);
 }
 void HTTPMultiClient::InitialTimeToWaitSet(std::int64_t nanoseconds) {
-    send<MC::SetInitialTimeToWait>(nanoseconds);
-    impl_->initialTimeToWait = nanoseconds;
+    Detail::SendThenCache<MC::SetInitialTimeToWait>(*this, impl_->initialTimeToWait, nanoseconds);
 }
 std::int64_t HTTPMultiClient::InitialTimeToWaitGet() const { return impl_->initialTimeToWait; }
 
@@ -247,18 +215,16 @@ void HTTPMultiClient::Start() { send<MC::Start>(); }
 void HTTPMultiClient::Stop() { send<MC::Stop>(); }
 
 void HTTPMultiClient::SamplingIntervalDurationSet(std::int64_t nanoseconds) {
-    send<MC::SetSnapshotInterval>(nanoseconds);
-    impl_->snapshotInterval = nanoseconds;
+    impl_->snapshotInterval.Set<MC::SetSnapshotInterval>(*this, nanoseconds);
 }
 std::int64_t HTTPMultiClient::SamplingIntervalDurationGet() const {
-    return AskOnce<MC::GetSnapshotInterval>(*this, impl_->snapshotInterval);
+    return impl_->snapshotInterval.Get<MC::GetSnapshotInterval>(*this);
 }
 void HTTPMultiClient::SamplingBufferLengthSet(std::int64_t samples) {
-    send<MC::SetSnapshotBufferLength>(samples);
-    impl_->snapshotBufferLength = samples;
+    impl_->snapshotBufferLength.Set<MC::SetSnapshotBufferLength>(*this, samples);
 }
 std::int64_t HTTPMultiClient::SamplingBufferLengthGet() const {
-    return AskOnce<MC::GetSnapshotBufferLength>(*this, impl_->snapshotBufferLength);
+    return impl_->snapshotBufferLength.Get<MC::GetSnapshotBufferLength>(*this);
 }
 
 HTTPMultiResultSnapshot* HTTPMultiClient::ResultGet() {

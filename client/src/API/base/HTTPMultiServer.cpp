@@ -8,6 +8,7 @@
 #include "FlumenPort.h"
 #include "HTTPMultiResultHistory.h"
 #include "HTTPMultiResultSnapshot.h"
+#include "RemoteSetting.h"
 #include "TryInstantiate.h"
 #include "Utils.h"
 
@@ -33,32 +34,17 @@ struct HTTPMultiServer::Impl {
     // Declared so that the history goes before the snapshot.
     std::optional<ChildObject<HTTPMultiResultSnapshot>> snapshot;
     std::optional<ChildObject<HTTPMultiResultHistory>> history;
-    mutable std::optional<std::int32_t> maximumSegmentSize;
-    mutable std::optional<std::int32_t> listeningPort;
-    mutable std::optional<std::int32_t> receiveWindowInitialSize;
-    mutable std::optional<bool> windowScaling;
-    mutable std::optional<std::int32_t> windowScaleFactor;
-    mutable std::optional<std::int32_t> slowStartThreshold;
-    mutable std::optional<TCPCongestionAvoidanceAlgorithm> congestionAvoidance;
-    mutable std::optional<std::int64_t> samplingInterval;
-    mutable std::optional<std::int64_t> samplingBufferLength;
-    std::optional<bool> prague;
+    Detail::CachedSetting<std::int32_t> maximumSegmentSize;
+    Detail::CachedSetting<std::int32_t> listeningPort;
+    Detail::CachedSetting<std::int32_t> receiveWindowInitialSize;
+    Detail::CachedSetting<bool> windowScaling;
+    Detail::CachedSetting<std::int32_t> windowScaleFactor;
+    Detail::CachedSetting<std::int32_t> slowStartThreshold;
+    Detail::CachedSetting<TCPCongestionAvoidanceAlgorithm> congestionAvoidance;
+    Detail::CachedSetting<std::int64_t> samplingInterval;
+    Detail::CachedSetting<std::int64_t> samplingBufferLength;
+    Detail::CachedSetting<bool> prague;
 };
-
-namespace {
-
-// The kept value, else the server's answer converted and kept; a failure keeps nothing.
-template <class C, class Object, class T, class Convert>
-T AskOnce(const Object& object, std::optional<T>& field, Convert convert) {
-    if (!field) field = convert(object.template send<C>());
-    return *field;
-}
-template <class C, class Object, class T>
-T AskOnce(const Object& object, std::optional<T>& field) {
-    return AskOnce<C>(object, field, [](T value) { return value; });
-}
-
-}  // namespace
 
 HTTPMultiServer::HTTPMultiServer(FlumenPort& port)
     : AbstractObject(port, "HTTPMultiServer"), ClientObject<HTTPMultiServer>(port.getClient(), port.send<MS::Create>()) {
@@ -99,76 +85,65 @@ void HTTPMultiServer::Stop() {
 
 void HTTPMultiServer::PortSet(std::int32_t port) {
     send<MS::SetPort>(try_instantiate<Corvane::Communication::PositiveInt32>(*FlumenServerGet(), port));
-    impl_->listeningPort = port;
+    impl_->listeningPort.Keep(port);
 }
-std::int32_t HTTPMultiServer::PortGet() const { return AskOnce<MS::GetPort>(*this, impl_->listeningPort); }
+std::int32_t HTTPMultiServer::PortGet() const { return impl_->listeningPort.Get<MS::GetPort>(*this); }
 void HTTPMultiServer::MaximumSegmentSizeSet(std::int32_t bytes) {
-    send<MS::SetMaximumSegmentSize>(bytes);
-    impl_->maximumSegmentSize = bytes;
+    impl_->maximumSegmentSize.Set<MS::SetMaximumSegmentSize>(*this, bytes);
 }
 std::int32_t HTTPMultiServer::MaximumSegmentSizeGet() const {
-    return AskOnce<MS::GetMaximumSegmentSize>(*this, impl_->maximumSegmentSize);
+    return impl_->maximumSegmentSize.Get<MS::GetMaximumSegmentSize>(*this);
 }
 void HTTPMultiServer::ReceiveWindowInitialSizeSet(std::int32_t bytes) {
-    send<MS::SetInitialWindowSize>(bytes);
-    impl_->receiveWindowInitialSize = bytes;
+    impl_->receiveWindowInitialSize.Set<MS::SetInitialWindowSize>(*this, bytes);
 }
 std::int32_t HTTPMultiServer::ReceiveWindowInitialSizeGet() const {
-    return AskOnce<MS::GetInitialWindowSize>(*this, impl_->receiveWindowInitialSize);
+    return impl_->receiveWindowInitialSize.Get<MS::GetInitialWindowSize>(*this);
 }
 void HTTPMultiServer::ReceiveWindowScalingEnable(bool enable) {
-    send<MS::SetWindowScaleEnabled>(enable);
-    impl_->windowScaling = enable;
+    impl_->windowScaling.Set<MS::SetWindowScaleEnabled>(*this, enable);
 }
 bool HTTPMultiServer::ReceiveWindowScalingIsEnabled() const {
-    return AskOnce<MS::IsWindowScaleEnabled>(*this, impl_->windowScaling, [](std::int32_t on) { return on != 0; });
+    return impl_->windowScaling.Get<MS::IsWindowScaleEnabled>(*this, [](std::int32_t on) { return on != 0; });
 }
 void HTTPMultiServer::ReceiveWindowScalingValueSet(std::int32_t shift) {
-    send<MS::SetWindowScaleFactor>(shift);
-    impl_->windowScaleFactor = shift;
+    impl_->windowScaleFactor.Set<MS::SetWindowScaleFactor>(*this, shift);
 }
 std::int32_t HTTPMultiServer::ReceiveWindowScalingValueGet() const {
-    return AskOnce<MS::GetWindowScaleFactor>(*this, impl_->windowScaleFactor);
+    return impl_->windowScaleFactor.Get<MS::GetWindowScaleFactor>(*this);
 }
 void HTTPMultiServer::SlowStartThresholdSet(std::int32_t threshold) {
-    send<MS::SetSlowStartThreshold>(threshold);
-    impl_->slowStartThreshold = threshold;
+    impl_->slowStartThreshold.Set<MS::SetSlowStartThreshold>(*this, threshold);
 }
 std::int32_t HTTPMultiServer::SlowStartThresholdGet() const {
-    return AskOnce<MS::GetSlowStartThreshold>(*this, impl_->slowStartThreshold);
+    return impl_->slowStartThreshold.Get<MS::GetSlowStartThreshold>(*this);
 }
 void HTTPMultiServer::TcpCongestionAvoidanceAlgorithmSet(TCPCongestionAvoidanceAlgorithm algorithm) {
-    send<MS::SetCongestionAvoidanceAlgorithm>(StringToLower(ConvertTCPCongestionAvoidanceAlgorithmToString(algorithm)));
-    impl_->congestionAvoidance = algorithm;
+    send<MS::SetCongestionAvoidanceAlgorithm>(ConvertTCPCongestionAvoidanceAlgorithmToString(algorithm));
+    impl_->congestionAvoidance.Keep(algorithm);
 }
 TCPCongestionAvoidanceAlgorithm HTTPMultiServer::TcpCongestionAvoidanceAlgorithmGet() const {
-    return AskOnce<MS::GetCongestionAvoidanceAlgorithm>(*this, impl_->congestionAvoidance,
-                                                        [](const std::string& text) {
-                                                            return ParseTCPCongestionAvoidanceAlgorithmFromString(text);
-                                                        });
+    return impl_->congestionAvoidance.Get<MS::GetCongestionAvoidanceAlgorithm>(
+        *this, ParseTCPCongestionAvoidanceAlgorithmFromString);
 }
 void HTTPMultiServer::TcpPragueEnable(bool enable) {
-    send<MS::SetPragueEnabled>(enable);
-    impl_->prague = enable;
+    impl_->prague.Set<MS::SetPragueEnabled>(*this, enable);
 }
 bool HTTPMultiServer::TcpPragueIsEnabled() {
-    if (impl_->prague) return *impl_->prague;
-    return send<MS::IsPragueEnabled>();
+    return impl_->prague.KnownOrAsked<MS::IsPragueEnabled>(*this);
 }
 
 void HTTPMultiServer::SamplingIntervalDurationSet(std::int64_t nanoseconds) {
-    send<MS::SetSnapshotInterval>(nanoseconds);
-    impl_->samplingInterval = nanoseconds;
+    impl_->samplingInterval.Set<MS::SetSnapshotInterval>(*this, nanoseconds);
 }
 std::int64_t HTTPMultiServer::SamplingIntervalDurationGet() const {
-    return AskOnce<MS::GetSnapshotInterval>(*this, impl_->samplingInterval);
+    return impl_->samplingInterval.Get<MS::GetSnapshotInterval>(*this);
 }
 void HTTPMultiServer::SamplingBufferLengthSet(std::int64_t samples) {
-    send<MS::SetSnapshotBufferLength>(samples);
-    impl_->samplingBufferLength = samples;
+    impl_->samplingBufferLength.Set<MS::SetSnapshotBufferLength>(*this, samples);
 }
 std::int64_t HTTPMultiServer::SamplingBufferLengthGet() const {
-    return AskOnce<MS::GetSnapshotBufferLength>(*this, impl_->samplingBufferLength);
+    return impl_->samplingBufferLength.Get<MS::GetSnapshotBufferLength>(*this);
 }
 
 HTTPMultiResultSnapshot* HTTPMultiServer::ResultGet() {

@@ -8,6 +8,7 @@
 #include "Corvane/Communication/HTTPCommands.h"
 #include "FlumenPort.h"
 #include "HTTPSessionInfo.h"
+#include "RemoteSetting.h"
 #include "TryInstantiate.h"
 #include "Utils.h"
 
@@ -34,22 +35,14 @@ struct HTTPServer::Impl {
 
     FlumenPort& port;
     std::map<std::string, ChildObject<HTTPSessionInfo>> sessions;
-    mutable std::optional<std::int64_t> historyInterval;
-    mutable std::optional<std::int64_t> historyBufferLength;
-    mutable std::optional<std::int64_t> tcpHistoryInterval;
-    mutable std::optional<std::int64_t> tcpHistoryBufferLength;
-    mutable std::optional<std::int32_t> maximumSegmentSize;
-    std::optional<bool> prague;
+    Detail::CachedSetting<std::int64_t> historyInterval;
+    Detail::CachedSetting<std::int64_t> historyBufferLength;
+    Detail::CachedSetting<std::int64_t> tcpHistoryInterval;
+    Detail::CachedSetting<std::int64_t> tcpHistoryBufferLength;
+    Detail::CachedSetting<std::int32_t> maximumSegmentSize;
+    Detail::CachedSetting<bool> prague;
     bool sessionStorage = true;
 };
-
-namespace {
-template <class C, class Object, class T>
-T AskOnce(const Object& object, std::optional<T>& field) {
-    if (!field) field = object.template send<C>();
-    return *field;
-}
-}  // namespace
 
 HTTPServer::HTTPServer(FlumenPort& port)
     : AbstractObject(port, "HTTPServer"), ClientObject<HTTPServer>(port.getClient(), port.send<CS::Create>()) {
@@ -108,11 +101,10 @@ void HTTPServer::PortSet(std::int32_t port) {
 std::int32_t HTTPServer::PortGet() const { return send<CS::GetPort>(); }
 
 void HTTPServer::MaximumSegmentSizeSet(std::int32_t bytes) {
-    send<CS::SetMaximumSegmentSize>(bytes);
-    impl_->maximumSegmentSize = bytes;
+    impl_->maximumSegmentSize.Set<CS::SetMaximumSegmentSize>(*this, bytes);
 }
 std::int32_t HTTPServer::MaximumSegmentSizeGet() const {
-    return AskOnce<CS::GetMaximumSegmentSize>(*this, impl_->maximumSegmentSize);
+    return impl_->maximumSegmentSize.Get<CS::GetMaximumSegmentSize>(*this);
 }
 void HTTPServer::ReceiveWindowInitialSizeSet(std::int32_t bytes) { send<CS::SetInitialWindowSize>(bytes); }
 std::int32_t HTTPServer::ReceiveWindowInitialSizeGet() const { return send<CS::GetInitialWindowSize>(); }
@@ -124,54 +116,47 @@ void HTTPServer::SlowStartThresholdSet(std::int32_t threshold) { send<CS::SetSlo
 std::int32_t HTTPServer::SlowStartThresholdGet() const { return send<CS::GetSlowStartThreshold>(); }
 
 void HTTPServer::TcpCongestionAvoidanceAlgorithmSet(TCPCongestionAvoidanceAlgorithm algorithm) {
-    send<CS::SetCongestionAvoidanceAlgorithm>(StringToLower(ConvertTCPCongestionAvoidanceAlgorithmToString(algorithm)));
+    send<CS::SetCongestionAvoidanceAlgorithm>(ConvertTCPCongestionAvoidanceAlgorithmToString(algorithm));
 }
 TCPCongestionAvoidanceAlgorithm HTTPServer::TcpCongestionAvoidanceAlgorithmGet() const {
     return ParseTCPCongestionAvoidanceAlgorithmFromString(send<CS::GetCongestionAvoidanceAlgorithm>());
 }
 
 void HTTPServer::TcpPragueEnable(bool enable) {
-    send<CS::SetPragueEnabled>(enable);
-    impl_->prague = enable;
+    impl_->prague.Set<CS::SetPragueEnabled>(*this, enable);
 }
 bool HTTPServer::TcpPragueIsEnabled() {
-    if (impl_->prague) return *impl_->prague;
-    return send<CS::IsPragueEnabled>() != 0;
+    return impl_->prague.KnownOrAsked<CS::IsPragueEnabled>(*this);
 }
 
 void HTTPServer::SessionStorageEnable(bool enable) {
-    send<CS::StoreSessions>(enable);
-    impl_->sessionStorage = enable;
+    Detail::SendThenCache<CS::StoreSessions>(*this, impl_->sessionStorage, enable);
 }
 bool HTTPServer::SessionStorageIsEnabled() { return impl_->sessionStorage; }
 
 void HTTPServer::HistorySamplingIntervalDurationSet(std::int64_t nanoseconds) {
-    send<CS::SetHistoryIntervalDuration>(nanoseconds);
-    impl_->historyInterval = nanoseconds;
+    impl_->historyInterval.Set<CS::SetHistoryIntervalDuration>(*this, nanoseconds);
 }
 std::int64_t HTTPServer::HistorySamplingIntervalDurationGet() const {
-    return AskOnce<CS::GetHistoryIntervalDuration>(*this, impl_->historyInterval);
+    return impl_->historyInterval.Get<CS::GetHistoryIntervalDuration>(*this);
 }
 void HTTPServer::HistorySamplingBufferLengthSet(std::int64_t samples) {
-    send<CS::SetHistoryIntervalBufferLength>(samples);
-    impl_->historyBufferLength = samples;
+    impl_->historyBufferLength.Set<CS::SetHistoryIntervalBufferLength>(*this, samples);
 }
 std::int64_t HTTPServer::HistorySamplingBufferLengthGet() const {
-    return AskOnce<CS::GetHistoryBufferLength>(*this, impl_->historyBufferLength);
+    return impl_->historyBufferLength.Get<CS::GetHistoryBufferLength>(*this);
 }
 void HTTPServer::TcpHistorySamplingIntervalDurationSet(std::int64_t nanoseconds) {
-    send<CS::SetTcpHistoryIntervalDuration>(nanoseconds);
-    impl_->tcpHistoryInterval = nanoseconds;
+    impl_->tcpHistoryInterval.Set<CS::SetTcpHistoryIntervalDuration>(*this, nanoseconds);
 }
 std::int64_t HTTPServer::TcpHistorySamplingIntervalDurationGet() const {
-    return AskOnce<CS::GetTcpHistoryIntervalDuration>(*this, impl_->tcpHistoryInterval);
+    return impl_->tcpHistoryInterval.Get<CS::GetTcpHistoryIntervalDuration>(*this);
 }
 void HTTPServer::TcpHistorySamplingBufferLengthSet(std::int64_t samples) {
-    send<CS::SetTcpHistoryIntervalBufferLength>(samples);
-    impl_->tcpHistoryBufferLength = samples;
+    impl_->tcpHistoryBufferLength.Set<CS::SetTcpHistoryIntervalBufferLength>(*this, samples);
 }
 std::int64_t HTTPServer::TcpHistorySamplingBufferLengthGet() const {
-    return AskOnce<CS::GetTcpHistoryBufferLength>(*this, impl_->tcpHistoryBufferLength);
+    return impl_->tcpHistoryBufferLength.Get<CS::GetTcpHistoryBufferLength>(*this);
 }
 
 std::vector<std::string> HTTPServer::ClientIdentifiersGet() const { return send<CS::GetClientIdentifiers>(); }

@@ -46,11 +46,28 @@ public:
         return *value_;
     }
 
+    // The same, the answer read through `convert` first.
+    template <class C, class Object, class Convert>
+    T Get(const Object& object, Convert convert) {
+        if (!Known()) value_ = convert(object.template send<C>());
+        return *value_;
+    }
+
+    // The kept value, else the server's answer without keeping it: for a
+    // setting the server may still change on its own until the caller sets it.
+    template <class C, class Object>
+    T KnownOrAsked(const Object& object) const {
+        return Known() ? *value_ : static_cast<T>(object.template send<C>());
+    }
+
     template <class C, class Object, class Value>
     void Set(const Object& object, const Value& value) {
         object.template send<C>(value);
         value_ = T(value);
     }
+
+    // A value the server has named in another answer.
+    void Keep(T value) { value_ = std::move(value); }
 
 private:
     std::optional<T> value_;
