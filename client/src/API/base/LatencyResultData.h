@@ -11,42 +11,25 @@
 #include <cstdint>
 #include <string>
 
-#include "CounterResultData.h"
+#include "FrameCounterResultData.h"
 #include "LatencyFigures.h"
 #include "ResultInterfaces.h"
 
 namespace API {
 
 template <class Map>
-class LatencyResultData : public CounterResultData<Map>, public ResultCounters {
-    using Base = CounterResultData<Map>;
+class LatencyResultData : public Detail::FrameCounterResultData<Map> {
+    using Base = Detail::FrameCounterResultData<Map>;
 
 public:
     using CounterId = typename Base::CounterId;
 
     bool Initialize() override {
-        this->RegisterAttributeImpl("Snapshot.Type", [this] {
-            return MetaData::ToStringImpl(this->TypeGet(), MetaData::Identity<ResultDataType>{});
-        });
-        Detail::RegisterCounterAttributes(*this, Detail::kLatencyCounterAttributes<CounterId>,
-                                          [this]() -> const Map& { return this->counters_; });
+        this->RegisterSampleAttributes(Detail::kLatencyCounterAttributes<CounterId>);
         Detail::RegisterValidatedAttributes(*this, *this);
         return Base::Initialize();
     }
-    bool Finalize() override { return Base::Finalize(); }
-    // The history brings its samples up to date.
-    void RefreshImpl() override {}
 
-    // Each raises CounterUnavailable (a DomainError naming the counter) when
-    // the sample lacks its counter.
-    std::int64_t TimestampGet() const override { return this->Counter(CounterId::Timestamp); }
-    std::int64_t TimestampFirstGet() const override { return this->Counter(CounterId::TimestampFirst); }
-    std::int64_t TimestampLastGet() const override { return this->Counter(CounterId::TimestampLast); }
-    std::int64_t PacketCountGet() const override { return this->Counter(CounterId::PacketCount); }
-    std::int64_t ByteCountGet() const override { return this->Counter(CounterId::ByteCount); }
-    // The low 32 bits of the counter, signed.
-    std::int32_t FramesizeMaximumGet() const override { return this->Counter32(CounterId::FramesizeMaximum); }
-    std::int32_t FramesizeMinimumGet() const override { return this->Counter32(CounterId::FramesizeMinimum); }
     // Nanoseconds.
     std::int64_t LatencyMinimumGet() const { return this->Counter(CounterId::MinimumLatency); }
     std::int64_t LatencyAverageGet() const { return this->Counter(CounterId::AverageLatency); }
@@ -56,7 +39,7 @@ public:
     // Frames that carried no time stamp the analyser could read.
     std::int64_t PacketCountInvalidGet() const { return this->Counter(CounterId::PacketCountInvalid); }
     // All frames less the invalid ones (the frame count's error first).
-    std::int64_t PacketCountValidGet() const { return PacketCountGet() - PacketCountInvalidGet(); }
+    std::int64_t PacketCountValidGet() const { return this->PacketCountGet() - PacketCountInvalidGet(); }
 
 protected:
     LatencyResultData(AbstractObject& owner, const std::string& metaDataName, Map counters, ResultDataType type)

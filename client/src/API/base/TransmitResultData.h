@@ -17,9 +17,9 @@
 #include <span>
 #include <string>
 
-#include "CounterResultData.h"
 #include "DataSize.h"
 #include "Duration.h"
+#include "FrameCounterResultData.h"
 #include "MetaData.h"
 #include "ResultCounters.h"
 #include "ResultHistory.h"
@@ -28,8 +28,8 @@
 namespace API {
 
 template <class Derived, class Map>
-class TransmitResultData : public CounterResultData<Map>, public ResultCounters {
-    using Base = CounterResultData<Map>;
+class TransmitResultData : public Detail::FrameCounterResultData<Map> {
+    using Base = Detail::FrameCounterResultData<Map>;
 
 public:
     using CounterId = typename Base::CounterId;
@@ -41,31 +41,14 @@ public:
         : Base(history, metaDataName, counters, type), history_(history) {}
 
     bool Initialize() override {
-        this->RegisterAttributeImpl("Snapshot.Type", [this] {
-            return MetaData::ToStringImpl(this->TypeGet(), MetaData::Identity<ResultDataType>{});
-        });
         // Every counter but the interval duration, which falls back on the history's interval.
         const auto& all = Detail::kTransmitCounterAttributes<CounterId>;
-        const std::span kAttributes(all, std::size(all) - 1);
-        Detail::RegisterCounterAttributes(*this, kAttributes, [this]() -> const Map& { return this->counters_; });
+        this->RegisterSampleAttributes(std::span(all, std::size(all) - 1));
         this->RegisterAttributeImpl("Interval.Duration", [this] {
             return MetaData::ToStringImpl(Duration(IntervalDurationGet()), MetaData::Identity<Duration>{});
         });
         return Base::Initialize();
     }
-    bool Finalize() override { return Base::Finalize(); }
-    void RefreshImpl() override {}
-
-    // Each raises CounterUnavailable (a DomainError naming the counter) when
-    // the sample lacks its counter.
-    std::int64_t TimestampGet() const override { return this->Counter(CounterId::Timestamp); }
-    std::int64_t TimestampFirstGet() const override { return this->Counter(CounterId::TimestampFirst); }
-    std::int64_t TimestampLastGet() const override { return this->Counter(CounterId::TimestampLast); }
-    std::int64_t PacketCountGet() const override { return this->Counter(CounterId::PacketCount); }
-    std::int64_t ByteCountGet() const override { return this->Counter(CounterId::ByteCount); }
-    // The low 32 bits of the counter, signed.
-    std::int32_t FramesizeMaximumGet() const override { return this->Counter32(CounterId::FramesizeMaximum); }
-    std::int32_t FramesizeMinimumGet() const override { return this->Counter32(CounterId::FramesizeMinimum); }
 
     // Nanoseconds: the sample's own interval duration, else the history's
     // sampling interval (which may ask the server; its errors pass on).
