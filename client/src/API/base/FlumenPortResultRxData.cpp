@@ -8,18 +8,6 @@ namespace API {
 namespace {
 
 using CounterId = Corvane::Communication::Port::CounterId;
-using Detail::CounterFormat;
-
-constexpr Detail::CounterAttribute<CounterId> kCounterAttributes[] = {
-    {"PacketCount", CounterId::PacketCount, CounterFormat::Decimal},
-    {"ByteCount", CounterId::ByteCount, CounterFormat::DataSize},
-    {"Timestamp", CounterId::Timestamp, CounterFormat::Duration},
-    {"Timestamp.First", CounterId::TimestampFirst, CounterFormat::Duration},
-    {"Timestamp.Last", CounterId::TimestampLast, CounterFormat::Duration},
-    {"Framesize.Minimum", CounterId::FramesizeMinimum, CounterFormat::DataSize32},
-    {"Framesize.Maximum", CounterId::FramesizeMaximum, CounterFormat::DataSize32},
-    {"Interval.Duration", CounterId::IntervalDuration, CounterFormat::Duration},
-};
 
 // The length of a frame check sequence.
 constexpr std::uint64_t kCrcBytes = 4;
@@ -31,7 +19,7 @@ FlumenPortResultRxData::FlumenPortResultRxData(AbstractObject& owner, CounterTyp
 
 bool FlumenPortResultRxData::Initialize() {
     RegisterAttributeImpl("Counter.Type", [this] { return ConvertCounterType(type_); });
-    Detail::RegisterCounterAttributes(*this, kCounterAttributes,
+    Detail::RegisterCounterAttributes(*this, Detail::kTransmitCounterAttributes<CounterId>,
                                       [this]() -> const CounterMap& { return counters_; });
     RegisterAttributeImpl("ByteCount.WithCRC", [this] {
         return MetaData::ToStringImpl(DataSize(ByteCountWithCRCGet()), MetaData::Identity<DataSize>{});

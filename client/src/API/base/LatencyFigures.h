@@ -13,19 +13,14 @@ namespace API::Detail {
 
 // The attributes read straight from a counter.
 template <class CounterId>
-inline constexpr CounterAttribute<CounterId> kLatencyCounterAttributes[] = {
-    {"PacketCount", CounterId::PacketCount, CounterFormat::Decimal},
-    {"ByteCount", CounterId::ByteCount, CounterFormat::DataSize},
-    {"Timestamp", CounterId::Timestamp, CounterFormat::Duration},
-    {"Timestamp.First", CounterId::TimestampFirst, CounterFormat::Duration},
-    {"Timestamp.Last", CounterId::TimestampLast, CounterFormat::Duration},
-    {"Framesize.Minimum", CounterId::FramesizeMinimum, CounterFormat::DataSize32},
-    {"Framesize.Maximum", CounterId::FramesizeMaximum, CounterFormat::DataSize32},
-    {"Latency.Minimum", CounterId::MinimumLatency, CounterFormat::Duration},
-    {"Latency.Average", CounterId::AverageLatency, CounterFormat::Duration},
-    {"Latency.Maximum", CounterId::MaximumLatency, CounterFormat::Duration},
-    {"Jitter", CounterId::Jitter, CounterFormat::Duration},
-};
+inline constexpr auto kLatencyCounterAttributes =
+    JoinCounterAttributes<CounterId>(kFrameCounterAttributes<CounterId>,
+                                     {
+                                         {"Latency.Minimum", CounterId::MinimumLatency, CounterFormat::Duration},
+                                         {"Latency.Average", CounterId::AverageLatency, CounterFormat::Duration},
+                                         {"Latency.Maximum", CounterId::MaximumLatency, CounterFormat::Duration},
+                                         {"Jitter", CounterId::Jitter, CounterFormat::Duration},
+                                     });
 
 // The attributes of the latency counters that the result computes or may
 // read otherwise (a snapshot of a distribution reads a missing invalid count

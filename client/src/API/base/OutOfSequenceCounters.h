@@ -49,16 +49,9 @@ protected:
     // The description attributes of the counters, in their order.
     void RegisterCounterAttributes(MetaData& object) const {
         using Detail::CounterFormat;
-        static constexpr Detail::CounterAttribute<CounterId> kCounters[] = {
-            {"PacketCount", CounterId::PacketCount, CounterFormat::Decimal},
-            {"ByteCount", CounterId::ByteCount, CounterFormat::DataSize},
-            {"Timestamp", CounterId::Timestamp, CounterFormat::Duration},
-            {"Timestamp.First", CounterId::TimestampFirst, CounterFormat::Duration},
-            {"Timestamp.Last", CounterId::TimestampLast, CounterFormat::Duration},
-            {"Framesize.Minimum", CounterId::FramesizeMinimum, CounterFormat::DataSize32},
-            {"Framesize.Maximum", CounterId::FramesizeMaximum, CounterFormat::DataSize32},
-            {"PacketCount.OutOfSequence", CounterId::OutOfSequenceCount, CounterFormat::Decimal},
-        };
+        static constexpr auto kCounters = Detail::JoinCounterAttributes<CounterId>(
+            Detail::kFrameCounterAttributes<CounterId>,
+            {{"PacketCount.OutOfSequence", CounterId::OutOfSequenceCount, CounterFormat::Decimal}});
         static constexpr Detail::CounterAttribute<CounterId> kSequenceCounters[] = {
             {"PacketCount.Invalid", CounterId::InvalidSequenceCount, CounterFormat::Decimal},
             {"PacketCount.Missing", CounterId::MissingPacketCount, CounterFormat::Decimal},

@@ -12,6 +12,9 @@
 //   Detail::RegisterCounterAttributes(*this, kAttributes, [this]() -> const Map& { return counters_; });
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -79,11 +82,10 @@ void RegisterCounterAttributes(MetaData& object, const Table& table, CounterSour
     }
 }
 
-// The counters of transmitted frames (streams, frames, frame size modifiers)
-// as their descriptions name them; the interval duration last, for the
-// families that print it from their counters.
+// The counters every frame result reports, as descriptions name them, in
+// the order they print.
 template <class CounterId>
-inline constexpr CounterAttribute<CounterId> kTransmitCounterAttributes[] = {
+inline constexpr CounterAttribute<CounterId> kFrameCounterAttributes[] = {
     {"PacketCount", CounterId::PacketCount, CounterFormat::Decimal},
     {"ByteCount", CounterId::ByteCount, CounterFormat::DataSize},
     {"Timestamp", CounterId::Timestamp, CounterFormat::Duration},
@@ -91,7 +93,24 @@ inline constexpr CounterAttribute<CounterId> kTransmitCounterAttributes[] = {
     {"Timestamp.Last", CounterId::TimestampLast, CounterFormat::Duration},
     {"Framesize.Minimum", CounterId::FramesizeMinimum, CounterFormat::DataSize32},
     {"Framesize.Maximum", CounterId::FramesizeMaximum, CounterFormat::DataSize32},
-    {"Interval.Duration", CounterId::IntervalDuration, CounterFormat::Duration},
 };
+
+// The rows of `table`, then those of `more`: a family's own counters after
+// the shared ones.
+template <class Id, std::size_t N, std::size_t M>
+constexpr std::array<CounterAttribute<Id>, N + M> JoinCounterAttributes(const CounterAttribute<Id> (&table)[N],
+                                                                         const CounterAttribute<Id> (&more)[M]) {
+    std::array<CounterAttribute<Id>, N + M> joined{};
+    std::copy(std::begin(table), std::end(table), joined.begin());
+    std::copy(std::begin(more), std::end(more), joined.begin() + N);
+    return joined;
+}
+
+// The counters of transmitted frames (streams, frames, frame size modifiers);
+// the interval duration last, for the families that print it from their
+// counters.
+template <class CounterId>
+inline constexpr auto kTransmitCounterAttributes = JoinCounterAttributes<CounterId>(
+    kFrameCounterAttributes<CounterId>, {{"Interval.Duration", CounterId::IntervalDuration, CounterFormat::Duration}});
 
 }  // namespace API::Detail

@@ -14,7 +14,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 
 #include "DataSize.h"
@@ -42,8 +41,7 @@ public:
 
     bool Initialize() override {
         // Every counter but the interval duration, which falls back on the history's interval.
-        const auto& all = Detail::kTransmitCounterAttributes<CounterId>;
-        this->RegisterSampleAttributes(std::span(all, std::size(all) - 1));
+        this->RegisterSampleAttributes(Detail::kFrameCounterAttributes<CounterId>);
         this->RegisterAttributeImpl("Interval.Duration", [this] {
             return MetaData::ToStringImpl(Duration(IntervalDurationGet()), MetaData::Identity<Duration>{});
         });
