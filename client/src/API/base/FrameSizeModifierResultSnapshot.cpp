@@ -28,33 +28,32 @@ bool FrameSizeModifierResultSnapshot::Finalize() {
 }
 
 std::int64_t FrameSizeModifierResultSnapshot::TimestampGet() const {
-    return Detail::CounterValue(figures_.counters, CounterId::Timestamp);
+    return figures_.Counter(CounterId::Timestamp);
 }
 std::int64_t FrameSizeModifierResultSnapshot::TimestampFirstGet() const {
-    return Detail::CounterValue(figures_.counters, CounterId::TimestampFirst);
+    return figures_.Counter(CounterId::TimestampFirst);
 }
 std::int64_t FrameSizeModifierResultSnapshot::TimestampLastGet() const {
-    return Detail::CounterValue(figures_.counters, CounterId::TimestampLast);
+    return figures_.Counter(CounterId::TimestampLast);
 }
 std::int64_t FrameSizeModifierResultSnapshot::PacketCountGet() const {
-    return Detail::CounterValue(figures_.counters, CounterId::PacketCount);
+    return figures_.Counter(CounterId::PacketCount);
 }
 std::int64_t FrameSizeModifierResultSnapshot::ByteCountGet() const {
-    return Detail::CounterValue(figures_.counters, CounterId::ByteCount);
+    return figures_.Counter(CounterId::ByteCount);
 }
 std::int32_t FrameSizeModifierResultSnapshot::FramesizeMaximumGet() const {
-    return Detail::CounterValue32(figures_.counters, CounterId::FramesizeMaximum);
+    return figures_.Counter32(CounterId::FramesizeMaximum);
 }
 std::int32_t FrameSizeModifierResultSnapshot::FramesizeMinimumGet() const {
-    return Detail::CounterValue32(figures_.counters, CounterId::FramesizeMinimum);
+    return figures_.Counter32(CounterId::FramesizeMinimum);
 }
 std::int64_t FrameSizeModifierResultSnapshot::IntervalDurationGet() const {
-    return Detail::CounterValue(figures_.counters, CounterId::IntervalDuration);
+    return figures_.Counter(CounterId::IntervalDuration);
 }
 
 std::int64_t FrameSizeModifierResultSnapshot::PacketCountGet(std::int32_t size) const {
-    const auto it = figures_.packetsPerSize.find(size);
-    return it == figures_.packetsPerSize.end() ? 0 : it->second;
+    return figures_.PacketCount(size);
 }
 
 void FrameSizeModifierResultSnapshot::Clear() {

@@ -5,12 +5,12 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 
 #include "Corvane/Communication/FrameSizeModifierCommands.h"
 #include "Proxy.h"
 #include "ResultInterfaces.h"
 #include "ResultSnapshotImpl.h"
+#include "SizeDistributionFigures.h"
 
 namespace API {
 
@@ -57,10 +57,7 @@ public:
     void Clear();
 
 private:
-    struct Figures {
-        CounterMap counters;
-        std::map<std::int32_t, std::int64_t> packetsPerSize;
-    };
+    using Figures = Detail::SizeDistributionFigures<CounterMap>;
     // A record without an interval duration takes the sampling interval of
     // the frame's history (made for it when there is none); a failure there,
     // or no room for the counter, stores nothing.

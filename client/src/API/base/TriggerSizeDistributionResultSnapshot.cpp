@@ -42,35 +42,36 @@ bool TriggerSizeDistributionResultSnapshot::Finalize() {
     return Base::Finalize();
 }
 
-std::int64_t TriggerSizeDistributionResultSnapshot::Counter(CounterId id) const {
-    return Detail::CounterValue(figures_.counters, id);
+std::int64_t TriggerSizeDistributionResultSnapshot::TimestampGet() const {
+    return figures_.Counter(CounterId::Timestamp);
 }
-
-std::int64_t TriggerSizeDistributionResultSnapshot::TimestampGet() const { return Counter(CounterId::Timestamp); }
 std::int64_t TriggerSizeDistributionResultSnapshot::TimestampFirstGet() const {
-    return Counter(CounterId::TimestampFirst);
+    return figures_.Counter(CounterId::TimestampFirst);
 }
 std::int64_t TriggerSizeDistributionResultSnapshot::TimestampLastGet() const {
-    return Counter(CounterId::TimestampLast);
+    return figures_.Counter(CounterId::TimestampLast);
 }
-std::int64_t TriggerSizeDistributionResultSnapshot::PacketCountGet() const { return Counter(CounterId::PacketCount); }
-std::int64_t TriggerSizeDistributionResultSnapshot::ByteCountGet() const { return Counter(CounterId::ByteCount); }
+std::int64_t TriggerSizeDistributionResultSnapshot::PacketCountGet() const {
+    return figures_.Counter(CounterId::PacketCount);
+}
+std::int64_t TriggerSizeDistributionResultSnapshot::ByteCountGet() const {
+    return figures_.Counter(CounterId::ByteCount);
+}
 std::int32_t TriggerSizeDistributionResultSnapshot::FramesizeMaximumGet() const {
-    return Detail::CounterValue32(figures_.counters, CounterId::FramesizeMaximum);
+    return figures_.Counter32(CounterId::FramesizeMaximum);
 }
 std::int32_t TriggerSizeDistributionResultSnapshot::FramesizeMinimumGet() const {
-    return Detail::CounterValue32(figures_.counters, CounterId::FramesizeMinimum);
+    return figures_.Counter32(CounterId::FramesizeMinimum);
 }
 std::int64_t TriggerSizeDistributionResultSnapshot::PacketCountBelowMinimumGet() const {
-    return Counter(CounterId::PacketCountBelowMinimum);
+    return figures_.Counter(CounterId::PacketCountBelowMinimum);
 }
 std::int64_t TriggerSizeDistributionResultSnapshot::PacketCountAboveMaximumGet() const {
-    return Counter(CounterId::PacketCountAboveMaximum);
+    return figures_.Counter(CounterId::PacketCountAboveMaximum);
 }
 
 std::int64_t TriggerSizeDistributionResultSnapshot::PacketCountGet(std::int32_t size) const {
-    const auto it = figures_.packetsPerSize.find(size);
-    return it == figures_.packetsPerSize.end() ? 0 : it->second;
+    return figures_.PacketCount(size);
 }
 
 void TriggerSizeDistributionResultSnapshot::Clear() {

@@ -7,12 +7,12 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 
 #include "Corvane/Communication/SizeDistributionCommands.h"
 #include "Proxy.h"
 #include "ResultInterfaces.h"
 #include "ResultSnapshotImpl.h"
+#include "SizeDistributionFigures.h"
 
 namespace API {
 
@@ -59,13 +59,9 @@ public:
     void Clear();
 
 private:
-    struct Figures {
-        CounterMap counters;
-        std::map<std::int32_t, std::int64_t> packetsPerSize;
-    };
+    using Figures = Detail::SizeDistributionFigures<CounterMap>;
     Figures PrepareResult(const Record& record) { return Figures{record.counters, record.packetsPerSize}; }
     void CommitResult(Figures&& figures) noexcept { figures_ = std::move(figures); }
-    std::int64_t Counter(CounterId id) const;
 
     Figures figures_;
 };
