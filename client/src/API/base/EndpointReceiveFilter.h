@@ -8,6 +8,7 @@
 //
 //   Detail::EndpointReceiveFilter<CT::EndpointFilterCommands> filter;
 //   std::int32_t FilterUdpSourcePortGet() const { return impl_->filter.SourcePortGet(*this); }
+//   Detail::RegisterReceiveFilterAttributes(*this);   // in Initialize
 #pragma once
 
 #include <cstdint>
@@ -69,5 +70,15 @@ private:
     CachedSetting<std::int32_t> destinationPort_{-1};
     CachedSetting<std::int64_t> duration_{0};
 };
+
+// The description attributes of a receiver's duration and filter, read
+// through its getters.
+template <class Receiver>
+void RegisterReceiveFilterAttributes(Receiver& receiver) {
+    receiver.RegisterAttribute("Duration", &Receiver::DurationGet);
+    receiver.RegisterAttribute("Filter.SourceAddress", &Receiver::FilterSourceAddressGet);
+    receiver.RegisterAttribute("Filter.Udp.SourcePort", &Receiver::FilterUdpSourcePortGet);
+    receiver.RegisterAttribute("Filter.Udp.DestinationPort", &Receiver::FilterUdpDestinationPortGet);
+}
 
 }  // namespace API::Detail

@@ -31,10 +31,7 @@ LatencyBasicMobile::LatencyBasicMobile(WirelessEndpoint& endpoint) : LatencyAnal
 LatencyBasicMobile::~LatencyBasicMobile() = default;
 
 bool LatencyBasicMobile::Initialize() {
-    RegisterAttribute("Duration", &LatencyBasicMobile::DurationGet);
-    RegisterAttribute("Filter.SourceAddress", &LatencyBasicMobile::FilterSourceAddressGet);
-    RegisterAttribute("Filter.Udp.SourcePort", &LatencyBasicMobile::FilterUdpSourcePortGet);
-    RegisterAttribute("Filter.Udp.DestinationPort", &LatencyBasicMobile::FilterUdpDestinationPortGet);
+    Detail::RegisterReceiveFilterAttributes(*this);
     return Latency::Initialize();
 }
 

@@ -40,10 +40,7 @@ LatencyDistributionMobile::LatencyDistributionMobile(WirelessEndpoint& endpoint)
 LatencyDistributionMobile::~LatencyDistributionMobile() = default;
 
 bool LatencyDistributionMobile::Initialize() {
-    RegisterAttribute("Duration", &LatencyDistributionMobile::DurationGet);
-    RegisterAttribute("Filter.SourceAddress", &LatencyDistributionMobile::FilterSourceAddressGet);
-    RegisterAttribute("Filter.Udp.SourcePort", &LatencyDistributionMobile::FilterUdpSourcePortGet);
-    RegisterAttribute("Filter.Udp.DestinationPort", &LatencyDistributionMobile::FilterUdpDestinationPortGet);
+    Detail::RegisterReceiveFilterAttributes(*this);
     return Latency::Initialize();
 }
 

@@ -36,10 +36,7 @@ TriggerBasicMobile::TriggerBasicMobile(WirelessEndpoint& endpoint)
 TriggerBasicMobile::~TriggerBasicMobile() = default;
 
 bool TriggerBasicMobile::Initialize() {
-    RegisterAttribute("Duration", &TriggerBasicMobile::DurationGet);
-    RegisterAttribute("Filter.SourceAddress", &TriggerBasicMobile::FilterSourceAddressGet);
-    RegisterAttribute("Filter.Udp.SourcePort", &TriggerBasicMobile::FilterUdpSourcePortGet);
-    RegisterAttribute("Filter.Udp.DestinationPort", &TriggerBasicMobile::FilterUdpDestinationPortGet);
+    Detail::RegisterReceiveFilterAttributes(*this);
     return Trigger::Initialize();
 }
 
