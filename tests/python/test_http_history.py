@@ -4,19 +4,13 @@ the clock moves, its samples as tuples and in a list, both sides of one
 request, the sampling settings, a batched refresh, and samples that died."""
 import pytest
 
-from simserver import shared_simserver, _module_simserver  # noqa: F401  (fixtures)
+from simserver import shared_simserver, _module_simserver, sim  # noqa: F401  (fixtures)
 
 HOST = "127.0.0.1"
 MS = 1_000_000
 SECOND = 1000 * MS
 RATE = 125_000_000  # the stand-in's default: 1 Gbit/s
 SIZE = 3 * RATE + RATE // 2  # 3.5 s of payload
-
-
-@pytest.fixture
-def sim(shared_simserver):
-    shared_simserver.freeze_clock()
-    return shared_simserver
 
 
 @pytest.fixture
