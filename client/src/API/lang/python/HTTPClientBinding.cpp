@@ -20,14 +20,8 @@ using namespace PythonBinding::Containers;
 
 namespace doc {
 
-using tcpSettingDoc::MaximumSegmentSizeGet;
-using tcpSettingDoc::ReceiveWindowInitialSizeGet;
-using tcpSettingDoc::ReceiveWindowScalingEnable;
-using tcpSettingDoc::ReceiveWindowScalingValueGet;
-using tcpSettingDoc::SlowStartThresholdGet;
-using tcpSettingDoc::SlowStartThresholdSet;
-using tcpSettingDoc::TcpCongestionAvoidanceAlgorithmGet;
-using tcpSettingDoc::TcpCongestionAvoidanceAlgorithmSet;
+// The shared texts, unless this file words one its own way.
+using namespace tcpSettingDoc;
 
 #define FLUMEN_REFUSED "\n\n:raises ConfigError: when the server refuses it"
 

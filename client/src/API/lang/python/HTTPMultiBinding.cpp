@@ -24,17 +24,8 @@ using API::HTTPMultiServer;
 
 namespace doc {
 
-using tcpSettingDoc::MaximumSegmentSizeGet;
-using tcpSettingDoc::PortGet;
-using tcpSettingDoc::ReceiveWindowInitialSizeGet;
-using tcpSettingDoc::ReceiveWindowScalingEnable;
-using tcpSettingDoc::ReceiveWindowScalingIsEnabled;
-using tcpSettingDoc::ReceiveWindowScalingValueGet;
-using tcpSettingDoc::SlowStartThresholdGet;
-using tcpSettingDoc::TcpCongestionAvoidanceAlgorithmGet;
-using tcpSettingDoc::TcpCongestionAvoidanceAlgorithmSet;
-using tcpSettingDoc::TcpPragueEnable;
-using tcpSettingDoc::TcpPragueIsEnabled;
+// The shared texts, unless this file words one its own way.
+using namespace tcpSettingDoc;
 
 #define FLUMEN_REFUSED ":raises ConfigError: when the server refuses the value"
 

@@ -25,18 +25,8 @@ using namespace PythonBinding::Containers;
 
 namespace doc {
 
-using tcpSettingDoc::MaximumSegmentSizeGet;
-using tcpSettingDoc::PortGet;
-using tcpSettingDoc::ReceiveWindowInitialSizeGet;
-using tcpSettingDoc::ReceiveWindowScalingEnable;
-using tcpSettingDoc::ReceiveWindowScalingIsEnabled;
-using tcpSettingDoc::ReceiveWindowScalingValueGet;
-using tcpSettingDoc::SlowStartThresholdGet;
-using tcpSettingDoc::SlowStartThresholdSet;
-using tcpSettingDoc::TcpCongestionAvoidanceAlgorithmGet;
-using tcpSettingDoc::TcpCongestionAvoidanceAlgorithmSet;
-using tcpSettingDoc::TcpPragueEnable;
-using tcpSettingDoc::TcpPragueIsEnabled;
+// The shared texts, unless this file words one its own way.
+using namespace tcpSettingDoc;
 
 #define FLUMEN_BY_ID_DOC(description, returns, rtype)                                                      \
     "\n\n" description "\n\n:param id: A server-client id (ClientIdentifiersGet, HTTPClient.ServerClientIdGet)" \
