@@ -33,7 +33,7 @@
 #include "SimSchedule.h"
 #include "SimServer.h"
 #include "SimSetting.h"
-#include "SimTcpChecks.h"
+#include "SimTcpOptions.h"
 
 namespace {
 
@@ -44,7 +44,6 @@ namespace HS = CH::Server;
 namespace HI = CH::SessionInfo;
 using Corvane::RPC::ClientSession;
 using Corvane::RPC::RemoteId;
-using Flumen::Sim::CheckedCongestionAvoider;
 using Flumen::Sim::CheckedTcpPort;
 using Flumen::Sim::CheckedWindowScale;
 using Flumen::Sim::SettingCommand;
@@ -177,23 +176,13 @@ void Flumen::Sim::RegisterHttpClientCommands(SimServer& sim) {
     sim.command<HC::GetRemotePort>([client](const RemoteId& id) { return client(id).remotePort; });
     SettingCommand<HC::SetMethod>(sim, &SimHttpClient::method);
     sim.command<HC::GetMethod>([client](const RemoteId& id) { return client(id).method; });
-    SettingCommand<HC::SetMaximumSegmentSize>(sim, &SimHttpClient::maximumSegmentSize);
-    sim.command<HC::GetMaximumSegmentSize>([client](const RemoteId& id) { return client(id).maximumSegmentSize; });
-    SettingCommand<HC::SetInitialWindowSize>(sim, &SimHttpClient::initialWindowSize);
-    sim.command<HC::GetInitialWindowSize>([client](const RemoteId& id) { return client(id).initialWindowSize; });
+    Flumen::Sim::TcpOptionCommands<SimHttpClient, FLUMEN_SIM_TCP_OPTION_COMMANDS(HC)>(sim);
     SettingCommand<HC::SetWindowScaleEnabled>(sim, &SimHttpClient::windowScaling);
     sim.command<HC::IsWindowScaleEnabled>([client](const RemoteId& id) { return client(id).windowScaling; });
     sim.command<HC::SetReceiveWindowScale>([client](const RemoteId& id, std::int32_t scale) {
         client(id).windowScale = CheckedWindowScale(scale, kMaximumWindowScale);
     });
     sim.command<HC::GetReceiveWindowScale>([client](const RemoteId& id) { return client(id).windowScale; });
-    SettingCommand<HC::SetSlowStartThreshold>(sim, &SimHttpClient::slowStartThreshold);
-    sim.command<HC::GetSlowStartThreshold>([client](const RemoteId& id) { return client(id).slowStartThreshold; });
-    sim.command<HC::SetCongestionAvoidanceAlgorithm>([client](const RemoteId& id, const std::string& text) {
-        client(id).congestionAvoidance = CheckedCongestionAvoider(text);
-    });
-    sim.command<HC::GetCongestionAvoidanceAlgorithm>(
-        [client](const RemoteId& id) { return client(id).congestionAvoidance; });
     SettingCommand<HC::SetPragueEnabled>(sim, &SimHttpClient::prague);
     // Only where the device supports it.
     sim.command<HC::IsPragueEnabled>(
@@ -288,23 +277,13 @@ FLUMEN_SIM_COMMAND_AREA(HTTP) {
     sim.command<HS::SetPort>(
         [server](const RemoteId& id, CC::PositiveInt32 port) { server(id).tcpPort = CheckedTcpPort(port); });
     sim.command<HS::GetPort>([server](const RemoteId& id) { return server(id).tcpPort; });
-    SettingCommand<HS::SetMaximumSegmentSize>(sim, &SimHttpServer::maximumSegmentSize);
-    sim.command<HS::GetMaximumSegmentSize>([server](const RemoteId& id) { return server(id).maximumSegmentSize; });
-    SettingCommand<HS::SetInitialWindowSize>(sim, &SimHttpServer::initialWindowSize);
-    sim.command<HS::GetInitialWindowSize>([server](const RemoteId& id) { return server(id).initialWindowSize; });
+    Flumen::Sim::TcpOptionCommands<SimHttpServer, FLUMEN_SIM_TCP_OPTION_COMMANDS(HS)>(sim);
     SettingCommand<HS::EnableWindowScaling>(sim, &SimHttpServer::windowScaling);
     sim.command<HS::GetWindowScaling>([server](const RemoteId& id) { return server(id).windowScaling ? 1 : 0; });
     sim.command<HS::SetReceiveWindowScale>([server](const RemoteId& id, std::int32_t scale) {
         server(id).windowScale = CheckedWindowScale(scale, kMaximumWindowScale);
     });
     sim.command<HS::GetReceiveWindowScale>([server](const RemoteId& id) { return server(id).windowScale; });
-    SettingCommand<HS::SetSlowStartThreshold>(sim, &SimHttpServer::slowStartThreshold);
-    sim.command<HS::GetSlowStartThreshold>([server](const RemoteId& id) { return server(id).slowStartThreshold; });
-    sim.command<HS::SetCongestionAvoidanceAlgorithm>([server](const RemoteId& id, const std::string& text) {
-        server(id).congestionAvoidance = CheckedCongestionAvoider(text);
-    });
-    sim.command<HS::GetCongestionAvoidanceAlgorithm>(
-        [server](const RemoteId& id) { return server(id).congestionAvoidance; });
     SettingCommand<HS::SetPragueEnabled>(sim, &SimHttpServer::prague);
     sim.command<HS::IsPragueEnabled>([server](const RemoteId& id) { return server(id).prague ? 1 : 0; });
     SettingCommand<HS::StoreSessions>(sim, &SimHttpServer::storeSessions);

@@ -28,7 +28,7 @@
 #include "SimSampledCommands.h"
 #include "SimServer.h"
 #include "SimSetting.h"
-#include "SimTcpChecks.h"
+#include "SimTcpOptions.h"
 
 namespace {
 
@@ -37,7 +37,6 @@ namespace MC = CC::HTTP::MultiClient;
 namespace MS = CC::HTTP::MultiServer;
 using Corvane::RPC::ClientSession;
 using Corvane::RPC::RemoteId;
-using Flumen::Sim::CheckedCongestionAvoider;
 using Flumen::Sim::CheckedTcpPort;
 using Flumen::Sim::CheckedWindowScale;
 using Flumen::Sim::SettingCommand;
@@ -163,23 +162,13 @@ FLUMEN_SIM_COMMAND_AREA(HTTPMulti) {
     sim.command<MC::GetLocalPortRange>([client](const RemoteId& id) {
         return std::vector<std::int32_t>{client(id).localPortFirst, client(id).localPortLast};
     });
-    SettingCommand<MC::SetMaximumSegmentSize>(sim, &SimHttpMultiClient::maximumSegmentSize);
-    sim.command<MC::GetMaximumSegmentSize>([client](const RemoteId& id) { return client(id).maximumSegmentSize; });
-    SettingCommand<MC::SetInitialWindowSize>(sim, &SimHttpMultiClient::initialWindowSize);
-    sim.command<MC::GetInitialWindowSize>([client](const RemoteId& id) { return client(id).initialWindowSize; });
+    Flumen::Sim::TcpOptionCommands<SimHttpMultiClient, FLUMEN_SIM_TCP_OPTION_COMMANDS(MC)>(sim);
     SettingCommand<MC::SetWindowScaleEnabled>(sim, &SimHttpMultiClient::windowScaling);
     sim.command<MC::IsWindowScaleEnabled>([client](const RemoteId& id) { return client(id).windowScaling; });
     sim.command<MC::SetReceiveWindowScale>([client](const RemoteId& id, std::int32_t scale) {
         client(id).windowScale = CheckedWindowScale(scale, kMaximumWindowScale);
     });
     sim.command<MC::GetReceiveWindowScale>([client](const RemoteId& id) { return client(id).windowScale; });
-    SettingCommand<MC::SetSlowStartThreshold>(sim, &SimHttpMultiClient::slowStartThreshold);
-    sim.command<MC::GetSlowStartThreshold>([client](const RemoteId& id) { return client(id).slowStartThreshold; });
-    sim.command<MC::SetCongestionAvoidanceAlgorithm>([client](const RemoteId& id, const std::string& text) {
-        client(id).congestionAvoidance = CheckedCongestionAvoider(text);
-    });
-    sim.command<MC::GetCongestionAvoidanceAlgorithm>(
-        [client](const RemoteId& id) { return client(id).congestionAvoidance; });
     SettingCommand<MC::SetPragueEnabled>(sim, &SimHttpMultiClient::prague);
     sim.command<MC::IsPragueEnabled>([client](const RemoteId& id) { return client(id).prague; });
     SettingCommand<MC::SetTypeOfService>(sim, &SimHttpMultiClient::typeOfService);
@@ -203,23 +192,13 @@ FLUMEN_SIM_COMMAND_AREA(HTTPMulti) {
     sim.command<MS::SetPort>(
         [server](const RemoteId& id, CC::PositiveInt32 port) { server(id).tcpPort = CheckedTcpPort(port); });
     sim.command<MS::GetPort>([server](const RemoteId& id) { return server(id).tcpPort; });
-    SettingCommand<MS::SetMaximumSegmentSize>(sim, &SimHttpMultiServer::maximumSegmentSize);
-    sim.command<MS::GetMaximumSegmentSize>([server](const RemoteId& id) { return server(id).maximumSegmentSize; });
-    SettingCommand<MS::SetInitialWindowSize>(sim, &SimHttpMultiServer::initialWindowSize);
-    sim.command<MS::GetInitialWindowSize>([server](const RemoteId& id) { return server(id).initialWindowSize; });
+    Flumen::Sim::TcpOptionCommands<SimHttpMultiServer, FLUMEN_SIM_TCP_OPTION_COMMANDS(MS)>(sim);
     SettingCommand<MS::SetWindowScaleEnabled>(sim, &SimHttpMultiServer::windowScaling);
     sim.command<MS::IsWindowScaleEnabled>([server](const RemoteId& id) { return server(id).windowScaling ? 1 : 0; });
     sim.command<MS::SetWindowScaleFactor>([server](const RemoteId& id, std::int32_t scale) {
         server(id).windowScaleFactor = CheckedWindowScale(scale, kMaximumWindowScale);
     });
     sim.command<MS::GetWindowScaleFactor>([server](const RemoteId& id) { return server(id).windowScaleFactor; });
-    SettingCommand<MS::SetSlowStartThreshold>(sim, &SimHttpMultiServer::slowStartThreshold);
-    sim.command<MS::GetSlowStartThreshold>([server](const RemoteId& id) { return server(id).slowStartThreshold; });
-    sim.command<MS::SetCongestionAvoidanceAlgorithm>([server](const RemoteId& id, const std::string& text) {
-        server(id).congestionAvoidance = CheckedCongestionAvoider(text);
-    });
-    sim.command<MS::GetCongestionAvoidanceAlgorithm>(
-        [server](const RemoteId& id) { return server(id).congestionAvoidance; });
     SettingCommand<MS::SetPragueEnabled>(sim, &SimHttpMultiServer::prague);
     sim.command<MS::IsPragueEnabled>([server](const RemoteId& id) { return server(id).prague; });
     Flumen::Sim::SamplingSettings<SimHttpMultiServer, MS::GetSnapshotInterval, MS::SetSnapshotInterval,
