@@ -19,7 +19,6 @@
 // (InvalidRequestURI), a second started server on one TCP port of a port
 // (PortNumberAlreadyUsed). The captured payload is never logged.
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstdint>
 #include <map>
@@ -30,10 +29,11 @@
 #include "Corvane/Communication/HTTPCommands.h"
 #include "Corvane/Communication/ServerErrors.h"
 #include "SimHttp.h"
-#include "SimPort.h"
+#include "SimPortChild.h"
 #include "SimSchedule.h"
 #include "SimServer.h"
 #include "SimSetting.h"
+#include "SimTcpOptions.h"
 
 namespace {
 
@@ -44,31 +44,17 @@ namespace HS = CH::Server;
 namespace HI = CH::SessionInfo;
 using Corvane::RPC::ClientSession;
 using Corvane::RPC::RemoteId;
+using Flumen::Sim::CheckedTcpPort;
+using Flumen::Sim::CheckedWindowScale;
 using Flumen::Sim::SettingCommand;
 using Flumen::Sim::SimHttpClient;
 using Flumen::Sim::SimHttpFailure;
 using Flumen::Sim::SimHttpServer;
 using Flumen::Sim::SimHttpSessionInfo;
-using Flumen::Sim::SimPort;
 using Flumen::Sim::SimSchedule;
 using Flumen::Sim::SimServer;
 
-std::int32_t CheckedTcpPort(std::int32_t port) {
-    if (port > 65535) throw CC::InvalidPortNumber(port);
-    return port;
-}
-
-std::int32_t CheckedWindowScale(std::int32_t scale) {
-    if (scale < 0 || scale > 14) throw CC::InvalidWindowScaleFactor(scale);
-    return scale;
-}
-
-std::string CheckedAlgorithm(const std::string& text) {
-    static constexpr std::array<const char*, 5> kKnown = {"none", "newreno", "newreno-with-cubic", "sack",
-                                                          "sack-with-cubic"};
-    if (std::find(kKnown.begin(), kKnown.end(), text) == kKnown.end()) throw CC::InvalidCongestionAvoider(text);
-    return text;
-}
+constexpr std::int32_t kMaximumWindowScale = 14;
 
 struct UriParts {
     std::string address;
@@ -133,9 +119,7 @@ void Flumen::Sim::RegisterHttpClientCommands(SimServer& sim) {
 
     sim.command<HC::Destroy>([&sim, client](const RemoteId& id) {
         for (const RemoteId& schedule : client(id).schedules) sim.objects().destroy(schedule);
-        const RemoteId portId = client(id).port;
-        sim.objects().destroy(id);
-        if (SimPort* port = sim.objects().find<SimPort>(portId)) std::erase(port->children, id);
+        Flumen::Sim::DestroyOnPort(sim, id, client(id).port);
     });
     sim.command<HC::SetRequestStartType>([client](const RemoteId& id, CH::RequestStartType type) {
         if (type != CH::RequestStartType::Direct && type != CH::RequestStartType::Scheduled)
@@ -192,22 +176,13 @@ void Flumen::Sim::RegisterHttpClientCommands(SimServer& sim) {
     sim.command<HC::GetRemotePort>([client](const RemoteId& id) { return client(id).remotePort; });
     SettingCommand<HC::SetMethod>(sim, &SimHttpClient::method);
     sim.command<HC::GetMethod>([client](const RemoteId& id) { return client(id).method; });
-    SettingCommand<HC::SetMaximumSegmentSize>(sim, &SimHttpClient::maximumSegmentSize);
-    sim.command<HC::GetMaximumSegmentSize>([client](const RemoteId& id) { return client(id).maximumSegmentSize; });
-    SettingCommand<HC::SetInitialWindowSize>(sim, &SimHttpClient::initialWindowSize);
-    sim.command<HC::GetInitialWindowSize>([client](const RemoteId& id) { return client(id).initialWindowSize; });
+    Flumen::Sim::TcpOptionCommands<SimHttpClient, FLUMEN_SIM_TCP_OPTION_COMMANDS(HC)>(sim);
     SettingCommand<HC::SetWindowScaleEnabled>(sim, &SimHttpClient::windowScaling);
     sim.command<HC::IsWindowScaleEnabled>([client](const RemoteId& id) { return client(id).windowScaling; });
-    sim.command<HC::SetReceiveWindowScale>(
-        [client](const RemoteId& id, std::int32_t scale) { client(id).windowScale = CheckedWindowScale(scale); });
-    sim.command<HC::GetReceiveWindowScale>([client](const RemoteId& id) { return client(id).windowScale; });
-    SettingCommand<HC::SetSlowStartThreshold>(sim, &SimHttpClient::slowStartThreshold);
-    sim.command<HC::GetSlowStartThreshold>([client](const RemoteId& id) { return client(id).slowStartThreshold; });
-    sim.command<HC::SetCongestionAvoidanceAlgorithm>([client](const RemoteId& id, const std::string& text) {
-        client(id).congestionAvoidance = CheckedAlgorithm(text);
+    sim.command<HC::SetReceiveWindowScale>([client](const RemoteId& id, std::int32_t scale) {
+        client(id).windowScale = CheckedWindowScale(scale, kMaximumWindowScale);
     });
-    sim.command<HC::GetCongestionAvoidanceAlgorithm>(
-        [client](const RemoteId& id) { return client(id).congestionAvoidance; });
+    sim.command<HC::GetReceiveWindowScale>([client](const RemoteId& id) { return client(id).windowScale; });
     SettingCommand<HC::SetPragueEnabled>(sim, &SimHttpClient::prague);
     // Only where the device supports it.
     sim.command<HC::IsPragueEnabled>(
@@ -279,24 +254,16 @@ FLUMEN_SIM_COMMAND_AREA(HTTP) {
 
     // Clients of ports.
     sim.command<HC::Create>([&sim](ClientSession& session, const RemoteId& portId) {
-        SimPort& port = sim.objects().get<SimPort>(portId);
-        const RemoteId id = sim.objects().create<SimHttpClient>(&session, portId).getRemoteId();
-        port.children.push_back(id);
-        return id;
+        return Flumen::Sim::CreateOnPort<SimHttpClient>(sim, session, portId);
     });
     Flumen::Sim::RegisterHttpClientCommands(sim);
 
     // Servers.
     sim.command<HS::Create>([&sim](ClientSession& session, const RemoteId& portId) {
-        SimPort& port = sim.objects().get<SimPort>(portId);
-        const RemoteId id = sim.objects().create<SimHttpServer>(&session, portId).getRemoteId();
-        port.children.push_back(id);
-        return id;
+        return Flumen::Sim::CreateOnPort<SimHttpServer>(sim, session, portId);
     });
     sim.command<HS::Destroy>([&sim, server](const RemoteId& id) {
-        const RemoteId portId = server(id).port;
-        sim.objects().destroy(id);
-        if (SimPort* port = sim.objects().find<SimPort>(portId)) std::erase(port->children, id);
+        Flumen::Sim::DestroyOnPort(sim, id, server(id).port);
     });
     sim.command<HS::Start>([&sim, server](const RemoteId& id) {
         SimHttpServer& target = server(id);
@@ -310,22 +277,13 @@ FLUMEN_SIM_COMMAND_AREA(HTTP) {
     sim.command<HS::SetPort>(
         [server](const RemoteId& id, CC::PositiveInt32 port) { server(id).tcpPort = CheckedTcpPort(port); });
     sim.command<HS::GetPort>([server](const RemoteId& id) { return server(id).tcpPort; });
-    SettingCommand<HS::SetMaximumSegmentSize>(sim, &SimHttpServer::maximumSegmentSize);
-    sim.command<HS::GetMaximumSegmentSize>([server](const RemoteId& id) { return server(id).maximumSegmentSize; });
-    SettingCommand<HS::SetInitialWindowSize>(sim, &SimHttpServer::initialWindowSize);
-    sim.command<HS::GetInitialWindowSize>([server](const RemoteId& id) { return server(id).initialWindowSize; });
+    Flumen::Sim::TcpOptionCommands<SimHttpServer, FLUMEN_SIM_TCP_OPTION_COMMANDS(HS)>(sim);
     SettingCommand<HS::EnableWindowScaling>(sim, &SimHttpServer::windowScaling);
     sim.command<HS::GetWindowScaling>([server](const RemoteId& id) { return server(id).windowScaling ? 1 : 0; });
-    sim.command<HS::SetReceiveWindowScale>(
-        [server](const RemoteId& id, std::int32_t scale) { server(id).windowScale = CheckedWindowScale(scale); });
-    sim.command<HS::GetReceiveWindowScale>([server](const RemoteId& id) { return server(id).windowScale; });
-    SettingCommand<HS::SetSlowStartThreshold>(sim, &SimHttpServer::slowStartThreshold);
-    sim.command<HS::GetSlowStartThreshold>([server](const RemoteId& id) { return server(id).slowStartThreshold; });
-    sim.command<HS::SetCongestionAvoidanceAlgorithm>([server](const RemoteId& id, const std::string& text) {
-        server(id).congestionAvoidance = CheckedAlgorithm(text);
+    sim.command<HS::SetReceiveWindowScale>([server](const RemoteId& id, std::int32_t scale) {
+        server(id).windowScale = CheckedWindowScale(scale, kMaximumWindowScale);
     });
-    sim.command<HS::GetCongestionAvoidanceAlgorithm>(
-        [server](const RemoteId& id) { return server(id).congestionAvoidance; });
+    sim.command<HS::GetReceiveWindowScale>([server](const RemoteId& id) { return server(id).windowScale; });
     SettingCommand<HS::SetPragueEnabled>(sim, &SimHttpServer::prague);
     sim.command<HS::IsPragueEnabled>([server](const RemoteId& id) { return server(id).prague ? 1 : 0; });
     SettingCommand<HS::StoreSessions>(sim, &SimHttpServer::storeSessions);

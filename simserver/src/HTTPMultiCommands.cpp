@@ -24,9 +24,11 @@
 #include "Corvane/Communication/HTTPMultiCommands.h"
 #include "Corvane/Communication/ServerErrors.h"
 #include "SimHttpMulti.h"
-#include "SimPort.h"
+#include "SimPortChild.h"
+#include "SimSampledCommands.h"
 #include "SimServer.h"
 #include "SimSetting.h"
+#include "SimTcpOptions.h"
 
 namespace {
 
@@ -35,31 +37,17 @@ namespace MC = CC::HTTP::MultiClient;
 namespace MS = CC::HTTP::MultiServer;
 using Corvane::RPC::ClientSession;
 using Corvane::RPC::RemoteId;
+using Flumen::Sim::CheckedTcpPort;
+using Flumen::Sim::CheckedWindowScale;
 using Flumen::Sim::SettingCommand;
 using Flumen::Sim::SimHttpMultiBytes;
 using Flumen::Sim::SimHttpMultiClient;
 using Flumen::Sim::SimHttpMultiServer;
 using Flumen::Sim::SimHttpMultiTotals;
-using Flumen::Sim::SimPort;
 using Flumen::Sim::SimSampler;
 using Flumen::Sim::SimServer;
 
-std::int32_t CheckedTcpPort(std::int32_t port) {
-    if (port > 65535) throw CC::InvalidPortNumber(port);
-    return port;
-}
-
-std::int32_t CheckedWindowScale(std::int32_t scale) {
-    if (scale < 0 || scale > 8) throw CC::InvalidWindowScaleFactor(scale);
-    return scale;
-}
-
-std::string CheckedAlgorithm(const std::string& text) {
-    static constexpr std::array<const char*, 5> kKnown = {"none", "newreno", "newreno-with-cubic", "sack",
-                                                          "sack-with-cubic"};
-    if (std::find(kKnown.begin(), kKnown.end(), text) == kKnown.end()) throw CC::InvalidCongestionAvoider(text);
-    return text;
-}
+constexpr std::int32_t kMaximumWindowScale = 8;
 
 std::string CheckedMethod(const std::string& text) {
     static constexpr std::array<const char*, 7> kKnown = {"OPTIONS", "GET", "HEAD", "POST", "PUT", "DELETE", "TRACE"};
@@ -115,12 +103,12 @@ void ResultCommands(SimServer& sim, bool clientSide, Figure figure) {
         return Flumen::Sim::SimHttpMultiCounters(figures.totals, figures.bytes, clientSide, at, interval,
                                                  figures.finished);
     };
-    auto snapshot = [&sim, figure, map](Object& object) {
+    auto snapshot = [figure, map](SimServer& sim, Object& object) {
         const std::int64_t now = sim.clock().now();
         object.sampler.start(now);
         return map(figure(object, now), now, object.sampler.intervalDuration());
     };
-    auto history = [&sim, figure, map](Object& object) {
+    auto history = [figure, map](SimServer& sim, Object& object) {
         const std::int64_t interval = object.sampler.intervalDuration();
         return object.sampler.template history<MC::CounterMap>(
             sim.clock().now(), [&](const SimSampler::Window& window) {
@@ -129,21 +117,8 @@ void ResultCommands(SimServer& sim, bool clientSide, Figure figure) {
                 return std::make_pair(map(cumulative, window.stamp, interval), map(part, window.stamp, interval));
             });
     };
-    auto serve = [&sim](auto answer) {
-        return [&sim, answer](const RemoteId& id) { return answer(sim.objects().get<Object>(id)); };
-    };
-    auto serveBatch = [&sim](auto answer) {
-        return [&sim, answer](const std::vector<RemoteId>& ids) {
-            std::vector<decltype(answer(std::declval<Object&>()))> records;
-            records.reserve(ids.size());
-            for (const RemoteId& id : ids) records.push_back(answer(sim.objects().get<Object>(id)));
-            return records;
-        };
-    };
-    sim.command<GetSnapshot>(serve(snapshot));
-    sim.command(CC::WireName<GetSnapshot>() + "/Batch", serveBatch(snapshot));
-    sim.command<GetHistory>(serve(history));
-    sim.command(CC::WireName<GetHistory>() + "/Batch", serveBatch(history));
+    Flumen::Sim::ResultFetch<GetSnapshot, Object>(sim, snapshot);
+    Flumen::Sim::ResultFetch<GetHistory, Object>(sim, history);
 }
 
 }  // namespace
@@ -152,20 +127,12 @@ FLUMEN_SIM_COMMAND_AREA(HTTPMulti) {
     auto client = [&sim](const RemoteId& id) -> SimHttpMultiClient& { return sim.objects().get<SimHttpMultiClient>(id); };
     auto server = [&sim](const RemoteId& id) -> SimHttpMultiServer& { return sim.objects().get<SimHttpMultiServer>(id); };
     auto now = [&sim] { return sim.clock().now(); };
-    // The port's id by value: it is a member of the object destroyed.
-    auto destroy = [&sim](const RemoteId& id, RemoteId portId) {
-        sim.objects().destroy(id);
-        if (SimPort* port = sim.objects().find<SimPort>(portId)) std::erase(port->children, id);
-    };
 
     // Clients.
     sim.command<MC::Create>([&sim](ClientSession& session, const RemoteId& portId) {
-        SimPort& port = sim.objects().get<SimPort>(portId);
-        const RemoteId id = sim.objects().create<SimHttpMultiClient>(&session, portId).getRemoteId();
-        port.children.push_back(id);
-        return id;
+        return Flumen::Sim::CreateOnPort<SimHttpMultiClient>(sim, session, portId);
     });
-    sim.command<MC::Destroy>([client, destroy](const RemoteId& id) { destroy(id, client(id).port); });
+    sim.command<MC::Destroy>([&sim, client](const RemoteId& id) { Flumen::Sim::DestroyOnPort(sim, id, client(id).port); });
     sim.command<MC::Start>([&sim, client, now](const RemoteId& id) { client(id).start(sim, now()); });
     sim.command<MC::Stop>([client, now](const RemoteId& id) { client(id).stop(now()); });
     sim.command<MC::GetStatus>(
@@ -195,22 +162,13 @@ FLUMEN_SIM_COMMAND_AREA(HTTPMulti) {
     sim.command<MC::GetLocalPortRange>([client](const RemoteId& id) {
         return std::vector<std::int32_t>{client(id).localPortFirst, client(id).localPortLast};
     });
-    SettingCommand<MC::SetMaximumSegmentSize>(sim, &SimHttpMultiClient::maximumSegmentSize);
-    sim.command<MC::GetMaximumSegmentSize>([client](const RemoteId& id) { return client(id).maximumSegmentSize; });
-    SettingCommand<MC::SetInitialWindowSize>(sim, &SimHttpMultiClient::initialWindowSize);
-    sim.command<MC::GetInitialWindowSize>([client](const RemoteId& id) { return client(id).initialWindowSize; });
+    Flumen::Sim::TcpOptionCommands<SimHttpMultiClient, FLUMEN_SIM_TCP_OPTION_COMMANDS(MC)>(sim);
     SettingCommand<MC::SetWindowScaleEnabled>(sim, &SimHttpMultiClient::windowScaling);
     sim.command<MC::IsWindowScaleEnabled>([client](const RemoteId& id) { return client(id).windowScaling; });
-    sim.command<MC::SetReceiveWindowScale>(
-        [client](const RemoteId& id, std::int32_t scale) { client(id).windowScale = CheckedWindowScale(scale); });
-    sim.command<MC::GetReceiveWindowScale>([client](const RemoteId& id) { return client(id).windowScale; });
-    SettingCommand<MC::SetSlowStartThreshold>(sim, &SimHttpMultiClient::slowStartThreshold);
-    sim.command<MC::GetSlowStartThreshold>([client](const RemoteId& id) { return client(id).slowStartThreshold; });
-    sim.command<MC::SetCongestionAvoidanceAlgorithm>([client](const RemoteId& id, const std::string& text) {
-        client(id).congestionAvoidance = CheckedAlgorithm(text);
+    sim.command<MC::SetReceiveWindowScale>([client](const RemoteId& id, std::int32_t scale) {
+        client(id).windowScale = CheckedWindowScale(scale, kMaximumWindowScale);
     });
-    sim.command<MC::GetCongestionAvoidanceAlgorithm>(
-        [client](const RemoteId& id) { return client(id).congestionAvoidance; });
+    sim.command<MC::GetReceiveWindowScale>([client](const RemoteId& id) { return client(id).windowScale; });
     SettingCommand<MC::SetPragueEnabled>(sim, &SimHttpMultiClient::prague);
     sim.command<MC::IsPragueEnabled>([client](const RemoteId& id) { return client(id).prague; });
     SettingCommand<MC::SetTypeOfService>(sim, &SimHttpMultiClient::typeOfService);
@@ -219,53 +177,32 @@ FLUMEN_SIM_COMMAND_AREA(HTTPMulti) {
         [client](const RemoteId& id, const std::string& method) { client(id).method = CheckedMethod(method); });
     sim.command<MC::GetHTTPMethod>([client](const RemoteId& id) { return client(id).method; });
     SettingCommand<MC::SetInitialTimeToWait>(sim, &SimHttpMultiClient::initialTimeToWait);
-    sim.command<MC::SetSnapshotInterval>(
-        [client](const RemoteId& id, std::int64_t nanoseconds) { client(id).sampler.setIntervalDuration(nanoseconds); });
-    sim.command<MC::GetSnapshotInterval>([client](const RemoteId& id) { return client(id).sampler.intervalDuration(); });
-    sim.command<MC::SetSnapshotBufferLength>(
-        [client](const RemoteId& id, std::int64_t length) { client(id).sampler.setBufferLength(length); });
-    sim.command<MC::GetSnapshotBufferLength>([client](const RemoteId& id) { return client(id).sampler.bufferLength(); });
+    Flumen::Sim::SamplingSettings<SimHttpMultiClient, MC::GetSnapshotInterval, MC::SetSnapshotInterval,
+                                  MC::GetSnapshotBufferLength, MC::SetSnapshotBufferLength>(sim);
     ResultCommands<SimHttpMultiClient, MC::GetCumulativeSnapshot, MC::GetHistory>(
         sim, true, [](const SimHttpMultiClient& object, std::int64_t at) { return ClientFigures(object, at); });
 
     // Servers.
     sim.command<MS::Create>([&sim](ClientSession& session, const RemoteId& portId) {
-        SimPort& port = sim.objects().get<SimPort>(portId);
-        const RemoteId id = sim.objects().create<SimHttpMultiServer>(&session, portId).getRemoteId();
-        port.children.push_back(id);
-        return id;
+        return Flumen::Sim::CreateOnPort<SimHttpMultiServer>(sim, session, portId);
     });
-    sim.command<MS::Destroy>([server, destroy](const RemoteId& id) { destroy(id, server(id).port); });
+    sim.command<MS::Destroy>([&sim, server](const RemoteId& id) { Flumen::Sim::DestroyOnPort(sim, id, server(id).port); });
     sim.command<MS::Start>([server](const RemoteId& id) { server(id).started = true; });
     sim.command<MS::Stop>([server](const RemoteId& id) { server(id).started = false; });
     sim.command<MS::SetPort>(
         [server](const RemoteId& id, CC::PositiveInt32 port) { server(id).tcpPort = CheckedTcpPort(port); });
     sim.command<MS::GetPort>([server](const RemoteId& id) { return server(id).tcpPort; });
-    SettingCommand<MS::SetMaximumSegmentSize>(sim, &SimHttpMultiServer::maximumSegmentSize);
-    sim.command<MS::GetMaximumSegmentSize>([server](const RemoteId& id) { return server(id).maximumSegmentSize; });
-    SettingCommand<MS::SetInitialWindowSize>(sim, &SimHttpMultiServer::initialWindowSize);
-    sim.command<MS::GetInitialWindowSize>([server](const RemoteId& id) { return server(id).initialWindowSize; });
+    Flumen::Sim::TcpOptionCommands<SimHttpMultiServer, FLUMEN_SIM_TCP_OPTION_COMMANDS(MS)>(sim);
     SettingCommand<MS::SetWindowScaleEnabled>(sim, &SimHttpMultiServer::windowScaling);
     sim.command<MS::IsWindowScaleEnabled>([server](const RemoteId& id) { return server(id).windowScaling ? 1 : 0; });
     sim.command<MS::SetWindowScaleFactor>([server](const RemoteId& id, std::int32_t scale) {
-        server(id).windowScaleFactor = CheckedWindowScale(scale);
+        server(id).windowScaleFactor = CheckedWindowScale(scale, kMaximumWindowScale);
     });
     sim.command<MS::GetWindowScaleFactor>([server](const RemoteId& id) { return server(id).windowScaleFactor; });
-    SettingCommand<MS::SetSlowStartThreshold>(sim, &SimHttpMultiServer::slowStartThreshold);
-    sim.command<MS::GetSlowStartThreshold>([server](const RemoteId& id) { return server(id).slowStartThreshold; });
-    sim.command<MS::SetCongestionAvoidanceAlgorithm>([server](const RemoteId& id, const std::string& text) {
-        server(id).congestionAvoidance = CheckedAlgorithm(text);
-    });
-    sim.command<MS::GetCongestionAvoidanceAlgorithm>(
-        [server](const RemoteId& id) { return server(id).congestionAvoidance; });
     SettingCommand<MS::SetPragueEnabled>(sim, &SimHttpMultiServer::prague);
     sim.command<MS::IsPragueEnabled>([server](const RemoteId& id) { return server(id).prague; });
-    sim.command<MS::SetSnapshotInterval>(
-        [server](const RemoteId& id, std::int64_t nanoseconds) { server(id).sampler.setIntervalDuration(nanoseconds); });
-    sim.command<MS::GetSnapshotInterval>([server](const RemoteId& id) { return server(id).sampler.intervalDuration(); });
-    sim.command<MS::SetSnapshotBufferLength>(
-        [server](const RemoteId& id, std::int64_t length) { server(id).sampler.setBufferLength(length); });
-    sim.command<MS::GetSnapshotBufferLength>([server](const RemoteId& id) { return server(id).sampler.bufferLength(); });
+    Flumen::Sim::SamplingSettings<SimHttpMultiServer, MS::GetSnapshotInterval, MS::SetSnapshotInterval,
+                                  MS::GetSnapshotBufferLength, MS::SetSnapshotBufferLength>(sim);
     ResultCommands<SimHttpMultiServer, MS::GetCumulativeSnapshot, MS::GetHistory>(
         sim, false, [&sim](const SimHttpMultiServer& object, std::int64_t at) { return ServerFigures(sim, object, at); });
 }

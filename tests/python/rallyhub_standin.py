@@ -66,3 +66,27 @@ def rallyhub(build_dir):
     """A fresh stand-in Rallyhub for one test."""
     with RallyhubStandIn(build_dir) as server:
         yield server
+
+
+@pytest.fixture
+def fm(flumen):
+    """The root object; every Rallyhub added through it is removed after the test."""
+    root = flumen.FM()
+    yield root
+    root.RallyhubRemoveAll()
+
+
+@pytest.fixture
+def hub(fm, rallyhub):
+    """A connection to the stand-in Rallyhub."""
+    return fm.RallyhubAdd("127.0.0.1", rallyhub.port)
+
+
+@pytest.fixture
+def phone(hub):
+    return hub.DeviceGet(PHONE)
+
+
+@pytest.fixture
+def iphone(hub):
+    return hub.DeviceGet(IPHONE)

@@ -211,3 +211,23 @@ def shared_simserver(_module_simserver):
     """One flumen-simserver for a whole test module, its controls reset for each test."""
     _module_simserver.reset()
     yield _module_simserver
+
+
+@pytest.fixture
+def sim(shared_simserver):
+    """The module's flumen-simserver with its clock frozen: time moves only by advance_clock."""
+    shared_simserver.freeze_clock()
+    return shared_simserver
+
+
+@pytest.fixture
+def ports(fm, sim):
+    """Two ports on the frozen stand-in: trunk-1-1 at 10.0.0.1/24 and trunk-1-2 at 10.0.0.2/24."""
+    server = fm.ServerAdd(HOST, sim.port)
+    made = []
+    for number in (1, 2):
+        port = server.PortCreate(f"trunk-1-{number}")
+        port.Layer2EthIISet().MacSet(f"02:00:00:00:00:0{number}")
+        port.Layer3IPv4Set().IpSet(f"10.0.0.{number}/24")
+        made.append(port)
+    return made

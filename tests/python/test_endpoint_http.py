@@ -5,7 +5,7 @@ server, TCP Prague per device, stale objects, the list, and the entries'
 overload and argument errors."""
 import pytest
 
-from rallyhub_standin import IPHONE, PHONE, rallyhub  # noqa: F401
+from rallyhub_standin import IPHONE, PHONE, fm, phone, rallyhub  # noqa: F401  (fixtures)
 
 HOST = "127.0.0.1"
 MS = 1_000_000
@@ -14,21 +14,9 @@ LEAD = 2 * SECOND  # the stand-in starts a scenario this long after the request
 
 
 @pytest.fixture
-def fm(flumen):
-    root = flumen.FM()
-    yield root
-    root.RallyhubRemoveAll()
-
-
-@pytest.fixture
 def hub(fm, rallyhub):
     rallyhub.freeze_clock()
     return fm.RallyhubAdd(HOST, rallyhub.port)
-
-
-@pytest.fixture
-def phone(hub):
-    return hub.DeviceGet(PHONE)
 
 
 def download(endpoint, size=10_000_000, rate=1_000_000):

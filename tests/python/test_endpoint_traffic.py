@@ -4,35 +4,13 @@ clock, the entries' argument and error texts, the lists, and objects that
 their endpoint or stream let go."""
 import pytest
 
-from rallyhub_standin import IPHONE, PHONE, rallyhub  # noqa: F401  (fixture)
+from rallyhub_standin import IPHONE, PHONE, fm, hub, phone, iphone, rallyhub  # noqa: F401  (fixtures)
 
 HOST = "127.0.0.1"
 SECOND = 1000000000
 IPHONE_ADDRESS = "10.20.0.16"
 PHONE_ADDRESS = "10.20.0.15"
 INVALID_CONFIG = "Corvane::Communication::InvalidConfig: InvalidConfig"
-
-
-@pytest.fixture
-def fm(flumen):
-    root = flumen.FM()
-    yield root
-    root.RallyhubRemoveAll()
-
-
-@pytest.fixture
-def hub(fm, rallyhub):
-    return fm.RallyhubAdd(HOST, rallyhub.port)
-
-
-@pytest.fixture
-def phone(hub):
-    return hub.DeviceGet(PHONE)
-
-
-@pytest.fixture
-def iphone(hub):
-    return hub.DeviceGet(IPHONE)
 
 
 @pytest.fixture

@@ -4,9 +4,8 @@ the clock moves, its samples as tuples and in a list, both sides of one
 request, the sampling settings, a batched refresh, and samples that died."""
 import pytest
 
-from simserver import shared_simserver, _module_simserver  # noqa: F401  (fixtures)
+from simserver import shared_simserver, _module_simserver, sim, ports  # noqa: F401  (fixtures)
 
-HOST = "127.0.0.1"
 MS = 1_000_000
 SECOND = 1000 * MS
 RATE = 125_000_000  # the stand-in's default: 1 Gbit/s
@@ -14,21 +13,8 @@ SIZE = 3 * RATE + RATE // 2  # 3.5 s of payload
 
 
 @pytest.fixture
-def sim(shared_simserver):
-    shared_simserver.freeze_clock()
-    return shared_simserver
-
-
-@pytest.fixture
-def transfer(fm, sim):
+def transfer(ports, sim):
     """A GET of SIZE bytes from port 2 to port 1, started and connected."""
-    server = fm.ServerAdd(HOST, sim.port)
-    ports = []
-    for number in (1, 2):
-        port = server.PortCreate(f"trunk-1-{number}")
-        port.Layer2EthIISet().MacSet(f"02:00:00:00:00:0{number}")
-        port.Layer3IPv4Set().IpSet(f"10.0.0.{number}/24")
-        ports.append(port)
     http_server = ports[1].ProtocolHttpServerAdd()
     http_server.Start()
     client = ports[0].ProtocolHttpClientAdd()

@@ -5,7 +5,7 @@ refusals, batched refreshes, the argument and overload errors, the lists and
 objects that died."""
 import pytest
 
-from simserver import shared_simserver, _module_simserver  # noqa: F401  (fixtures)
+from simserver import shared_simserver, _module_simserver, sim, ports  # noqa: F401  (fixtures)
 
 HOST = "127.0.0.1"
 MS = 1_000_000
@@ -13,24 +13,6 @@ SECOND = 1000 * MS
 SESSION = 125_000   # bytes: 10 ms at the stand-in's default 12.5 MB/s per request
 CYCLE = 11 * MS     # 1 ms connect, then the transfer
 HEADER = 100        # bytes of each request and each response header
-
-
-@pytest.fixture
-def sim(shared_simserver):
-    shared_simserver.freeze_clock()
-    return shared_simserver
-
-
-@pytest.fixture
-def ports(fm, sim):
-    server = fm.ServerAdd(HOST, sim.port)
-    made = []
-    for number in (1, 2):
-        port = server.PortCreate(f"trunk-1-{number}")
-        port.Layer2EthIISet().MacSet(f"02:00:00:00:00:0{number}")
-        port.Layer3IPv4Set().IpSet(f"10.0.0.{number}/24")
-        made.append(port)
-    return made
 
 
 @pytest.fixture

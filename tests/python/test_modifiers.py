@@ -4,18 +4,12 @@ and keeps, the stand-in's counts per frame size and its bursts, argument
 errors, the replacement of modifiers and proxies of objects that died."""
 import pytest
 
-from simserver import shared_simserver, _module_simserver  # noqa: F401  (fixtures)
+from simserver import shared_simserver, _module_simserver, sim  # noqa: F401  (fixtures)
 from wire import i32, lst, s as text_node
 
 HOST = "127.0.0.1"
 MS = 10 ** 6
 UNICAST = "02 00 00 00 00 02 02 00 00 00 00 01 88 b5"
-
-
-@pytest.fixture
-def sim(shared_simserver):
-    shared_simserver.freeze_clock()
-    return shared_simserver
 
 
 @pytest.fixture

@@ -4,22 +4,10 @@ the device information and in a batch, the lookups, the lists, stale objects
 and the entries' argument errors."""
 import pytest
 
-from rallyhub_standin import PHONE, WIFI, interface_record, rallyhub  # noqa: F401
+from rallyhub_standin import PHONE, WIFI, interface_record, fm, hub, phone, rallyhub  # noqa: F401  (fixtures)
 
 HOST = "127.0.0.1"
 SECOND = 1000000000
-
-
-@pytest.fixture
-def fm(flumen):
-    root = flumen.FM()
-    yield root
-    root.RallyhubRemoveAll()
-
-
-@pytest.fixture
-def phone(fm, rallyhub):
-    return fm.RallyhubAdd(HOST, rallyhub.port).DeviceGet(PHONE)
 
 
 def freeze_on_a_whole_second(rallyhub):

@@ -6,27 +6,11 @@ import time
 
 import pytest
 
-from rallyhub_standin import IPHONE, PHONE, ETHERNET, WIFI, interface_record, link_record, rallyhub  # noqa: F401
+from rallyhub_standin import (  # noqa: F401  (fixtures)
+    ETHERNET, IPHONE, PHONE, WIFI, fm, hub, interface_record, link_record, phone, rallyhub)
 
 HOST = "127.0.0.1"
 SECOND = 1000000000
-
-
-@pytest.fixture
-def fm(flumen):
-    root = flumen.FM()
-    yield root
-    root.RallyhubRemoveAll()
-
-
-@pytest.fixture
-def hub(fm, rallyhub):
-    return fm.RallyhubAdd(HOST, rallyhub.port)
-
-
-@pytest.fixture
-def phone(hub):
-    return hub.DeviceGet(PHONE)
 
 
 # -- connecting ------------------------------------------------------------------

@@ -5,19 +5,13 @@ of two streams, a refused one), the impairments of a receiving port, batched
 and sampled results, and objects that died."""
 import pytest
 
-from simserver import shared_simserver, _module_simserver  # noqa: F401  (fixtures)
+from simserver import shared_simserver, _module_simserver, sim  # noqa: F401  (fixtures)
 from test_streams import BROADCAST, HOST, MS, UNICAST, hex_of, stream_of
 from wire import RemoteError, i64, lst, s as text_node
 
 INTERVAL = 10 * MS
 # The sender of UNICAST and BROADCAST.
 SOURCE = "02:00:00:00:00:01"
-
-
-@pytest.fixture
-def sim(shared_simserver):
-    shared_simserver.freeze_clock()
-    return shared_simserver
 
 
 @pytest.fixture

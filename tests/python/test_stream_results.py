@@ -4,16 +4,10 @@ samples that add up, whole-buffer refreshes without duplicates, the sampling
 settings, tuples and type texts, and samples that died."""
 import pytest
 
-from simserver import shared_simserver, _module_simserver  # noqa: F401  (fixtures)
+from simserver import shared_simserver, _module_simserver, sim  # noqa: F401  (fixtures)
 from test_streams import BROADCAST, HOST, MS, UNICAST, hex_of, stream_of
 
 INTERVAL = 10 * MS
-
-
-@pytest.fixture
-def sim(shared_simserver):
-    shared_simserver.freeze_clock()
-    return shared_simserver
 
 
 @pytest.fixture

@@ -4,7 +4,7 @@ runtime status; starting and stopping by stream and by port; what the other
 ports receive; refusals; type texts; lists; objects that died."""
 import pytest
 
-from simserver import shared_simserver, _module_simserver  # noqa: F401  (fixtures)
+from simserver import shared_simserver, _module_simserver, sim  # noqa: F401  (fixtures)
 from wire import i32, lst
 
 HOST = "127.0.0.1"
@@ -13,12 +13,6 @@ MS = 10 ** 6
 # Destination 02:00:00:00:00:02, source 02:00:00:00:00:01, a local EtherType.
 UNICAST = "02 00 00 00 00 02 02 00 00 00 00 01 88 b5"
 BROADCAST = "ff ff ff ff ff ff 02 00 00 00 00 01 88 b5"
-
-
-@pytest.fixture
-def sim(shared_simserver):
-    shared_simserver.freeze_clock()
-    return shared_simserver
 
 
 @pytest.fixture

@@ -9,30 +9,12 @@ import time
 
 import pytest
 
-from simserver import shared_simserver, _module_simserver  # noqa: F401  (fixtures)
+from simserver import shared_simserver, _module_simserver, sim, ports  # noqa: F401  (fixtures)
 from wire import i32, i64, lst
 
 HOST = "127.0.0.1"
 MS = 1_000_000
 SIZE = 10_000_000
-
-
-@pytest.fixture
-def sim(shared_simserver):
-    shared_simserver.freeze_clock()
-    return shared_simserver
-
-
-@pytest.fixture
-def ports(fm, sim):
-    server = fm.ServerAdd(HOST, sim.port)
-    made = []
-    for number in (1, 2):
-        port = server.PortCreate(f"trunk-1-{number}")
-        port.Layer2EthIISet().MacSet(f"02:00:00:00:00:0{number}")
-        port.Layer3IPv4Set().IpSet(f"10.0.0.{number}/24")
-        made.append(port)
-    return made
 
 
 @pytest.fixture

@@ -30,8 +30,6 @@ using namespace PythonBinding::Containers;
 
 namespace doc {
 
-#define FLUMEN_SETTER_DOC(description, meaning, type) \
-    "\n\n" description "\n\n:param value: " meaning "\n:type value: " type "\n\n\n"
 #define FLUMEN_SINCE(version) "\n\n.. versionadded:: " version
 
 // HTTPClientMobile
@@ -92,7 +90,6 @@ constexpr const char* TypeOfServiceGet = FLUMEN_GETTER_DOC(
     "Returns the IPv4 type of service or IPv6 traffic class byte." FLUMEN_SINCE("2.5.0"), "The byte", "int");
 
 #undef FLUMEN_SINCE
-#undef FLUMEN_SETTER_DOC
 
 #define FLUMEN_DEPRECATED_2_16 "\n\n.. deprecated:: 2.16.0\n\nUse the getters of the interfaces of InterfaceGet."
 

@@ -18,8 +18,6 @@ namespace doc {
 
 #define FLUMEN_ADDED_2_2 "\n\n.. versionadded:: 2.2"
 #define FLUMEN_ADDED_2_11_2 "\n\n.. versionadded:: 2.11.2"
-#define FLUMEN_SETTER_DOC(description, name, meaning, type) \
-    "\n\n" description "\n\n:param " name ": " meaning "\n:type " name ": " type "\n\n\n"
 
 // ---- DHCPv4 ---------------------------------------------------------------------
 
@@ -33,14 +31,14 @@ constexpr const char* V4PerformAsync = FLUMEN_ACTION_DOC(
     "Starts DHCP on the port and returns at once; a failure of that start is raised by the next Perform. While a "
     "start is pending, a further PerformAsync does nothing." FLUMEN_ADDED_2_2);
 constexpr const char* V4Release = FLUMEN_ACTION_DOC("Releases the leased address; returns after the release.");
-constexpr const char* V4BroadcastFlagEnable = FLUMEN_SETTER_DOC(
+constexpr const char* V4BroadcastFlagEnable = FLUMEN_PARAM_DOC(
     "Sets the BROADCAST flag of the DHCP messages. Without it the port uses unicast DHCP as the DHCP standard "
     "describes; servers before version 2.11.2 always broadcast." FLUMEN_ADDED_2_11_2,
     "enable", "True to set the flag", "bool");
 constexpr const char* V4BroadcastFlagIsEnabled = FLUMEN_GETTER_DOC(
     "Tells whether the BROADCAST flag is set; always True for servers before version 2.11.2." FLUMEN_ADDED_2_11_2,
     "True when set", "bool");
-constexpr const char* V4ReleaseEnable = FLUMEN_SETTER_DOC(
+constexpr const char* V4ReleaseEnable = FLUMEN_PARAM_DOC(
     "Sets whether the port releases its address when it is destroyed at the end of the test; default True. The "
     "release is sent only when the destination's MAC address is already in the port's ARP cache.",
     "enable", "True to release", "bool");
@@ -56,20 +54,20 @@ constexpr const char* V4PolicySet =
 constexpr const char* V4DiscoverInitialTimeoutGet = FLUMEN_GETTER_DOC(
     "Returns the time after which a DHCP discover is first retransmitted.", "The time-out in nanoseconds", "int");
 constexpr const char* V4DiscoverInitialTimeoutSet =
-    FLUMEN_SETTER_DOC("Sets the time after which a DHCP discover is first retransmitted.", "initial_timeout",
+    FLUMEN_PARAM_DOC("Sets the time after which a DHCP discover is first retransmitted.", "initial_timeout",
                       "The time-out in nanoseconds", "int");
 constexpr const char* V4DiscoverMaxRetriesGet =
     FLUMEN_GETTER_DOC("Returns how many times a DHCP discover is retransmitted.", "The number of retries", "int");
-constexpr const char* V4DiscoverMaxRetriesSet = FLUMEN_SETTER_DOC(
+constexpr const char* V4DiscoverMaxRetriesSet = FLUMEN_PARAM_DOC(
     "Sets how many times a DHCP discover is retransmitted.", "maxRetries", "The number of retries", "int");
 constexpr const char* V4RequestInitialTimeoutGet = FLUMEN_GETTER_DOC(
     "Returns the time after which a DHCP request is first retransmitted.", "The time-out in nanoseconds", "int");
 constexpr const char* V4RequestInitialTimeoutSet =
-    FLUMEN_SETTER_DOC("Sets the time after which a DHCP request is first retransmitted.", "InitialTimeout",
+    FLUMEN_PARAM_DOC("Sets the time after which a DHCP request is first retransmitted.", "InitialTimeout",
                       "The time-out in nanoseconds", "int");
 constexpr const char* V4RequestMaxRetriesGet =
     FLUMEN_GETTER_DOC("Returns how many times a DHCP request is retransmitted.", "The number of retries", "int");
-constexpr const char* V4RequestMaxRetriesSet = FLUMEN_SETTER_DOC(
+constexpr const char* V4RequestMaxRetriesSet = FLUMEN_PARAM_DOC(
     "Sets how many times a DHCP request is retransmitted; default 5.", "maxRetries", "The number of retries", "int");
 constexpr const char* V4SessionInfoGet = FLUMEN_GETTER_DOC(
     "Returns the session information of the DHCP exchange: message counts, times and the lease.",
@@ -120,7 +118,7 @@ constexpr const char* V6PerformAsync = FLUMEN_ACTION_DOC(
     "PerformAsync starts a new exchange, and the outcome of the earlier one is never reported.\n\n"
     "Example::\n\n    dhcp.PerformAsync()\n    ...\n    dhcp.Perform()" FLUMEN_ADDED_2_2);
 constexpr const char* V6Release = FLUMEN_ACTION_DOC("Releases the address obtained; returns after the release.");
-constexpr const char* V6ReleaseEnable = FLUMEN_SETTER_DOC(
+constexpr const char* V6ReleaseEnable = FLUMEN_PARAM_DOC(
     "Sets whether the server releases the address when the port is destroyed; automatic release is enabled by "
     "default.\n\nExample::\n\n    dhcp.ReleaseEnable(False)",
     "enable", "True to release", "bool");

@@ -10,6 +10,11 @@
     "\n\n" description "\n\n:return: " returns "\n:rtype: " rtype "\n:raises " raises "\n\n\n"
 // A method without arguments or result.
 #define FLUMEN_ACTION_DOC(description) "\n\n" description "\n\n\n"
+// A method of one argument, `name`: what it does, what the argument means, its type.
+#define FLUMEN_PARAM_DOC(description, name, meaning, type) \
+    "\n\n" description "\n\n:param " name ": " meaning "\n:type " name ": " type "\n\n\n"
+// A setter, whose one argument is `value`.
+#define FLUMEN_SETTER_DOC(description, meaning, type) FLUMEN_PARAM_DOC(description, "value", meaning, type)
 
 // The connection getters that the service information of a test server and
 // of a Rallyhub share.

@@ -32,8 +32,6 @@ namespace {
 using namespace PythonBinding;
 using namespace PythonBinding::Containers;
 
-#define FLUMEN_SETTER_DOC(description, name, meaning, type) \
-    "\n\n" description "\n\n:param " name ": " meaning "\n:type " name ": " type "\n\n\n"
 
 namespace doc {
 
@@ -41,15 +39,15 @@ namespace doc {
 constexpr const char* NumberOfFramesGet =
     FLUMEN_GETTER_DOC("Returns the number of frames the stream sends.", "The number of frames", "int");
 constexpr const char* NumberOfFramesSet =
-    FLUMEN_SETTER_DOC("Sets the number of frames the stream sends.", "frames", "The number of frames", "int");
+    FLUMEN_PARAM_DOC("Sets the number of frames the stream sends.", "frames", "The number of frames", "int");
 constexpr const char* InterFrameGapGet =
     FLUMEN_GETTER_DOC("Returns the time between the starts of two frames.", "Nanoseconds", "int");
 constexpr const char* InterFrameGapSet =
-    FLUMEN_SETTER_DOC("Sets the time between the starts of two frames.", "gap", "Nanoseconds", "int");
+    FLUMEN_PARAM_DOC("Sets the time between the starts of two frames.", "gap", "Nanoseconds", "int");
 constexpr const char* InitialTimeToWaitGet =
     FLUMEN_GETTER_DOC("Returns the delay before the first frame.", "Nanoseconds", "int");
 constexpr const char* InitialTimeToWaitSet =
-    FLUMEN_SETTER_DOC("Sets the delay before the first frame.", "wait", "Nanoseconds", "int");
+    FLUMEN_PARAM_DOC("Sets the delay before the first frame.", "wait", "Nanoseconds", "int");
 constexpr const char* StreamResultClear = FLUMEN_ACTION_DOC("Clears all results of the stream.");
 constexpr const char* StreamResultGet = FLUMEN_GETTER_DOC(
     "Returns the cumulative transmit counters. A refresh of the stream replaces them by a new object.",
@@ -61,20 +59,20 @@ constexpr const char* FrameAdd = FLUMEN_GETTER_DOC(
 constexpr const char* FrameGet = FLUMEN_GETTER_DOC("Returns the frames of the stream in the order they were added.",
                                                    "A copy of the list", "FrameMobileList");
 constexpr const char* FrameDestroy =
-    FLUMEN_SETTER_DOC("Removes a frame from the stream and destroys it.", "frame", "The frame", "FrameMobile");
+    FLUMEN_PARAM_DOC("Removes a frame from the stream and destroys it.", "frame", "The frame", "FrameMobile");
 constexpr const char* SourcePortSet =
-    FLUMEN_SETTER_DOC("Sets the UDP source port.", "port", "The port, 1 to 65535", "int");
+    FLUMEN_PARAM_DOC("Sets the UDP source port.", "port", "The port, 1 to 65535", "int");
 constexpr const char* SourcePortGet = FLUMEN_GETTER_DOC("Returns the UDP source port.", "The port", "int");
-constexpr const char* DestinationAddressSet = FLUMEN_SETTER_DOC(
+constexpr const char* DestinationAddressSet = FLUMEN_PARAM_DOC(
     "Sets the address the frames go to.", "address", "An IPv4 or IPv6 address", "str");
 constexpr const char* DestinationAddressGet =
     FLUMEN_GETTER_DOC("Returns the address the frames go to.", "The address", "str");
 constexpr const char* DestinationPortSet =
-    FLUMEN_SETTER_DOC("Sets the UDP destination port.", "port", "The port, 1 to 65535", "int");
+    FLUMEN_PARAM_DOC("Sets the UDP destination port.", "port", "The port, 1 to 65535", "int");
 constexpr const char* DestinationPortGet = FLUMEN_GETTER_DOC("Returns the UDP destination port.", "The port", "int");
 constexpr const char* TypeOfServiceGet =
     FLUMEN_GETTER_DOC("Returns the contents of the IP type-of-service field.", "The field", "int");
-constexpr const char* TypeOfServiceSet = FLUMEN_SETTER_DOC("Sets the contents of the IP type-of-service field.",
+constexpr const char* TypeOfServiceSet = FLUMEN_PARAM_DOC("Sets the contents of the IP type-of-service field.",
                                                            "type_of_service", "The field", "int");
 
 // FrameMobile
@@ -82,7 +80,7 @@ constexpr const char* FrameTagTimeGet = FLUMEN_GETTER_DOC(
     "Returns the frame's time-stamp tag, disabled until enabled. Time tagging takes extra resources on the "
     "endpoint.\n\n.. versionadded:: 2.6.0",
     "The tag", "FrameTagTx");
-constexpr const char* PayloadSet = FLUMEN_SETTER_DOC(
+constexpr const char* PayloadSet = FLUMEN_PARAM_DOC(
     "Sets the UDP payload. Blanks, tabs and every '0x' are ignored: '0x01 0x02', '0102' and '01 02' are the same.",
     "payload", "Hexadecimal digits", "str");
 constexpr const char* PayloadGet =
@@ -102,19 +100,19 @@ constexpr const char* TriggerResultHistoryGet = FLUMEN_GETTER_DOC(
 constexpr const char* FilterSourceAddressGet =
     FLUMEN_GETTER_DOC("Returns the source address the endpoint filters on.", "The address", "str");
 constexpr const char* FilterSourceAddressSet =
-    FLUMEN_SETTER_DOC("Sets the source address the endpoint filters on.", "address", "The address", "str");
+    FLUMEN_PARAM_DOC("Sets the source address the endpoint filters on.", "address", "The address", "str");
 constexpr const char* FilterUdpSourcePortGet =
     FLUMEN_GETTER_DOC("Returns the UDP source port the endpoint filters on.", "The port", "int");
 constexpr const char* FilterUdpSourcePortSet =
-    FLUMEN_SETTER_DOC("Sets the UDP source port the endpoint filters on.", "port", "The port, 1 or more", "int");
+    FLUMEN_PARAM_DOC("Sets the UDP source port the endpoint filters on.", "port", "The port, 1 or more", "int");
 constexpr const char* FilterUdpDestinationPortGet =
     FLUMEN_GETTER_DOC("Returns the UDP destination port the endpoint filters on.", "The port", "int");
-constexpr const char* FilterUdpDestinationPortSet = FLUMEN_SETTER_DOC(
+constexpr const char* FilterUdpDestinationPortSet = FLUMEN_PARAM_DOC(
     "Sets the UDP destination port the endpoint filters on.", "port", "The port, 1 or more", "int");
 constexpr const char* DurationGet = FLUMEN_GETTER_DOC(
     "Returns how long the endpoint listens; never set, it listens for the whole scenario.", "Nanoseconds", "int");
 constexpr const char* DurationSet =
-    FLUMEN_SETTER_DOC("Sets how long the endpoint listens.", "duration", "Nanoseconds, 1 or more", "int");
+    FLUMEN_PARAM_DOC("Sets how long the endpoint listens.", "duration", "Nanoseconds, 1 or more", "int");
 constexpr const char* FilterGet = FLUMEN_GETTER_DOC(
     "Returns the filter made of the source address and the two UDP ports.",
     "' ip src <address> && udp src <port> && udp dst <port>'", "str");
@@ -130,7 +128,7 @@ constexpr const char* LatencyResultGet = FLUMEN_GETTER_DOC(
     "Returns the cumulative latency counters, made and fetched on the first call.", "The counters",
     "LatencyBasicResultSnapshot");
 constexpr const char* FilterSetIgnored =
-    FLUMEN_SETTER_DOC("Has no effect: the filter is set through its three fields.", "filter", "Ignored", "str");
+    FLUMEN_PARAM_DOC("Has no effect: the filter is set through its three fields.", "filter", "Ignored", "str");
 constexpr const char* DistributionResultGet = FLUMEN_GETTER_DOC(
     "Returns a new snapshot of the distribution, fetched now; the one returned before is no longer valid.",
     "The snapshot", "LatencyDistributionResultSnapshot");
@@ -158,7 +156,7 @@ constexpr const char* RxLatencyBasicAdd = FLUMEN_GETTER_DOC("Adds a basic latenc
                                                             "The receiver", "LatencyBasicMobile");
 constexpr const char* RxLatencyBasicGet = FLUMEN_GETTER_DOC("Returns the basic latency receivers of the endpoint.",
                                                             "A copy of the list", "LatencyBasicMobileList");
-constexpr const char* RxLatencyBasicRemove = FLUMEN_SETTER_DOC(
+constexpr const char* RxLatencyBasicRemove = FLUMEN_PARAM_DOC(
     "Destroys a basic latency receiver of the endpoint.", "item", "The receiver", "LatencyBasicMobile");
 constexpr const char* RxLatencyDistributionAdd = FLUMEN_GETTER_DOC(
     "Adds a latency distribution receiver to the endpoint.\n\n.. versionadded:: 2.12.16", "The receiver",
@@ -166,21 +164,21 @@ constexpr const char* RxLatencyDistributionAdd = FLUMEN_GETTER_DOC(
 constexpr const char* RxLatencyDistributionGet = FLUMEN_GETTER_DOC(
     "Returns the latency distribution receivers of the endpoint.\n\n.. versionadded:: 2.12.16",
     "A copy of the list", "LatencyDistributionMobileList");
-constexpr const char* RxLatencyDistributionRemove = FLUMEN_SETTER_DOC(
+constexpr const char* RxLatencyDistributionRemove = FLUMEN_PARAM_DOC(
     "Destroys a latency distribution receiver of the endpoint.\n\n.. versionadded:: 2.12.16", "trigger",
     "The receiver", "LatencyDistributionMobile");
 constexpr const char* RxTriggerBasicAdd = FLUMEN_GETTER_DOC("Adds a basic receive trigger to the endpoint.",
                                                             "The trigger", "TriggerBasicMobile");
 constexpr const char* RxTriggerBasicGet = FLUMEN_GETTER_DOC("Returns the basic triggers of the endpoint.",
                                                             "A copy of the list", "TriggerBasicMobileList");
-constexpr const char* RxTriggerBasicRemove = FLUMEN_SETTER_DOC("Destroys a basic trigger of the endpoint.",
+constexpr const char* RxTriggerBasicRemove = FLUMEN_PARAM_DOC("Destroys a basic trigger of the endpoint.",
                                                                "trigger", "The trigger", "TriggerBasicMobile");
 constexpr const char* TxStreamAdd = FLUMEN_GETTER_DOC("Adds a transmit stream to the endpoint.", "The stream",
                                                       "StreamMobile");
 constexpr const char* TxStreamGet =
     FLUMEN_GETTER_DOC("Returns the transmit streams of the endpoint.", "A copy of the list", "StreamMobileList");
 constexpr const char* TxStreamRemove =
-    FLUMEN_SETTER_DOC("Destroys a transmit stream of the endpoint.", "stream", "The stream", "StreamMobile");
+    FLUMEN_PARAM_DOC("Destroys a transmit stream of the endpoint.", "stream", "The stream", "StreamMobile");
 
 }  // namespace doc
 

@@ -3,6 +3,7 @@
 // list of clients. Python receives clients borrowed: the port owns them.
 #include "DocStrings.h"
 #include "TableOrder.h"
+#include "TcpSettingDocs.h"
 #include "containers/Containers.h"
 #include "runtime/Binding.h"
 
@@ -19,8 +20,9 @@ using namespace PythonBinding::Containers;
 
 namespace doc {
 
-#define FLUMEN_SETTER_DOC(description, meaning, type) \
-    "\n\n" description "\n\n:param value: " meaning "\n:type value: " type "\n\n\n"
+// The shared texts, unless this file words one its own way.
+using namespace tcpSettingDoc;
+
 #define FLUMEN_REFUSED "\n\n:raises ConfigError: when the server refuses it"
 
 constexpr const char* RequestStatusGet = FLUMEN_GETTER_DOC(
@@ -49,19 +51,8 @@ constexpr const char* LocalPortGet = FLUMEN_GETTER_DOC("Returns the local TCP po
 constexpr const char* RemoteAddressGet = FLUMEN_GETTER_DOC("Returns the HTTP server's address.", "The address",
                                                            "str");
 constexpr const char* RemotePortGet = FLUMEN_GETTER_DOC("Returns the HTTP server's TCP port.", "The port", "int");
-constexpr const char* MaximumSegmentSizeGet = FLUMEN_GETTER_DOC("Returns the TCP maximum segment size.", "Bytes",
-                                                                "int");
-constexpr const char* ReceiveWindowInitialSizeGet = FLUMEN_GETTER_DOC("Returns the initial TCP receive window.",
-                                                                      "Bytes", "int");
 constexpr const char* ReceiveWindowScalingIsEnabled = FLUMEN_GETTER_DOC(
     "Tells whether TCP window scaling is on.", "True when it is on", "bool");
-constexpr const char* ReceiveWindowScalingValueGet = FLUMEN_GETTER_DOC("Returns the TCP receive window scale.",
-                                                                       "The shift count", "int");
-constexpr const char* SlowStartThresholdGet = FLUMEN_GETTER_DOC("Returns the initial TCP slow-start threshold.",
-                                                                "The threshold", "int");
-constexpr const char* TcpCongestionAvoidanceAlgorithmGet = FLUMEN_GETTER_DOC(
-    "Returns the TCP congestion avoidance algorithm.", "One of the TCPCongestionAvoidanceAlgorithm_ constants",
-    "int");
 constexpr const char* TcpPragueIsEnabled = FLUMEN_GETTER_DOC("Tells whether TCP Prague is requested.",
                                                              "True when it is", "bool");
 constexpr const char* HttpMethodGet = FLUMEN_GETTER_DOC("Returns the request's method; GET for a new client.",
@@ -140,14 +131,8 @@ constexpr const char* MaximumSegmentSizeSet = FLUMEN_SETTER_DOC("Sets the TCP ma
                                                                 "Bytes", "int");
 constexpr const char* ReceiveWindowInitialSizeSet = FLUMEN_SETTER_DOC(
     "Sets the initial TCP receive window." FLUMEN_REFUSED, "Bytes", "int");
-constexpr const char* ReceiveWindowScalingEnable = FLUMEN_SETTER_DOC("Switches TCP window scaling.", "On or off",
-                                                                     "bool");
 constexpr const char* ReceiveWindowScalingValueSet = FLUMEN_SETTER_DOC(
     "Sets the TCP receive window scale." FLUMEN_REFUSED, "The shift count", "int");
-constexpr const char* SlowStartThresholdSet = FLUMEN_SETTER_DOC("Sets the initial TCP slow-start threshold.",
-                                                                "The threshold", "int");
-constexpr const char* TcpCongestionAvoidanceAlgorithmSet = FLUMEN_SETTER_DOC(
-    "Sets the TCP congestion avoidance algorithm.", "One of the TCPCongestionAvoidanceAlgorithm_ constants", "int");
 constexpr const char* TcpPragueEnable = FLUMEN_SETTER_DOC("Requests TCP Prague.", "On or off", "bool");
 constexpr const char* RequestInitialTimeToWaitSet = FLUMEN_SETTER_DOC(
     "Sets the wait between the start of the schedule and the request.", "Nanoseconds", "int");
@@ -168,7 +153,6 @@ constexpr const char* LatencyEnable = FLUMEN_SETTER_DOC("Switches the measuremen
                                                         "On or off", "bool");
 
 #undef FLUMEN_REFUSED
-#undef FLUMEN_SETTER_DOC
 
 }  // namespace doc
 

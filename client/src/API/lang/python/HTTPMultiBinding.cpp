@@ -4,6 +4,7 @@
 #include "DocStrings.h"
 #include "ResultHistoryEntries.h"
 #include "TableOrder.h"
+#include "TcpSettingDocs.h"
 #include "containers/ObjectList.h"
 #include "runtime/Binding.h"
 
@@ -23,8 +24,9 @@ using API::HTTPMultiServer;
 
 namespace doc {
 
-#define FLUMEN_SETTER_DOC(description, meaning, type) \
-    "\n\n" description "\n\n:param value: " meaning "\n:type value: " type "\n\n\n"
+// The shared texts, unless this file words one its own way.
+using namespace tcpSettingDoc;
+
 #define FLUMEN_REFUSED ":raises ConfigError: when the server refuses the value"
 
 // Client and server
@@ -87,33 +89,13 @@ constexpr const char* LocalPortRangeGet = FLUMEN_GETTER_DOC("Returns the range o
 constexpr const char* MaximumSegmentSizeSet = FLUMEN_SETTER_DOC(
     "Sets the TCP maximum segment size (1 to 65535; the server's default is 65535).\n\n" FLUMEN_REFUSED, "Bytes",
     "int");
-constexpr const char* MaximumSegmentSizeGet = FLUMEN_GETTER_DOC("Returns the TCP maximum segment size.", "Bytes",
-                                                                "int");
 constexpr const char* ReceiveWindowInitialSizeSet = FLUMEN_SETTER_DOC(
     "Sets the initial TCP receive window (1 to 65535; the server's default is 65535).\n\n" FLUMEN_REFUSED, "Bytes",
     "int");
-constexpr const char* ReceiveWindowInitialSizeGet = FLUMEN_GETTER_DOC("Returns the initial TCP receive window.",
-                                                                      "Bytes", "int");
-constexpr const char* ReceiveWindowScalingIsEnabled = FLUMEN_GETTER_DOC("Tells whether TCP window scaling is on.",
-                                                                        "True when it is", "bool");
-constexpr const char* ReceiveWindowScalingEnable = FLUMEN_SETTER_DOC("Switches TCP window scaling.", "On or off",
-                                                                     "bool");
 constexpr const char* ReceiveWindowScalingValueSet = FLUMEN_SETTER_DOC(
     "Sets the TCP receive window scale (0 to 8).\n\n" FLUMEN_REFUSED, "The shift count", "int");
-constexpr const char* ReceiveWindowScalingValueGet = FLUMEN_GETTER_DOC("Returns the TCP receive window scale.",
-                                                                       "The shift count", "int");
 constexpr const char* SlowStartThresholdSet = FLUMEN_SETTER_DOC(
     "Sets the initial TCP slow-start threshold.\n\n" FLUMEN_REFUSED, "A positive threshold", "int");
-constexpr const char* SlowStartThresholdGet = FLUMEN_GETTER_DOC("Returns the initial TCP slow-start threshold.",
-                                                                "The threshold", "int");
-constexpr const char* TcpCongestionAvoidanceAlgorithmSet = FLUMEN_SETTER_DOC(
-    "Sets the TCP congestion avoidance algorithm.", "One of the TCPCongestionAvoidanceAlgorithm_ constants", "int");
-constexpr const char* TcpCongestionAvoidanceAlgorithmGet = FLUMEN_GETTER_DOC(
-    "Returns the TCP congestion avoidance algorithm.", "One of the TCPCongestionAvoidanceAlgorithm_ constants",
-    "int");
-constexpr const char* TcpPragueEnable = FLUMEN_SETTER_DOC("Switches TCP Prague.", "On or off", "bool");
-constexpr const char* TcpPragueIsEnabled = FLUMEN_GETTER_DOC("Tells whether TCP Prague is on.", "True when it is",
-                                                             "bool");
 constexpr const char* TypeOfServiceSet = FLUMEN_SETTER_DOC(
     "Sets the IPv4 Type of Service or IPv6 Traffic Class byte; only before the port starts.", "0 to 255", "int");
 constexpr const char* TypeOfServiceGet = FLUMEN_GETTER_DOC("Returns the Type of Service or Traffic Class byte.",
@@ -156,7 +138,6 @@ constexpr const char* ServerStatusGet = FLUMEN_GETTER_DOC(
 constexpr const char* PortSet = FLUMEN_SETTER_DOC(
     "Sets the TCP port to listen on.\n\n:raises ConfigError: for 0 or less, unsent; when the server refuses it",
     "The port, 1 to 65535", "int");
-constexpr const char* PortGet = FLUMEN_GETTER_DOC("Returns the TCP port listened on.", "The port", "int");
 
 // History
 constexpr const char* CumulativeGet = FLUMEN_GETTER_DOC("Returns the cumulative samples, oldest first.",
@@ -193,7 +174,6 @@ constexpr const char* SnapshotRefreshTimestampGet = FLUMEN_GETTER_DOC(
 #undef FLUMEN_BY_TIME_DOC
 #undef FLUMEN_BY_INDEX_DOC
 #undef FLUMEN_REFUSED
-#undef FLUMEN_SETTER_DOC
 
 }  // namespace doc
 

@@ -5,6 +5,7 @@
 #include "DocStrings.h"
 #include "HTTPFigureEntries.h"
 #include "TableOrder.h"
+#include "TcpSettingDocs.h"
 #include "containers/Containers.h"
 #include "runtime/Binding.h"
 
@@ -24,8 +25,9 @@ using namespace PythonBinding::Containers;
 
 namespace doc {
 
-#define FLUMEN_SETTER_DOC(description, meaning, type) \
-    "\n\n" description "\n\n:param value: " meaning "\n:type value: " type "\n\n\n"
+// The shared texts, unless this file words one its own way.
+using namespace tcpSettingDoc;
+
 #define FLUMEN_BY_ID_DOC(description, returns, rtype)                                                      \
     "\n\n" description "\n\n:param id: A server-client id (ClientIdentifiersGet, HTTPClient.ServerClientIdGet)" \
     "\n:type id: str\n:return: " returns "\n:rtype: " rtype "\n\n\n"
@@ -38,7 +40,6 @@ constexpr const char* StatusGet = FLUMEN_GETTER_DOC("Returns the server's state.
                                                     "int");
 constexpr const char* PortSet = FLUMEN_SETTER_DOC("Sets the TCP port to listen on.\n\n:raises ConfigError: when refused",
                                                   "The port, 1 or more", "int");
-constexpr const char* PortGet = FLUMEN_GETTER_DOC("Returns the TCP port listened on.", "The port", "int");
 constexpr const char* HttpSessionInfoGet = FLUMEN_BY_ID_DOC(
     "Returns the session information of one client served, made on first use.", "The same object for the same id",
     "HTTPSessionInfo");
@@ -52,36 +53,15 @@ constexpr const char* ResultHistoryGet = FLUMEN_BY_ID_DOC(
 constexpr const char* HttpSessionInfoDestroy = FLUMEN_BY_ID_DOC(
     "Destroys the session information of the id; an unknown id is ignored.", "None", "None");
 constexpr const char* MaximumSegmentSizeSet = FLUMEN_SETTER_DOC("Sets the TCP maximum segment size.", "Bytes", "int");
-constexpr const char* MaximumSegmentSizeGet = FLUMEN_GETTER_DOC("Returns the TCP maximum segment size.", "Bytes", "int");
 constexpr const char* ReceiveWindowInitialSizeSet = FLUMEN_SETTER_DOC("Sets the initial TCP receive window.", "Bytes",
                                                                       "int");
-constexpr const char* ReceiveWindowInitialSizeGet = FLUMEN_GETTER_DOC("Returns the initial TCP receive window.",
-                                                                      "Bytes", "int");
-constexpr const char* ReceiveWindowScalingIsEnabled = FLUMEN_GETTER_DOC("Tells whether TCP window scaling is on.",
-                                                                        "True when it is", "bool");
-constexpr const char* ReceiveWindowScalingEnable = FLUMEN_SETTER_DOC("Switches TCP window scaling.", "On or off",
-                                                                     "bool");
 constexpr const char* SessionStorageIsEnabled = FLUMEN_GETTER_DOC(
     "Tells whether the server keeps the sessions of the clients it serves; True for a new server.", "On or off",
     "bool");
 constexpr const char* SessionStorageEnable = FLUMEN_SETTER_DOC(
     "Switches whether the server keeps the sessions of the clients it serves.", "On or off", "bool");
-constexpr const char* ReceiveWindowScalingValueGet = FLUMEN_GETTER_DOC("Returns the TCP receive window scale.",
-                                                                       "The shift count", "int");
 constexpr const char* ReceiveWindowScalingValueSet = FLUMEN_SETTER_DOC(
     "Sets the TCP receive window scale.\n\n:raises ConfigError: when refused", "The shift count", "int");
-constexpr const char* SlowStartThresholdSet = FLUMEN_SETTER_DOC("Sets the initial TCP slow-start threshold.",
-                                                                "The threshold", "int");
-constexpr const char* SlowStartThresholdGet = FLUMEN_GETTER_DOC("Returns the initial TCP slow-start threshold.",
-                                                                "The threshold", "int");
-constexpr const char* TcpCongestionAvoidanceAlgorithmSet = FLUMEN_SETTER_DOC(
-    "Sets the TCP congestion avoidance algorithm.", "One of the TCPCongestionAvoidanceAlgorithm_ constants", "int");
-constexpr const char* TcpCongestionAvoidanceAlgorithmGet = FLUMEN_GETTER_DOC(
-    "Returns the TCP congestion avoidance algorithm.", "One of the TCPCongestionAvoidanceAlgorithm_ constants",
-    "int");
-constexpr const char* TcpPragueEnable = FLUMEN_SETTER_DOC("Switches TCP Prague.", "On or off", "bool");
-constexpr const char* TcpPragueIsEnabled = FLUMEN_GETTER_DOC("Tells whether TCP Prague is on.", "True when it is",
-                                                             "bool");
 constexpr const char* ClientIdentifiersGet = FLUMEN_GETTER_DOC(
     "Returns the server-client ids of the clients served, in the server's order.", "A new list", "StringList");
 constexpr const char* HistorySamplingIntervalDurationGet = FLUMEN_GETTER_DOC(
@@ -145,7 +125,6 @@ constexpr const char* HttpBytesSave = FLUMEN_SETTER_DOC(
 
 #undef FLUMEN_UNAVAILABLE
 #undef FLUMEN_BY_ID_DOC
-#undef FLUMEN_SETTER_DOC
 
 }  // namespace doc
 

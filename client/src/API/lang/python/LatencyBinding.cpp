@@ -4,6 +4,7 @@
 // its results, a history its samples.
 #include "DocStrings.h"
 #include "ResultHistoryEntries.h"
+#include "PortListEntries.h"
 #include "TableOrder.h"
 #include "containers/ObjectList.h"
 #include "runtime/Binding.h"
@@ -132,9 +133,8 @@ constexpr const char* RxLatencyBasicAdd = FLUMEN_GETTER_DOC(
     "The analyser, owned by the port", "LatencyBasic");
 constexpr const char* RxLatencyBasicGet = FLUMEN_GETTER_DOC(
     "Returns the basic latency analysers of the port, in the order added.", "A new list", "LatencyBasicList");
-constexpr const char* RxLatencyBasicRemove =
-    "\n\nRemoves a basic latency analyser from the port and destroys it.\n\n:param trigger: The analyser\n:type "
-    "trigger: LatencyBasic\n\n\n";
+constexpr const char* RxLatencyBasicRemove = FLUMEN_PARAM_DOC(
+    "Removes a basic latency analyser from the port and destroys it.", "trigger", "The analyser", "LatencyBasic");
 constexpr const char* RxLatencyDistributionAdd = FLUMEN_GETTER_DOC(
     "Creates a latency distribution analyser on the port: the latency of the time-stamped frames received, "
     "sorted into buckets over a range.",
@@ -142,9 +142,9 @@ constexpr const char* RxLatencyDistributionAdd = FLUMEN_GETTER_DOC(
 constexpr const char* RxLatencyDistributionGet =
     FLUMEN_GETTER_DOC("Returns the latency distribution analysers of the port, in the order added.", "A new list",
                       "LatencyDistributionList");
-constexpr const char* RxLatencyDistributionRemove =
-    "\n\nRemoves a latency distribution analyser from the port and destroys it.\n\n:param trigger: The "
-    "analyser\n:type trigger: LatencyDistribution\n\n\n";
+constexpr const char* RxLatencyDistributionRemove = FLUMEN_PARAM_DOC(
+    "Removes a latency distribution analyser from the port and destroys it.",
+    "trigger", "The analyser", "LatencyDistribution");
 
 }  // namespace doc
 
@@ -242,15 +242,8 @@ const BindingFile latency(TableOrder::Latency, [](Module& module) {
                 &LatencyDistributionResultData::IntervalDurationGet>(doc::IntervalDurationGet);
 
     module.more<API::FlumenPort>()
-        .method<"FlumenPort_RxLatencyBasicAdd", &API::FlumenPort::RxLatencyBasicAdd>(doc::RxLatencyBasicAdd)
-        .method<"FlumenPort_RxLatencyBasicGet", &API::FlumenPort::RxLatencyBasicGet>(doc::RxLatencyBasicGet)
-        .method<"FlumenPort_RxLatencyBasicRemove", &API::FlumenPort::RxLatencyBasicRemove>(doc::RxLatencyBasicRemove)
-        .method<"FlumenPort_RxLatencyDistributionAdd", &API::FlumenPort::RxLatencyDistributionAdd>(
-            doc::RxLatencyDistributionAdd)
-        .method<"FlumenPort_RxLatencyDistributionGet", &API::FlumenPort::RxLatencyDistributionGet>(
-            doc::RxLatencyDistributionGet)
-        .method<"FlumenPort_RxLatencyDistributionRemove", &API::FlumenPort::RxLatencyDistributionRemove>(
-            doc::RxLatencyDistributionRemove);
+        FLUMEN_PORT_LIST_ENTRIES(RxLatencyBasic)
+        FLUMEN_PORT_LIST_ENTRIES(RxLatencyDistribution);
 
     objectList<"LatencyBasicList", LatencyBasic>(module);
     objectList<"LatencyDistributionList", LatencyDistribution>(module);

@@ -31,25 +31,23 @@ using namespace PythonBinding::Containers;
 
 namespace doc {
 
-#define FLUMEN_SETTER_DOC(description, name, meaning, type) \
-    "\n\n" description "\n\n:param " name ": " meaning "\n:type " name ": " type "\n\n\n"
 #define FLUMEN_DEPRECATED(version) "\n\n.. deprecated:: " version
 #define FLUMEN_SIZES_RAISE \
     "\n\n:raises ConfigError: when a size is below 60 bytes or above the port's largest frame"
 
 // Transmit tags and the receivers that read them
-constexpr const char* TagEnable = FLUMEN_SETTER_DOC("Switches the tag on or off in the frames sent.", "enable",
+constexpr const char* TagEnable = FLUMEN_PARAM_DOC("Switches the tag on or off in the frames sent.", "enable",
                                                     "On or off", "bool");
 constexpr const char* TagIsEnabled = FLUMEN_GETTER_DOC("Tells whether the tag is switched on; a new tag is off.",
                                                        "On or off", "bool");
 constexpr const char* TagPositionGet = FLUMEN_GETTER_DOC(
     "Returns the tag's position, asking the server each time.", "Bytes counted back from the end of the frame",
     "int");
-constexpr const char* TagPositionSet = FLUMEN_SETTER_DOC("Sets the tag's position.", "position",
+constexpr const char* TagPositionSet = FLUMEN_PARAM_DOC("Sets the tag's position.", "position",
                                                          "Bytes counted back from the end of the frame", "int");
 constexpr const char* TagPositionAutomaticSet = FLUMEN_ACTION_DOC(
     "Lets the server place the tag; PositionGet then tells where.");
-constexpr const char* FrameTagSet = FLUMEN_SETTER_DOC(
+constexpr const char* FrameTagSet = FLUMEN_PARAM_DOC(
     "Makes the receiver read the tag a frame sends: its format, metrics and position.\n\n"
     ":raises ConfigError: when the tag is of the other type\n\n.. versionadded:: 1.8.18",
     "tag", "A frame's transmit tag", "FrameTagTx");
@@ -74,7 +72,7 @@ constexpr const char* FieldIncrementalGet = FLUMEN_GETTER_DOC(
     "FrameModifierFieldIncrementalList");
 constexpr const char* FieldRandomGet = FLUMEN_GETTER_DOC("Returns the frame's random field modifier, if it has one.",
                                                          "A list of none or one", "FrameModifierFieldRandomList");
-constexpr const char* FieldDestroy = FLUMEN_SETTER_DOC(
+constexpr const char* FieldDestroy = FLUMEN_PARAM_DOC(
     "Destroys the frame's field modifier; another modifier changes nothing.", "modifier", "The frame's modifier",
     "FrameFieldModifier");
 constexpr const char* SizeGet = FLUMEN_GETTER_DOC("Returns the frame's size modifier, or None.", "The modifier",
@@ -90,7 +88,7 @@ constexpr const char* SizeGrowingGet = FLUMEN_GETTER_DOC("Returns the frame's gr
                                                          "The modifier", "FrameSizeModifierGrowing");
 constexpr const char* SizeRandomGet = FLUMEN_GETTER_DOC("Returns the frame's random size modifier, or None.",
                                                         "The modifier", "FrameSizeModifierRandom");
-constexpr const char* SizeDestroy = FLUMEN_SETTER_DOC(
+constexpr const char* SizeDestroy = FLUMEN_PARAM_DOC(
     "Drops the frame's size modifier; the server keeps the sizes last sent. Another modifier changes nothing.",
     "modifier", "The frame's modifier", "FrameSizeModifier");
 
@@ -98,28 +96,28 @@ constexpr const char* SizeDestroy = FLUMEN_SETTER_DOC(
 constexpr const char* FieldFrameGet = FLUMEN_GETTER_DOC("Returns the frame of the modifier.", "The frame", "Frame");
 constexpr const char* OffsetGet = FLUMEN_GETTER_DOC("Returns where the field starts.",
                                                     "Bytes from the start of the frame", "int");
-constexpr const char* OffsetSet = FLUMEN_SETTER_DOC("Sets where the field starts.", "offset",
+constexpr const char* OffsetSet = FLUMEN_PARAM_DOC("Sets where the field starts.", "offset",
                                                     "Bytes from the start of the frame", "int");
 constexpr const char* LengthGet = FLUMEN_GETTER_DOC("Returns the length of the field.", "Bytes", "int");
-constexpr const char* LengthSet = FLUMEN_SETTER_DOC("Sets the length of the field.", "length", "Bytes", "int");
+constexpr const char* LengthSet = FLUMEN_PARAM_DOC("Sets the length of the field.", "length", "Bytes", "int");
 constexpr const char* InitialValueGet = FLUMEN_GETTER_DOC("Returns the field's first value.", "The value", "int");
-constexpr const char* InitialValueSet = FLUMEN_SETTER_DOC(
+constexpr const char* InitialValueSet = FLUMEN_PARAM_DOC(
     "Sets the field's first value; the server may move the minimum and maximum with it, and the getters then "
     "tell what it holds.",
     "value", "The value", "int");
 constexpr const char* FieldMinimumGet = FLUMEN_GETTER_DOC("Returns the field's smallest value.", "The value", "int");
-constexpr const char* FieldMinimumSet = FLUMEN_SETTER_DOC(
+constexpr const char* FieldMinimumSet = FLUMEN_PARAM_DOC(
     "Sets the field's smallest value; the server may move the other values with it, and the getters then tell "
     "what it holds.",
     "value", "The value", "int");
 constexpr const char* FieldMaximumGet = FLUMEN_GETTER_DOC("Returns the field's largest value.", "The value", "int");
-constexpr const char* FieldMaximumSet = FLUMEN_SETTER_DOC(
+constexpr const char* FieldMaximumSet = FLUMEN_PARAM_DOC(
     "Sets the field's largest value; the server may move the other values with it, and the getters then tell "
     "what it holds.",
     "value", "The value", "int");
 constexpr const char* FieldStepGet = FLUMEN_GETTER_DOC("Returns what is added to the field for each frame.",
                                                        "The step, negative to count down", "int");
-constexpr const char* FieldStepSet = FLUMEN_SETTER_DOC("Sets what is added to the field for each frame.", "step",
+constexpr const char* FieldStepSet = FLUMEN_PARAM_DOC("Sets what is added to the field for each frame.", "step",
                                                        "The step, negative to count down", "int");
 
 // Frame size modifiers
@@ -128,17 +126,17 @@ constexpr const char* SizeResultGet = FLUMEN_GETTER_DOC(
     "Returns the counts of the sizes sent; the first call makes them and fetches them.",
     "The snapshot, the same object on every call", "FrameSizeModifierResultSnapshot");
 constexpr const char* MinimumGet = FLUMEN_GETTER_DOC("Returns the smallest size.", "Bytes", "int");
-constexpr const char* MinimumSet = FLUMEN_SETTER_DOC("Sets the smallest size." FLUMEN_SIZES_RAISE, "size", "Bytes",
+constexpr const char* MinimumSet = FLUMEN_PARAM_DOC("Sets the smallest size." FLUMEN_SIZES_RAISE, "size", "Bytes",
                                                      "int");
 constexpr const char* MaximumGet = FLUMEN_GETTER_DOC("Returns the largest size.", "Bytes", "int");
-constexpr const char* MaximumSet = FLUMEN_SETTER_DOC("Sets the largest size." FLUMEN_SIZES_RAISE, "size", "Bytes",
+constexpr const char* MaximumSet = FLUMEN_PARAM_DOC("Sets the largest size." FLUMEN_SIZES_RAISE, "size", "Bytes",
                                                      "int");
 constexpr const char* StepGet = FLUMEN_GETTER_DOC("Returns by how much the size grows.", "Bytes", "int");
-constexpr const char* StepSet = FLUMEN_SETTER_DOC("Sets by how much the size grows." FLUMEN_SIZES_RAISE, "step",
+constexpr const char* StepSet = FLUMEN_PARAM_DOC("Sets by how much the size grows." FLUMEN_SIZES_RAISE, "step",
                                                   "Bytes", "int");
 constexpr const char* IterationGet = FLUMEN_GETTER_DOC("Returns how many frames go out at one size.",
                                                        "The number of frames", "int");
-constexpr const char* IterationSet = FLUMEN_SETTER_DOC(
+constexpr const char* IterationSet = FLUMEN_PARAM_DOC(
     "Sets how many frames go out at one size." FLUMEN_SIZES_RAISE, "iteration", "The number of frames", "int");
 constexpr const char* RandomStreamGet = FLUMEN_GETTER_DOC("Returns the stream of the modifier's frame.",
                                                           "The stream", "Stream");
@@ -200,28 +198,27 @@ constexpr const char* ModifierTimingDestroy = FLUMEN_ACTION_DOC(
     "Drops the stream's timing modifier; the server keeps the timing last sent.");
 
 // Stream modifiers
-constexpr const char* StreamSizeSet = FLUMEN_SETTER_DOC(
+constexpr const char* StreamSizeSet = FLUMEN_PARAM_DOC(
     "Sets the value and gives it to every frame of the stream; a failure leaves the value unchanged." FLUMEN_SIZES_RAISE
     "\n:raises ConfigError: when a step or iteration does not fit into 32 bits",
     "value", "Bytes or frames", "int");
 constexpr const char* StreamSizeGet = FLUMEN_GETTER_DOC("Returns the value given to the stream's frames.",
                                                         "Bytes or frames", "int");
-constexpr const char* ReCommitValues = FLUMEN_SETTER_DOC(
+constexpr const char* ReCommitValues = FLUMEN_PARAM_DOC(
     "Gives a frame the stream's values, such as one added after the last change.", "frame", "The frame", "Frame");
 constexpr const char* InterBurstGapGet = FLUMEN_GETTER_DOC("Returns the time from the end of one burst to the next.",
                                                            "Nanoseconds", "int");
-constexpr const char* InterBurstGapSet = FLUMEN_SETTER_DOC("Sets the time from the end of one burst to the next.",
+constexpr const char* InterBurstGapSet = FLUMEN_PARAM_DOC("Sets the time from the end of one burst to the next.",
                                                            "gap", "Nanoseconds", "int");
 constexpr const char* BurstSizeGet = FLUMEN_GETTER_DOC("Returns the number of frames in a burst.", "Frames", "int");
-constexpr const char* BurstSizeSet = FLUMEN_SETTER_DOC("Sets the number of frames in a burst.", "size", "Frames",
+constexpr const char* BurstSizeSet = FLUMEN_PARAM_DOC("Sets the number of frames in a burst.", "size", "Frames",
                                                        "int");
 constexpr const char* VarianceGet = FLUMEN_GETTER_DOC("Returns the variance of the gaps.", "The variance", "int");
-constexpr const char* VarianceSet = FLUMEN_SETTER_DOC("Sets the variance of the gaps.", "variance", "The variance",
+constexpr const char* VarianceSet = FLUMEN_PARAM_DOC("Sets the variance of the gaps.", "variance", "The variance",
                                                       "int");
 
 #undef FLUMEN_SIZES_RAISE
 #undef FLUMEN_DEPRECATED
-#undef FLUMEN_SETTER_DOC
 
 }  // namespace doc
 

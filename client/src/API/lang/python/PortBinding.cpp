@@ -1,6 +1,7 @@
 // The port and the per-port objects made so far (captures), with the lists of
 // ports and captures.
 #include "DocStrings.h"
+#include "PortListEntries.h"
 #include "TableOrder.h"
 #include "containers/ContainerDocs.h"
 #include "containers/ObjectList.h"
@@ -59,56 +60,50 @@ constexpr const char* TxStreamAdd = FLUMEN_GETTER_DOC(
     "Stream");
 constexpr const char* TxStreamGet = FLUMEN_GETTER_DOC("Returns the transmit streams of the port, in the order added.",
                                                       "The streams", "StreamList");
-constexpr const char* TxStreamRemove =
-    "\n\nRemoves a transmit stream from the port and destroys it.\n\n:param stream: The stream\n"
-    ":type stream: Stream\n\n\n";
+constexpr const char* TxStreamRemove = FLUMEN_PARAM_DOC(
+    "Removes a transmit stream from the port and destroys it.", "stream", "The stream", "Stream");
 constexpr const char* ProtocolHttpClientAdd = FLUMEN_GETTER_DOC(
     "Adds an HTTP client to the port: one request to an HTTP server, sent when started.", "The client", "HTTPClient");
 constexpr const char* ProtocolHttpClientGet = FLUMEN_GETTER_DOC("Returns the HTTP clients of the port, in the order added.",
                                                                 "The clients", "HTTPClientList");
-constexpr const char* ProtocolHttpClientRemove =
-    "\n\nRemoves an HTTP client from the port and destroys it.\n\n:param client: The client\n"
-    ":type client: HTTPClient\n\n\n";
+constexpr const char* ProtocolHttpClientRemove = FLUMEN_PARAM_DOC(
+    "Removes an HTTP client from the port and destroys it.", "client", "The client", "HTTPClient");
 constexpr const char* ProtocolHttpServerAdd = FLUMEN_GETTER_DOC(
     "Adds an HTTP server to the port; it listens once started.", "The server", "HTTPServer");
 constexpr const char* ProtocolHttpServerGet = FLUMEN_GETTER_DOC("Returns the HTTP servers of the port, in the order added.",
                                                                 "The servers", "HTTPServerList");
-constexpr const char* ProtocolHttpServerRemove =
-    "\n\nRemoves an HTTP server from the port and destroys it.\n\n:param server: The server\n"
-    ":type server: HTTPServer\n\n\n";
+constexpr const char* ProtocolHttpServerRemove = FLUMEN_PARAM_DOC(
+    "Removes an HTTP server from the port and destroys it.", "server", "The server", "HTTPServer");
 constexpr const char* ProtocolHttpMultiServerAdd = FLUMEN_GETTER_DOC(
     "Adds a multi-session HTTP server to the port; it listens once started.", "The server", "HTTPMultiServer");
 constexpr const char* ProtocolHttpMultiServerGet = FLUMEN_GETTER_DOC(
     "Returns the multi-session HTTP servers of the port, in the order added.", "The servers", "HTTPMultiServerList");
-constexpr const char* ProtocolHttpMultiServerRemove =
-    "\n\nRemoves a multi-session HTTP server from the port and destroys it.\n\n:param server: The server\n"
-    ":type server: HTTPMultiServer\n\n\n";
+constexpr const char* ProtocolHttpMultiServerRemove = FLUMEN_PARAM_DOC(
+    "Removes a multi-session HTTP server from the port and destroys it.", "server", "The server", "HTTPMultiServer");
 constexpr const char* ProtocolHttpMultiClientAdd = FLUMEN_GETTER_DOC(
     "Adds a multi-session HTTP client to the port: many concurrent requests to a multi-session HTTP server, "
     "sent when started.",
     "The client", "HTTPMultiClient");
 constexpr const char* ProtocolHttpMultiClientGet = FLUMEN_GETTER_DOC(
     "Returns the multi-session HTTP clients of the port, in the order added.", "The clients", "HTTPMultiClientList");
-constexpr const char* ProtocolHttpMultiClientRemove =
-    "\n\nRemoves a multi-session HTTP client from the port and destroys it.\n\n:param client: The client\n"
-    ":type client: HTTPMultiClient\n\n\n";
+constexpr const char* ProtocolHttpMultiClientRemove = FLUMEN_PARAM_DOC(
+    "Removes a multi-session HTTP client from the port and destroys it.", "client", "The client", "HTTPMultiClient");
 constexpr const char* TunnelTcpAdd = FLUMEN_GETTER_DOC(
     "Adds a tunnel that carries local TCP connections through the port; it listens once started.", "The tunnel",
     "TCPTunnel");
 constexpr const char* TunnelTcpGet = FLUMEN_GETTER_DOC("Returns the TCP tunnels of the port, in the order added.",
                                                        "The tunnels", "TCPTunnelList");
-constexpr const char* TunnelTcpRemove =
-    "\n\nRemoves a TCP tunnel from the port, closing its connections, and destroys it.\n\n:param tunnel: The "
-    "tunnel\n:type tunnel: TCPTunnel\n\n\n";
+constexpr const char* TunnelTcpRemove = FLUMEN_PARAM_DOC(
+    "Removes a TCP tunnel from the port, closing its connections, and destroys it.",
+    "tunnel", "The tunnel", "TCPTunnel");
 constexpr const char* ProtocolTelnetClientAdd = FLUMEN_RAISING_GETTER_DOC(
     "Adds a telnet client to the port.\n\n.. versionadded:: 2.2.0", "The client", "TelnetClient",
     "ConfigError: when the port has no layer 3");
 constexpr const char* ProtocolTelnetClientGet = FLUMEN_GETTER_DOC(
     "Returns the telnet clients of the port, in the order added.\n\n.. versionadded:: 2.2.0", "The clients",
     "TelnetClientList");
-constexpr const char* ProtocolTelnetClientRemove =
-    "\n\nRemoves a telnet client from the port and destroys it.\n\n:param client: The client\n"
-    ":type client: TelnetClient\n\n\n";
+constexpr const char* ProtocolTelnetClientRemove = FLUMEN_PARAM_DOC(
+    "Removes a telnet client from the port and destroys it.", "client", "The client", "TelnetClient");
 constexpr const char* RxCaptureBasicAdd = FLUMEN_GETTER_DOC(
     "Adds a capture of received frames to the port. Unlike the analysers, a capture does not run until it is "
     "started.\n\n.. versionadded:: 2.5.0",
@@ -116,8 +111,8 @@ constexpr const char* RxCaptureBasicAdd = FLUMEN_GETTER_DOC(
 constexpr const char* RxCaptureBasicGet = FLUMEN_GETTER_DOC(
     "Returns the captures of the port, in the order added.\n\n.. versionadded:: 2.5.0", "The captures",
     "CaptureRawPacketList");
-constexpr const char* RxCaptureBasicRemove =
-    "\n\nRemoves a capture from the port.\n\n:param capture: The capture\n:type capture: CaptureRawPacket\n\n\n";
+constexpr const char* RxCaptureBasicRemove = FLUMEN_PARAM_DOC(
+    "Removes a capture from the port.", "capture", "The capture", "CaptureRawPacket");
 
 constexpr const char* ResultGet = FLUMEN_GETTER_DOC(
     "Returns the port's counter snapshot; the first call makes it and fetches its first counters.",
@@ -153,9 +148,10 @@ constexpr const char* Layer25VlanAdd = FLUMEN_GETTER_DOC(
 constexpr const char* Layer25VlanGet = FLUMEN_GETTER_DOC(
     "Returns the VLAN tags of the port in the order added.\n\n.. versionadded:: 2.5.0", "The tags",
     "Layer25VlanList");
-constexpr const char* Layer25VlanRemove =
-    "\n\nPrivate. Removes the tag from the port's list and destroys its proxy. The server keeps the tag: "
-    "the port's frames stay tagged until the port is destroyed.\n\n:param tag: The tag\n:type tag: VLANTag\n\n\n";
+constexpr const char* Layer25VlanRemove = FLUMEN_PARAM_DOC(
+    "Private. Removes the tag from the port's list and destroys its proxy. The server keeps the tag: the "
+    "port's frames stay tagged until the port is destroyed.",
+    "tag", "The tag", "VLANTag");
 constexpr const char* Layer25PPPoEAdd = FLUMEN_GETTER_DOC(
     "Adds a PPPoE client to the port, with its PPP link; a port holds any number of clients.\n\n"
     ":raises ConfigError: when no layer 2 is set\n\n.. versionadded:: 2.5.0",
@@ -163,10 +159,11 @@ constexpr const char* Layer25PPPoEAdd = FLUMEN_GETTER_DOC(
 constexpr const char* Layer25PPPoEGet = FLUMEN_GETTER_DOC(
     "Returns the PPPoE clients of the port in the order created.\n\n.. versionadded:: 2.5.0", "The clients",
     "Layer25PPPoEList");
-constexpr const char* Layer25PPPoERemove =
-    "\n\nPrivate. Removes the client from the port's list and destroys its proxy with its PPP link and the "
-    "protocols under it. Nothing is sent: the server keeps the client and its session until the port is "
-    "destroyed, so call PPPoEClient.Terminate first.\n\n:param client: The client\n:type client: PPPoEClient\n\n\n";
+constexpr const char* Layer25PPPoERemove = FLUMEN_PARAM_DOC(
+    "Private. Removes the client from the port's list and destroys its proxy with its PPP link and the "
+    "protocols under it. Nothing is sent: the server keeps the client and its session until the port is destroyed, "
+    "so call PPPoEClient.Terminate first.",
+    "client", "The client", "PPPoEClient");
 #define FLUMEN_LAYER3_SET_DOC(family)                                                                             \
     FLUMEN_GETTER_DOC("Gives the port its " family " layer 3. The port holds one layer 3 of either family; a "    \
                       "dual-stack test uses two ports with the same layer 2 and layer 2.5 configuration.\n\n"       \
@@ -205,51 +202,20 @@ const BindingFile ports(TableOrder::Ports, [](Module& module) {
         .method<"FlumenPort_CapabilityIsSupported", &FlumenPort::CapabilityIsSupported>(doc::CapabilityIsSupported)
         .method<"FlumenPort_Layer2EthIISet", &FlumenPort::Layer2EthIISet>(doc::Layer2EthIISet)
         .method<"FlumenPort_Layer2EthIIGet", &FlumenPort::Layer2EthIIGet>(doc::Layer2EthIIGet)
-        .method<"FlumenPort_Layer25VlanAdd", &FlumenPort::Layer25VlanAdd>(doc::Layer25VlanAdd)
-        .method<"FlumenPort_Layer25VlanGet", &FlumenPort::Layer25VlanGet>(doc::Layer25VlanGet)
-        .method<"FlumenPort_Layer25VlanRemove", &FlumenPort::Layer25VlanRemove>(doc::Layer25VlanRemove)
-        .method<"FlumenPort_Layer25PPPoEAdd", &FlumenPort::Layer25PPPoEAdd>(doc::Layer25PPPoEAdd)
-        .method<"FlumenPort_Layer25PPPoEGet", &FlumenPort::Layer25PPPoEGet>(doc::Layer25PPPoEGet)
-        .method<"FlumenPort_Layer25PPPoERemove", &FlumenPort::Layer25PPPoERemove>(doc::Layer25PPPoERemove)
+        FLUMEN_PORT_LIST_ENTRIES(Layer25Vlan)
+        FLUMEN_PORT_LIST_ENTRIES(Layer25PPPoE)
         .method<"FlumenPort_Layer3IPv4Set", &FlumenPort::Layer3IPv4Set>(doc::Layer3IPv4Set)
         .method<"FlumenPort_Layer3IPv4Get", &FlumenPort::Layer3IPv4Get>(doc::Layer3IPv4Get)
         .method<"FlumenPort_Layer3IPv6Set", &FlumenPort::Layer3IPv6Set>(doc::Layer3IPv6Set)
         .method<"FlumenPort_Layer3IPv6Get", &FlumenPort::Layer3IPv6Get>(doc::Layer3IPv6Get)
-        .method<"FlumenPort_TxStreamAdd", &FlumenPort::TxStreamAdd>(doc::TxStreamAdd)
-        .method<"FlumenPort_TxStreamGet", &FlumenPort::TxStreamGet>(doc::TxStreamGet)
-        .method<"FlumenPort_TxStreamRemove", &FlumenPort::TxStreamRemove>(doc::TxStreamRemove)
-        .method<"FlumenPort_ProtocolHttpClientAdd", &FlumenPort::ProtocolHttpClientAdd>(doc::ProtocolHttpClientAdd)
-        .method<"FlumenPort_ProtocolHttpClientGet", &FlumenPort::ProtocolHttpClientGet>(doc::ProtocolHttpClientGet)
-        .method<"FlumenPort_ProtocolHttpClientRemove", &FlumenPort::ProtocolHttpClientRemove>(
-            doc::ProtocolHttpClientRemove)
-        .method<"FlumenPort_ProtocolHttpServerAdd", &FlumenPort::ProtocolHttpServerAdd>(doc::ProtocolHttpServerAdd)
-        .method<"FlumenPort_ProtocolHttpServerGet", &FlumenPort::ProtocolHttpServerGet>(doc::ProtocolHttpServerGet)
-        .method<"FlumenPort_ProtocolHttpServerRemove", &FlumenPort::ProtocolHttpServerRemove>(
-            doc::ProtocolHttpServerRemove)
-        .method<"FlumenPort_ProtocolHttpMultiServerAdd", &FlumenPort::ProtocolHttpMultiServerAdd>(
-            doc::ProtocolHttpMultiServerAdd)
-        .method<"FlumenPort_ProtocolHttpMultiServerGet", &FlumenPort::ProtocolHttpMultiServerGet>(
-            doc::ProtocolHttpMultiServerGet)
-        .method<"FlumenPort_ProtocolHttpMultiServerRemove", &FlumenPort::ProtocolHttpMultiServerRemove>(
-            doc::ProtocolHttpMultiServerRemove)
-        .method<"FlumenPort_ProtocolHttpMultiClientAdd", &FlumenPort::ProtocolHttpMultiClientAdd>(
-            doc::ProtocolHttpMultiClientAdd)
-        .method<"FlumenPort_ProtocolHttpMultiClientGet", &FlumenPort::ProtocolHttpMultiClientGet>(
-            doc::ProtocolHttpMultiClientGet)
-        .method<"FlumenPort_ProtocolHttpMultiClientRemove", &FlumenPort::ProtocolHttpMultiClientRemove>(
-            doc::ProtocolHttpMultiClientRemove)
-        .method<"FlumenPort_TunnelTcpAdd", &FlumenPort::TunnelTcpAdd>(doc::TunnelTcpAdd)
-        .method<"FlumenPort_TunnelTcpGet", &FlumenPort::TunnelTcpGet>(doc::TunnelTcpGet)
-        .method<"FlumenPort_TunnelTcpRemove", &FlumenPort::TunnelTcpRemove>(doc::TunnelTcpRemove)
-        .method<"FlumenPort_ProtocolTelnetClientAdd", &FlumenPort::ProtocolTelnetClientAdd>(
-            doc::ProtocolTelnetClientAdd)
-        .method<"FlumenPort_ProtocolTelnetClientGet", &FlumenPort::ProtocolTelnetClientGet>(
-            doc::ProtocolTelnetClientGet)
-        .method<"FlumenPort_ProtocolTelnetClientRemove", &FlumenPort::ProtocolTelnetClientRemove>(
-            doc::ProtocolTelnetClientRemove)
-        .method<"FlumenPort_RxCaptureBasicAdd", &FlumenPort::RxCaptureBasicAdd>(doc::RxCaptureBasicAdd)
-        .method<"FlumenPort_RxCaptureBasicGet", &FlumenPort::RxCaptureBasicGet>(doc::RxCaptureBasicGet)
-        .method<"FlumenPort_RxCaptureBasicRemove", &FlumenPort::RxCaptureBasicRemove>(doc::RxCaptureBasicRemove);
+        FLUMEN_PORT_LIST_ENTRIES(TxStream)
+        FLUMEN_PORT_LIST_ENTRIES(ProtocolHttpClient)
+        FLUMEN_PORT_LIST_ENTRIES(ProtocolHttpServer)
+        FLUMEN_PORT_LIST_ENTRIES(ProtocolHttpMultiServer)
+        FLUMEN_PORT_LIST_ENTRIES(ProtocolHttpMultiClient)
+        FLUMEN_PORT_LIST_ENTRIES(TunnelTcp)
+        FLUMEN_PORT_LIST_ENTRIES(ProtocolTelnetClient)
+        FLUMEN_PORT_LIST_ENTRIES(RxCaptureBasic);
 
     // Only made and removed so far: its own methods come with capture.
     module.cls<API::CaptureRawPacket, API::AbstractObject>("CaptureRawPacket");

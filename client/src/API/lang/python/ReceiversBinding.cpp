@@ -2,6 +2,7 @@
 // triggers and out-of-sequence analysers, the port's entries that make them,
 // and their lists. Python receives them borrowed: the port owns them.
 #include "DocStrings.h"
+#include "PortListEntries.h"
 #include "TableOrder.h"
 #include "containers/ContainerDocs.h"
 #include "containers/ObjectList.h"
@@ -36,9 +37,8 @@ constexpr const char* RxTriggerBasicAdd = FLUMEN_GETTER_DOC(
     "The trigger", "TriggerBasic");
 constexpr const char* RxTriggerBasicGet = FLUMEN_GETTER_DOC(
     "Returns the basic triggers of the port, in the order added." FLUMEN_SINCE_2_5, "The triggers", "TriggerBasicList");
-constexpr const char* RxTriggerBasicRemove =
-    "\n\nRemoves a basic trigger from the port and destroys it.\n\n:param trigger: The trigger\n"
-    ":type trigger: TriggerBasic\n\n\n";
+constexpr const char* RxTriggerBasicRemove = FLUMEN_PARAM_DOC(
+    "Removes a basic trigger from the port and destroys it.", "trigger", "The trigger", "TriggerBasic");
 constexpr const char* RxTriggerSizeDistributionAdd = FLUMEN_GETTER_DOC(
     "Adds a size-distribution trigger to the port, which counts the frames that pass its filter per frame "
     "size." FLUMEN_COUNTS_FROM_NOW FLUMEN_SINCE_2_5,
@@ -46,9 +46,9 @@ constexpr const char* RxTriggerSizeDistributionAdd = FLUMEN_GETTER_DOC(
 constexpr const char* RxTriggerSizeDistributionGet =
     FLUMEN_GETTER_DOC("Returns the size-distribution triggers of the port, in the order added." FLUMEN_SINCE_2_5,
                       "The triggers", "TriggerSizeDistributionList");
-constexpr const char* RxTriggerSizeDistributionRemove =
-    "\n\nRemoves a size-distribution trigger from the port and destroys it.\n\n:param trigger: The trigger\n"
-    ":type trigger: TriggerSizeDistribution\n\n\n";
+constexpr const char* RxTriggerSizeDistributionRemove = FLUMEN_PARAM_DOC(
+    "Removes a size-distribution trigger from the port and destroys it.",
+    "trigger", "The trigger", "TriggerSizeDistribution");
 constexpr const char* RxOutOfSequenceBasicAdd = FLUMEN_GETTER_DOC(
     "Adds an out-of-sequence analyser to the port, which reads the sequence-number tag of the frames that pass its "
     "filter." FLUMEN_COUNTS_FROM_NOW FLUMEN_SINCE_2_5,
@@ -56,9 +56,8 @@ constexpr const char* RxOutOfSequenceBasicAdd = FLUMEN_GETTER_DOC(
 constexpr const char* RxOutOfSequenceBasicGet =
     FLUMEN_GETTER_DOC("Returns the out-of-sequence analysers of the port, in the order added." FLUMEN_SINCE_2_5,
                       "The analysers", "OutOfSequenceList");
-constexpr const char* RxOutOfSequenceBasicRemove =
-    "\n\nRemoves an out-of-sequence analyser from the port and destroys it.\n\n:param trigger: The analyser\n"
-    ":type trigger: OutOfSequence\n\n\n";
+constexpr const char* RxOutOfSequenceBasicRemove = FLUMEN_PARAM_DOC(
+    "Removes an out-of-sequence analyser from the port and destroys it.", "trigger", "The analyser", "OutOfSequence");
 
 constexpr const char* FilterSetClearing =
     "\n\nSets the filter that selects the frames counted, and clears the results.\n\n:param filter: The filter; "
@@ -99,21 +98,9 @@ const BindingFile receivers(TableOrder::Receivers, [](Module& module) {
     module.cls<API::Trigger, API::Rx>("Trigger");
 
     module.more<FlumenPort>()
-        .method<"FlumenPort_RxTriggerBasicAdd", &FlumenPort::RxTriggerBasicAdd>(doc::RxTriggerBasicAdd)
-        .method<"FlumenPort_RxTriggerBasicGet", &FlumenPort::RxTriggerBasicGet>(doc::RxTriggerBasicGet)
-        .method<"FlumenPort_RxTriggerBasicRemove", &FlumenPort::RxTriggerBasicRemove>(doc::RxTriggerBasicRemove)
-        .method<"FlumenPort_RxTriggerSizeDistributionAdd", &FlumenPort::RxTriggerSizeDistributionAdd>(
-            doc::RxTriggerSizeDistributionAdd)
-        .method<"FlumenPort_RxTriggerSizeDistributionGet", &FlumenPort::RxTriggerSizeDistributionGet>(
-            doc::RxTriggerSizeDistributionGet)
-        .method<"FlumenPort_RxTriggerSizeDistributionRemove", &FlumenPort::RxTriggerSizeDistributionRemove>(
-            doc::RxTriggerSizeDistributionRemove)
-        .method<"FlumenPort_RxOutOfSequenceBasicAdd", &FlumenPort::RxOutOfSequenceBasicAdd>(
-            doc::RxOutOfSequenceBasicAdd)
-        .method<"FlumenPort_RxOutOfSequenceBasicGet", &FlumenPort::RxOutOfSequenceBasicGet>(
-            doc::RxOutOfSequenceBasicGet)
-        .method<"FlumenPort_RxOutOfSequenceBasicRemove", &FlumenPort::RxOutOfSequenceBasicRemove>(
-            doc::RxOutOfSequenceBasicRemove);
+        FLUMEN_PORT_LIST_ENTRIES(RxTriggerBasic)
+        FLUMEN_PORT_LIST_ENTRIES(RxTriggerSizeDistribution)
+        FLUMEN_PORT_LIST_ENTRIES(RxOutOfSequenceBasic);
 
     module.cls<TriggerBasic, API::Trigger>("TriggerBasic")
         .method<"TriggerBasic_ResultGet", &TriggerBasic::ResultGet>(doc::ResultGet)

@@ -25,24 +25,22 @@ namespace doc {
 
 #define FLUMEN_ADDED(version) "\n\n.. versionadded:: " version
 #define FLUMEN_PRIVATE "\n\n:meta private:"
-#define FLUMEN_SETTER_DOC(description, name, meaning, type) \
-    "\n\n" description "\n\n:param " name ": " meaning "\n:type " name ": " type "\n\n\n"
 
 // Stream
 constexpr const char* NumberOfFramesGet = FLUMEN_GETTER_DOC(
     "Returns the number of frames the stream sends in all; 100 for a new stream.", "The number of frames", "int");
-constexpr const char* NumberOfFramesSet = FLUMEN_SETTER_DOC(
+constexpr const char* NumberOfFramesSet = FLUMEN_PARAM_DOC(
     "Sets the number of frames the stream sends in all.\n\n:raises ConfigError: when the server refuses it",
     "frames", "The number of frames", "int");
 constexpr const char* InterFrameGapGet = FLUMEN_GETTER_DOC(
     "Returns the time between the starts of two frames; 10 ms for a new stream.", "Nanoseconds", "int");
-constexpr const char* InterFrameGapSet = FLUMEN_SETTER_DOC(
+constexpr const char* InterFrameGapSet = FLUMEN_PARAM_DOC(
     "Sets the time between the starts of two frames.\n\n:raises ConfigError: when the server refuses it", "gap",
     "Nanoseconds", "int");
 constexpr const char* InitialTimeToWaitGet = FLUMEN_GETTER_DOC(
     "Returns the time between the start of the stream and its first frame; 0 for a new stream.", "Nanoseconds",
     "int");
-constexpr const char* InitialTimeToWaitSet = FLUMEN_SETTER_DOC(
+constexpr const char* InitialTimeToWaitSet = FLUMEN_PARAM_DOC(
     "Sets the time between the start of the stream and its first frame.\n\n"
     ":raises ConfigError: when the server refuses it",
     "wait", "Nanoseconds", "int");
@@ -70,12 +68,12 @@ constexpr const char* FrameAdd = FLUMEN_GETTER_DOC("Adds a frame of 60 zero byte
                                                    "The frame", "Frame");
 constexpr const char* FrameGet = FLUMEN_GETTER_DOC("Returns the stream's frames in the order they were added.",
                                                    "A copy of the list", "FrameList");
-constexpr const char* FrameDestroy = FLUMEN_SETTER_DOC(
+constexpr const char* FrameDestroy = FLUMEN_PARAM_DOC(
     "Removes a frame from the stream and destroys it; a frame of another stream is left alone.", "frame",
     "The frame", "Frame");
 
 // Frame
-constexpr const char* BytesSet = FLUMEN_SETTER_DOC(
+constexpr const char* BytesSet = FLUMEN_PARAM_DOC(
     "Sets the frame's bytes, without the frame check sequence.\n\n"
     ":raises ConfigError: when the text is no hex text or the server refuses the bytes\n\n"
     "Example\n\n.. code-block:: python\n\n   frame.BytesSet('ff ff ff ff ff ff 02 00 00 00 00 01 08 00')",
@@ -83,7 +81,7 @@ constexpr const char* BytesSet = FLUMEN_SETTER_DOC(
 constexpr const char* BytesGet = FLUMEN_GETTER_DOC("Returns the frame's bytes.",
                                                    "Two lower-case hex digits per byte", "str");
 #define FLUMEN_SWITCH_SET_DOC(what) \
-    FLUMEN_SETTER_DOC("Lets the server compute the " what " of the frame.", "enable", "On or off", "bool")
+    FLUMEN_PARAM_DOC("Lets the server compute the " what " of the frame.", "enable", "On or off", "bool")
 #define FLUMEN_SWITCH_GET_DOC(what) \
     FLUMEN_GETTER_DOC("Tells whether the server computes the " what " of the frame.", "On or off", "bool")
 constexpr const char* L3AutoChecksumEnable = FLUMEN_SWITCH_SET_DOC("layer 3 checksum");
@@ -155,7 +153,6 @@ constexpr const char* ConvertRuntimeTransmitErrorSource = FLUMEN_GETTER_DOC(
     "Returns the name of a transmit error source (StreamRuntimeStatus_transmit_error_source_...).", "The name",
     "str");
 
-#undef FLUMEN_SETTER_DOC
 #undef FLUMEN_PRIVATE
 #undef FLUMEN_ADDED
 

@@ -24,8 +24,6 @@ using Int32 = Texts<"", "int32_t">;
 
 namespace doc {
 
-#define FLUMEN_SETTER_DOC(description, meaning, type) \
-    "\n\n" description "\n\n:param value: " meaning "\n:type value: " type "\n\n\n"
 
 // Session information
 constexpr const char* ConnectionStateGet = FLUMEN_GETTER_DOC(
@@ -91,7 +89,6 @@ constexpr const char* TelnetClose = FLUMEN_ACTION_DOC("Closes the session (witho
 constexpr const char* TelnetConnectionStateGet = FLUMEN_GETTER_DOC(
     "Returns the state of the session's connection.", "One of the TCPConnectionState_ constants", "int");
 
-#undef FLUMEN_SETTER_DOC
 
 }  // namespace doc
 

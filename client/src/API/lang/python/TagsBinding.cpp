@@ -20,8 +20,6 @@ using namespace PythonBinding;
 
 namespace doc {
 
-#define FLUMEN_SETTER_DOC(description, name, meaning, type) \
-    "\n\n" description "\n\n:param " name ": " meaning "\n:type " name ": " type "\n\n\n"
 #define FLUMEN_ADDED(version) "\n\n.. versionadded:: " version
 
 constexpr const char* FormatTypeGet = FLUMEN_GETTER_DOC("Returns the type of tag the format is for.",
@@ -56,29 +54,29 @@ constexpr const char* TagMetricsGet = FLUMEN_GETTER_DOC(
 constexpr const char* PositionGet = FLUMEN_GETTER_DOC(
     "Returns the tag's position, asking the server each time.", "Bytes counted back from the end of the frame",
     "int");
-constexpr const char* PositionSet = FLUMEN_SETTER_DOC("Sets the tag's position.", "position",
+constexpr const char* PositionSet = FLUMEN_PARAM_DOC("Sets the tag's position.", "position",
                                                       "Bytes counted back from the end of the frame", "int");
 constexpr const char* FormatDestroy = FLUMEN_ACTION_DOC(
     "Drops the format object the tag kept; an earlier reference to it must not be used any more.");
 constexpr const char* MetricsDestroy = FLUMEN_ACTION_DOC(
     "Drops the metrics object the tag kept; an earlier reference to it must not be used any more.");
-constexpr const char* RxFormatSet = FLUMEN_SETTER_DOC(
+constexpr const char* RxFormatSet = FLUMEN_PARAM_DOC(
     "Makes the receiver read the tag in this format; sends nothing when it reads it so already.\n\n"
     ":raises ConfigError: when the format is for the other type of tag",
     "format", "A format, such as one of a transmit tag", "FrameTagFormat");
-constexpr const char* RxFormatSetFromString = FLUMEN_SETTER_DOC(
+constexpr const char* RxFormatSetFromString = FLUMEN_PARAM_DOC(
     "Makes the receiver read the tag in the named format.\n\n"
     ":raises ConfigError: when the text names no format of the receiver's type of tag",
     "text", "A format name, such as 'SequenceNumber-0_CRC' (any letter case)", "str");
 constexpr const char* RxFormatDefaultSet = FLUMEN_ACTION_DOC("Gives the receiver the server's default format.");
-constexpr const char* RxMetricsSet = FLUMEN_SETTER_DOC("Makes the receiver read the tag with these metrics.",
+constexpr const char* RxMetricsSet = FLUMEN_PARAM_DOC("Makes the receiver read the tag with these metrics.",
                                                        "metrics", "Metrics, such as those of a transmit tag",
                                                        "FrameTagMetrics");
 constexpr const char* RxMetricsDefaultSet = FLUMEN_ACTION_DOC("Gives the receiver the server's default metrics.");
 constexpr const char* RxPositionDefaultSet = FLUMEN_ACTION_DOC(
     "Gives the receiver the server's default position.");
 
-constexpr const char* FilterSet = FLUMEN_SETTER_DOC("Sets the filter that selects the frames the receiver reads.",
+constexpr const char* FilterSet = FLUMEN_PARAM_DOC("Sets the filter that selects the frames the receiver reads.",
                                                     "filter", "The filter; empty for all frames", "str");
 constexpr const char* FilterGet = FLUMEN_GETTER_DOC("Returns the receiver's filter.", "The filter", "str");
 constexpr const char* FrameTagGet = FLUMEN_GETTER_DOC("Returns the tag the receiver reads." FLUMEN_ADDED("1.8.18"),
@@ -88,7 +86,6 @@ constexpr const char* FrameTagDefaultSet = FLUMEN_ACTION_DOC(
     "Gives the receiver the server's default format, metrics and position of its tag.");
 
 #undef FLUMEN_ADDED
-#undef FLUMEN_SETTER_DOC
 
 }  // namespace doc
 
