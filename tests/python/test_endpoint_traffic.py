@@ -386,7 +386,7 @@ def test_payload_texts(rallyhub, stream, flumen):
     assert frame.PayloadGet() == ""
     with pytest.raises(flumen.ConfigError, match="Only one frame per stream is supported on a mobile device"):
         stream.FrameAdd()
-    assert frame.StreamGet().DescriptionGet() == stream.DescriptionGet()
+    assert frame.StreamGet().this == stream.this  # its own stream, not a copy
     tag = frame.FrameTagTimeGet()
     assert isinstance(tag, flumen.FrameTagTx)
     assert not tag.IsEnabled()
