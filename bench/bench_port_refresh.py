@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
-"""Refreshing 1,000 results of each kind (port snapshots, basic trigger
-snapshots and histories, out-of-sequence snapshots): one batched
-ResultsRefresh beside 1,000 single Refresh calls, against flumen-simserver in
-the same run.
+"""Refreshing 1,000 results of each kind (port, stream, basic trigger,
+out-of-sequence and basic latency snapshots, basic trigger histories): one
+batched ResultsRefresh beside 1,000 single Refresh calls, against
+flumen-simserver in the same run.
 
     python3 bench/bench_port_refresh.py [BUILD_DIR] [COUNT]
 
 BUILD_DIR (default: $FLUMEN_BUILD_DIR or build) must hold the build-tree
 package and flumen-simserver. Each way runs five times; the best time counts.
+For the batched refresh it prints the cost per result, stand-in included (the
+goal is at most 3 us per port snapshot with COUNT 10000), and how much of it
+the stand-in's CPU time takes.
 """
 import os
 import pathlib
@@ -16,6 +19,12 @@ import time
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 INTERFACES = ["trunk-1-1", "trunk-1-2", "trunk-1-3", "trunk-1-4", "nontrunk-1", "nontrunk-2"]
+
+
+def cpu_seconds(pid):
+    """User and system CPU time of a process so far (Linux /proc)."""
+    fields = pathlib.Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 def best_of(runs, action):
@@ -44,9 +53,11 @@ def main():
         triggers = [port.RxTriggerBasicAdd() for port in ports]
         kinds = [
             ("port snapshots", [port.ResultGet() for port in ports]),
+            ("stream snapshots", [port.TxStreamAdd().ResultGet() for port in ports]),
             ("trigger snapshots", [trigger.ResultGet() for trigger in triggers]),
             ("trigger histories", [trigger.ResultHistoryGet() for trigger in triggers]),
             ("out-of-sequence snapshots", [port.RxOutOfSequenceBasicAdd().ResultGet() for port in ports]),
+            ("latency snapshots", [port.RxLatencyBasicAdd().ResultGet() for port in ports]),
         ]
         for name, results in kinds:
             batch = flumen.AbstractRefreshableResultList()
@@ -62,12 +73,16 @@ def main():
 
             batched()
             single()
-            timings.append((name, best_of(5, batched), best_of(5, single)))
+            stand_in_before = cpu_seconds(sim.process.pid)
+            batched_time = best_of(5, batched)
+            stand_in_share = (cpu_seconds(sim.process.pid) - stand_in_before) / 5
+            timings.append((name, batched_time, best_of(5, single), stand_in_share))
         fm.ServerRemoveAll()
 
-    for name, batched_time, single_time in timings:
+    for name, batched_time, single_time, stand_in in timings:
         print(f"{count} {name}:")
-        print(f"  one ResultsRefresh: {batched_time * 1e3:8.2f} ms")
+        print(f"  one ResultsRefresh: {batched_time * 1e3:8.2f} ms, {batched_time / count * 1e6:6.2f} us per result, "
+              f"of which the stand-in about {stand_in / count * 1e6:6.2f} us (its CPU time, 10 ms grain)")
         print(f"  single Refresh:     {single_time * 1e3:8.2f} ms")
         print(f"  single / batched:   {single_time / batched_time:8.2f}")
 
