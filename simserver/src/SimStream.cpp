@@ -94,10 +94,14 @@ FrameCounts SimTransmitter::sent(const SimStream& stream) const {
     return sim_.traffic().sent(stream.getRemoteId(), stream.countedAfter, sim_.clock().now());
 }
 
+// From the port's own children: a look through every object of the server
+// would make ending many ports cost the square of their number.
 std::vector<SimStream*> SimTransmitter::streamsOf(const RemoteId& port) const {
     std::vector<SimStream*> streams;
-    for (SimStream* stream : sim_.objects().all<SimStream>())
-        if (stream->port == port) streams.push_back(stream);
+    const SimPort* owner = sim_.objects().find<SimPort>(port);
+    if (!owner) return streams;
+    for (const RemoteId& child : owner->children)
+        if (SimStream* stream = sim_.objects().find<SimStream>(child)) streams.push_back(stream);
     return streams;
 }
 
