@@ -40,6 +40,19 @@ void AskHook(const WaitHook& hook, const Abandon& abandon) {
     throw CallInterrupted();
 }
 
+// A reply over loopback comes within microseconds: looking for it a little
+// while before sleeping saves the sleep and the wake-up. Bounded, so that a
+// slow call sleeps and an idle client burns nothing.
+constexpr auto kReplySpin = std::chrono::microseconds(50);
+
+bool ArrivesSoon(const std::future<std::string>& reply) {
+    const auto until = std::chrono::steady_clock::now() + kReplySpin;
+    do {
+        if (reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready) return true;
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+}
+
 // An empty future has nothing to wait for: the standard error, not a hang.
 void RequireState(const std::future<std::string>& reply) {
     if (!reply.valid()) throw std::future_error(std::future_errc::no_state);
@@ -56,6 +69,7 @@ WaitHook SetWaitHook(WaitHook hook) {
 
 void WaitForReply(const std::future<std::string>& reply, const Abandon& abandon) {
     RequireState(reply);
+    if (ArrivesSoon(reply)) return;
     const auto hook = CurrentHook();
     if (!hook) {
         reply.wait();
