@@ -1,6 +1,7 @@
-// Reading bodies: the decoder accepts what the protobuf runtime's full parse
-// of PbMessage accepts and builds the same tree, and what it allocates stays a
-// small multiple of the body, whatever the body holds.
+// Bodies against the protobuf runtime: the encoder writes the bytes that the
+// runtime writes for the same message; the decoder accepts what the runtime's
+// full parse of PbMessage accepts and builds the same tree, and what it
+// allocates stays a small multiple of the body, whatever the body holds.
 #include <gtest/gtest.h>
 
 #include <google/protobuf/io/coded_stream.h>
@@ -37,6 +38,34 @@ RecursiveAttribute TreeOf(const PbMessage& message) {
         case PbMessage::STRING: return Copy<std::string>(message.stringvalue());
     }
     throw std::logic_error("no such type");
+}
+
+void FillMessage(const RecursiveAttribute& tree, PbMessage& message) {
+    message.set_type(static_cast<PbMessage::Type>(tree.kind()));
+    switch (tree.kind()) {
+        case RecursiveAttribute::Kind::LIST:
+            for (const auto& child : tree.elements<RecursiveAttribute>()) FillMessage(child, *message.add_list());
+            break;
+        case RecursiveAttribute::Kind::INT32:
+            for (auto v : tree.elements<std::int32_t>()) message.add_int32value(v);
+            break;
+        case RecursiveAttribute::Kind::INT64:
+            for (auto v : tree.elements<std::int64_t>()) message.add_int64value(v);
+            break;
+        case RecursiveAttribute::Kind::DOUBLE:
+            for (auto v : tree.elements<double>()) message.add_doublevalue(v);
+            break;
+        case RecursiveAttribute::Kind::STRING:
+            for (const auto& v : tree.elements<std::string>()) message.add_stringvalue(v);
+            break;
+    }
+}
+
+// The body of the tree as the protobuf runtime writes it.
+std::string WrittenByProtobuf(const RecursiveAttribute& tree) {
+    PbMessage message;
+    FillMessage(tree, message);
+    return message.SerializeAsString();
 }
 
 // The body of the tree, as the protobuf runtime reads the bytes: the
@@ -214,6 +243,35 @@ std::string Child(const std::string& message) {
 }
 
 }  // namespace
+
+TEST(BodyEncoder, WritesWhatTheProtobufRuntimeWrites) {
+    // Runs of 127, 128 and 16384 bytes and more: the widths of a length prefix.
+    RecursiveAttribute::Children many(3000, RecursiveAttribute(RecursiveAttribute::Int64List{-1, 1LL << 40}));
+    const struct {
+        const char* name;
+        RecursiveAttribute tree;
+    } shapes[] = {
+        {"text of 125 bytes", RecursiveAttribute(RecursiveAttribute::StringList{std::string(125, 'a')})},
+        {"text of 128 bytes", RecursiveAttribute(RecursiveAttribute::StringList{std::string(128, 'a')})},
+        {"text of 20000 bytes in a list", RecursiveAttribute(RecursiveAttribute::Children{RecursiveAttribute(
+                                              RecursiveAttribute::StringList{"", std::string(20000, 'b')})})},
+        {"packed run of 130 bytes", RecursiveAttribute(RecursiveAttribute::Int32List(13, -1))},
+        {"doubles of 16 bytes and 16384", RecursiveAttribute(RecursiveAttribute::Children{
+                                              RecursiveAttribute(RecursiveAttribute::DoubleList{0.5, -0.0}),
+                                              RecursiveAttribute(RecursiveAttribute::DoubleList(2048, 1e300))})},
+        {"3000 children, nested twice", RecursiveAttribute(RecursiveAttribute::Children{
+                                            RecursiveAttribute(RecursiveAttribute::Children{RecursiveAttribute(many)})})},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        EXPECT_EQ(Serialize(shape.tree), WrittenByProtobuf(shape.tree));
+    }
+    Rng rng(33);
+    for (int i = 0; i < 20000; ++i) {
+        const RecursiveAttribute tree = RandomTree(rng, 4);
+        ASSERT_EQ(ToHex(Serialize(tree)), ToHex(WrittenByProtobuf(tree))) << tree;
+    }
+}
 
 TEST(BodyDecoder, ReadsWhatTheProtobufRuntimeReads) {
     Rng rng(34);
