@@ -1,4 +1,5 @@
-// Packing typed values into value trees and reading them back.
+// Packing typed values into value trees, writing them straight into bodies,
+// and reading them back.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -6,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -15,6 +17,7 @@
 
 #include "Pack.h"
 #include "RemoteId.h"
+#include "Serialization.h"
 #include "WireTestSupport.h"
 
 using namespace Corvane::RPC;
@@ -56,17 +59,20 @@ struct WithTuple {
     }
 };
 
-// One row: how a value packs, and that the tree reads back into an equal value.
+// One row: how a value packs, that its body written without the tree is the
+// tree's body, and that the tree reads back into an equal value.
 struct PackCase {
     std::string name;
     std::function<RecursiveAttribute()> pack;
+    std::function<std::string()> write;
     RecursiveAttribute expected;
     std::function<void(const RecursiveAttribute&)> expectReadsBack;
 };
 
 template <class T>
 PackCase Row(std::string name, T value, RecursiveAttribute expected) {
-    return {std::move(name), [value] { return Pack(value); }, std::move(expected), [value](const RecursiveAttribute& tree) {
+    return {std::move(name), [value] { return Pack(value); }, [value] { return EncodeValue(value); }, std::move(expected),
+            [value](const RecursiveAttribute& tree) {
                 T back{};
                 Unpack(tree, back);
                 EXPECT_TRUE(back == value);
@@ -128,11 +134,20 @@ TEST(Pack, EveryValueKindPacksAndReadsBack) {
         Row("identifier", RemoteId(42), I64({42})),
         Row("call arguments", std::make_tuple(RemoteId("p1"), true), List({Str({"p1"}), I32({1})})),
         Row("identifier list", std::vector<RemoteId>{RemoteId(1), RemoteId(2)}, I64({1, 2})),
+        Row("present optional", std::optional<int>(3), I32({3})),
+        Row("empty optional", std::optional<Point>(), List({})),
+        Row("map", std::map<int, std::string>{{1, "a"}, {2, "b"}}, List({I32({1, 2}), Str({"a", "b"})})),
+        Row("value tree", List({I32({1}), Str({})}), List({I32({1}), Str({})})),
+        Row("long text", std::string(300, 't'), Str({std::string(300, 't')})),
+        Row("records of long lists", std::vector<Record>(40, Record{1, "r", std::vector<double>(20, 0.25), {3, -4}}),
+            RecursiveAttribute(RecursiveAttribute::Children(
+                40, List({I32({1}), Str({"r"}), RecursiveAttribute(std::vector<double>(20, 0.25)), List({I32({3}), I64({-4})})})))),
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const RecursiveAttribute tree = c.pack();
         EXPECT_EQ(tree, c.expected);
+        EXPECT_EQ(ToHex(c.write()), ToHex(Serialize(c.expected)));
         c.expectReadsBack(tree);
     }
 }

@@ -8,7 +8,9 @@
 #include "Corvane/Communication/FrameTypes.h"
 #include "Corvane/Communication/MalformedReply.h"
 #include "Corvane/Communication/StaticMap.h"
+#include "Corvane/Communication/TriggerTypes.h"
 #include "Pack.h"
+#include "Serialization.h"
 
 using namespace Corvane::Communication;
 using Corvane::RPC::RecursiveAttribute;
@@ -154,6 +156,20 @@ TEST(CounterMapWire, LongAndLongLongValuesReadAlike) {
     EXPECT_EQ(a.valueAt(1), 1LL << 40);
     EXPECT_EQ(b.valueAt(1), 1L << 40);
     EXPECT_EQ(Corvane::RPC::Pack(a), Corvane::RPC::Pack(b));
+}
+
+// Counter maps written into a body without their tree: the tree's body.
+TEST(CounterMapWire, WrittenBodiesAreThoseOfTheTrees) {
+    FastMap<std::int32_t, long long> fast;
+    StaticMap<Trigger::CounterId, long, 16> typed;
+    for (std::int32_t id = 100; id < 116; ++id) {
+        fast[id] = -id * (1LL << 40);
+        typed[static_cast<Trigger::CounterId>(id)] = id;
+    }
+    const Map16 empty;
+    EXPECT_EQ(Corvane::RPC::EncodeValue(fast), Corvane::RPC::Serialize(Corvane::RPC::Pack(fast)));
+    EXPECT_EQ(Corvane::RPC::EncodeValue(typed), Corvane::RPC::Serialize(Corvane::RPC::Pack(typed)));
+    EXPECT_EQ(Corvane::RPC::EncodeValue(empty), Corvane::RPC::Serialize(Corvane::RPC::Pack(empty)));
 }
 
 TEST(FastMap, IteratesInArrivalOrder) {

@@ -14,12 +14,15 @@
 #include "Corvane/Communication/StreamTypes.h"
 #include "Corvane/Communication/TriggerTypes.h"
 #include "Pack.h"
+#include "Serialization.h"
 #include "TreeBuilders.h"
 
 namespace C = Corvane::Communication;
+using Corvane::RPC::EncodeValue;
 using Corvane::RPC::Pack;
 using Corvane::RPC::RecursiveAttribute;
 using Corvane::RPC::RemoteId;
+using Corvane::RPC::Serialize;
 using Corvane::RPC::Unpack;
 
 namespace {
@@ -77,6 +80,7 @@ TEST(SnapshotRecord, RoundTripsWithTypedCounters) {
     counters[C::Trigger::CounterId::IntervalDuration] = 1000000000;
     const C::Trigger::Result sent(123456789012345, counters);
     EXPECT_EQ(Pack(sent), List({I64(123456789012345), Map({100, 170}, {10, 1000000000})}));
+    EXPECT_EQ(EncodeValue(sent), Serialize(Pack(sent)));
     C::Trigger::Result read;
     Unpack(Pack(sent), read);
     EXPECT_EQ(read, sent);

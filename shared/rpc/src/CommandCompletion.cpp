@@ -3,6 +3,8 @@
 #include <atomic>
 #include <utility>
 
+#include "Serialization.h"
+
 namespace Corvane::RPC {
 
 struct CommandCompletion::State {
@@ -33,6 +35,12 @@ void CommandCompletion::reply(RecursiveAttribute value) const {
     if (claim()) state_->sink->value(std::move(value));
 }
 
+void CommandCompletion::replyEncoded(std::string valueBody) const {
+    if (claim()) state_->sink->encoded(std::move(valueBody));
+}
+
+void CommandCompletion::Sink::encoded(std::string valueBody) { value(Deserialize(valueBody)); }
+
 void CommandCompletion::fail(std::exception_ptr error) const {
     if (claim()) state_->sink->error(std::move(error));
 }
@@ -51,6 +59,9 @@ public:
 
     void value(RecursiveAttribute value) override {
         scheduler_([target = target_, value = std::move(value)] { target.reply(value); });
+    }
+    void encoded(std::string valueBody) override {
+        scheduler_([target = target_, body = std::move(valueBody)] { target.replyEncoded(body); });
     }
     void error(std::exception_ptr error) override {
         scheduler_([target = target_, error = std::move(error)] { target.fail(error); });

@@ -11,6 +11,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <string>
 
 #include "RecursiveAttribute.h"
 
@@ -24,6 +25,10 @@ public:
         virtual ~Sink() = default;
         // Result code 100 with the value.
         virtual void value(RecursiveAttribute value) = 0;
+        // Result code 100 with the value whose body (EncodeValue) is given:
+        // a reply written without building its tree. By default the body is
+        // read back into the tree and given to value().
+        virtual void encoded(std::string valueBody);
         // The error reply: the server's exception mapper decides what is sent.
         virtual void error(std::exception_ptr error) = 0;
         // The whole reply body as given, for replies the protocol's two codes
@@ -40,6 +45,8 @@ public:
     // A future holding the result value, or an exception for the error reply.
     void operator()(std::future<RecursiveAttribute> result) const;
     void reply(RecursiveAttribute value) const;
+    // Replies with the value whose body is `valueBody`, as reply(value) would.
+    void replyEncoded(std::string valueBody) const;
     void fail(std::exception_ptr error) const;
     void replyRaw(RecursiveAttribute reply) const;
 

@@ -2,6 +2,7 @@
 //
 //   Pack(value)          -> RecursiveAttribute
 //   Unpack(tree, target) -> writes into target
+//   Write(writer, value) -> the body bytes of Pack(value), without the tree
 //
 // The rules are chosen by the value's type through Codec<T>; a type with its
 // own wire form (an identifier, an address) specialises Codec. A record is a
@@ -10,7 +11,8 @@
 //   template <class S> static auto fields(S& s) { return std::tie(s.a, s.b); }
 //
 // and travels as a LIST of its fields; reading one tolerates missing trailing
-// fields, which keep their previous values.
+// fields, which keep their previous values. A codec may also `write` a value
+// straight into a WireWriter; one that does not is written through its tree.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "BodyEncoder.h"
 #include "RecursiveAttribute.h"
 
 namespace Corvane::RPC {
@@ -54,6 +57,23 @@ void Unpack(const RecursiveAttribute& tree, T& target) {
     Codec<T>::unpack(tree, target);
 }
 
+// Writes the node of Pack(value).
+template <class T>
+void Write(WireWriter& writer, const T& value) {
+    if constexpr (requires { Codec<T>::write(writer, value); })
+        Codec<T>::write(writer, value);
+    else
+        writer.tree(Codec<T>::pack(value));
+}
+
+// The body of Pack(value), as Serialize would write it.
+template <class T>
+std::string EncodeValue(const T& value) {
+    WireWriter writer;
+    Write(writer, value);
+    return writer.take();
+}
+
 namespace Detail {
 
 template <class T>
@@ -75,6 +95,30 @@ struct IsByteType : std::bool_constant<std::is_same_v<T, std::uint8_t> || std::i
 template <class Tuple, std::size_t... I>
 void PackHelper(RecursiveAttribute::Children& children, const Tuple& tuple, std::index_sequence<I...>) {
     (children.push_back(Pack(std::get<I>(tuple))), ...);
+}
+
+// Writes a LIST of the given values.
+template <class... Values>
+void WriteList(WireWriter& writer, const Values&... values) {
+    writer.list([&] { (writer.item([&] { Write(writer, values); }), ...); });
+}
+
+// Writes a node of `count` numbers stored as S (int32, int64 or double),
+// element i being `element(i)`.
+template <class S, class Element>
+void WriteNumbers(WireWriter& writer, std::size_t count, Element&& element) {
+    if constexpr (std::is_same_v<S, double>)
+        writer.doubles(count, element);
+    else if constexpr (std::is_same_v<S, std::int32_t>)
+        writer.int32s(count, element);
+    else
+        writer.int64s(count, element);
+}
+
+// Writes the one-element node of a number.
+template <class T>
+void WriteScalar(WireWriter& writer, T value) {
+    WriteNumbers<ElementStorage<T>>(writer, 1, [&](std::size_t) { return value; });
 }
 
 template <class Tuple>
@@ -137,6 +181,7 @@ template <>
 struct Codec<bool> {
     static RecursiveAttribute pack(bool v) { return RecursiveAttribute(RecursiveAttribute::Int32List{v ? 1 : 0}); }
     static void unpack(const RecursiveAttribute& t, bool& v) { v = t.get_by_index<std::int32_t>(0) != 0; }
+    static void write(WireWriter& w, bool v) { Detail::WriteScalar<std::int32_t>(w, v ? 1 : 0); }
 };
 
 // Integers, enumerations and doubles: a one-element node of their storage kind.
@@ -146,18 +191,24 @@ struct Codec<T, std::enable_if_t<(std::is_arithmetic_v<T> && !std::is_same_v<T, 
     using S = Detail::ElementStorage<T>;
     static RecursiveAttribute pack(T v) { return RecursiveAttribute(std::vector<S>{static_cast<S>(v)}); }
     static void unpack(const RecursiveAttribute& t, T& v) { v = static_cast<T>(t.get_by_index<S>(0)); }
+    static void write(WireWriter& w, T v) { Detail::WriteScalar(w, v); }
 };
 
 template <>
 struct Codec<std::string> {
     static RecursiveAttribute pack(const std::string& v) { return RecursiveAttribute(RecursiveAttribute::StringList{v}); }
     static void unpack(const RecursiveAttribute& t, std::string& v) { v = t.get_by_index<std::string>(0); }
+    static void write(WireWriter& w, const std::string& v) {
+        const std::string_view one[] = {v};
+        w.strings(one);
+    }
 };
 
 template <>
 struct Codec<RecursiveAttribute> {
     static RecursiveAttribute pack(const RecursiveAttribute& v) { return v; }
     static void unpack(const RecursiveAttribute& t, RecursiveAttribute& v) { v = t; }
+    static void write(WireWriter& w, const RecursiveAttribute& v) { w.tree(v); }
 };
 
 template <class T, class A>
@@ -186,6 +237,23 @@ struct Codec<std::vector<T, A>> {
             children.reserve(list.size());
             for (const auto& e : list) children.push_back(Pack(e));
             return RecursiveAttribute(std::move(children));
+        }
+    }
+
+    static void write(WireWriter& w, const List& list) {
+        if constexpr (Detail::IsByteType<T>::value) {
+            const std::string_view one[] = {{reinterpret_cast<const char*>(list.data()), list.size()}};
+            w.strings(one);
+        } else if constexpr (Detail::IsScalarElement<T>) {
+            using S = Detail::ElementStorage<T>;
+            if constexpr (std::is_same_v<S, std::string>)
+                w.strings(list);
+            else
+                Detail::WriteNumbers<S>(w, list.size(), [&](std::size_t i) { return list[i]; });
+        } else {
+            w.list([&] {
+                for (const auto& e : list) w.item([&] { Write(w, e); });
+            });
         }
     }
 
@@ -226,6 +294,12 @@ struct Codec<std::optional<T>> {
     static RecursiveAttribute pack(const std::optional<T>& v) {
         return v ? Pack(*v) : RecursiveAttribute(RecursiveAttribute::Children{});
     }
+    static void write(WireWriter& w, const std::optional<T>& v) {
+        if (v)
+            Write(w, *v);
+        else
+            Detail::WriteList(w);
+    }
     static void unpack(const RecursiveAttribute& t, std::optional<T>& v) {
         if (t.kind() == RecursiveAttribute::Kind::LIST && t.size() == 0) return v.reset();
         T value{};
@@ -237,12 +311,16 @@ struct Codec<std::optional<T>> {
 template <class... Ts>
 struct Codec<std::tuple<Ts...>> {
     static RecursiveAttribute pack(const std::tuple<Ts...>& v) { return Detail::PackTuple(v); }
+    static void write(WireWriter& w, const std::tuple<Ts...>& v) {
+        std::apply([&](const auto&... e) { Detail::WriteList(w, e...); }, v);
+    }
     static void unpack(const RecursiveAttribute& t, std::tuple<Ts...>& v) { Detail::UnpackTuple(t, v); }
 };
 
 template <class A, class B>
 struct Codec<std::pair<A, B>> {
     static RecursiveAttribute pack(const std::pair<A, B>& v) { return Detail::PackTuple(std::tie(v.first, v.second)); }
+    static void write(WireWriter& w, const std::pair<A, B>& v) { Detail::WriteList(w, v.first, v.second); }
     static void unpack(const RecursiveAttribute& t, std::pair<A, B>& v) { Detail::UnpackTuple(t, std::tie(v.first, v.second)); }
 };
 
@@ -275,6 +353,9 @@ template <Detail::Record T>
 struct Codec<T> {
     static RecursiveAttribute pack(const T& v) {
         return std::apply([](const auto&... f) { return Detail::PackStruct(f...); }, T::fields(v));
+    }
+    static void write(WireWriter& w, const T& v) {
+        std::apply([&](const auto&... f) { Detail::WriteList(w, f...); }, T::fields(v));
     }
     static void unpack(const RecursiveAttribute& t, T& v) {
         std::apply([&](auto&... f) { Detail::UnpackStructImpl(t, f...); }, T::fields(v));

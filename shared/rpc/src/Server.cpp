@@ -96,6 +96,20 @@ public:
         }
     }
 
+    void encoded(std::string valueBody) override {
+        if (alive_.expired()) return;
+        try {
+            WireWriter writer;
+            writer.list([&] {
+                writer.item([&] { Write(writer, kResultOk); });
+                writer.item([&] { writer.encoded(valueBody); });
+            });
+            reply_(writer.take());
+        } catch (...) {
+            impl_.errorReply(reply_);
+        }
+    }
+
     void error(std::exception_ptr error) override {
         if (alive_.expired()) return;
         try {
@@ -129,6 +143,10 @@ public:
     void value(RecursiveAttribute value) override {
         report();
         target_.reply(std::move(value));
+    }
+    void encoded(std::string valueBody) override {
+        report();
+        target_.replyEncoded(std::move(valueBody));
     }
     void error(std::exception_ptr error) override {
         report();

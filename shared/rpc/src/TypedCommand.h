@@ -58,9 +58,10 @@ struct DecayedTuple<std::tuple<A...>> {
     using type = std::tuple<std::decay_t<A>...>;
 };
 
-// Calls the handler with the session when it takes one, and packs its result.
+// Calls the handler with the session when it takes one, and replies with its
+// result, written without its tree.
 template <class Result, class Handler, class Arguments>
-RecursiveAttribute InvokeTyped(Handler& handler, ClientSession& session, Arguments& arguments) {
+void InvokeTyped(Handler& handler, ClientSession& session, Arguments& arguments, const CommandCompletion& done) {
     auto call = [&](auto&... values) -> decltype(auto) {
         if constexpr (std::is_invocable_v<Handler&, ClientSession&, decltype(values)...>)
             return handler(session, values...);
@@ -69,9 +70,9 @@ RecursiveAttribute InvokeTyped(Handler& handler, ClientSession& session, Argumen
     };
     if constexpr (std::is_void_v<Result>) {
         std::apply(call, arguments);
-        return Pack();
+        done.reply(Pack());
     } else {
-        return Pack(static_cast<Result>(std::apply(call, arguments)));
+        done.replyEncoded(EncodeValue(static_cast<Result>(std::apply(call, arguments))));
     }
 }
 
@@ -86,7 +87,7 @@ CommandFunction MakeTypedCommandFunction(Handler handler) {
                                           CommandCompletion done) mutable {
         Values values;
         if constexpr (std::tuple_size_v<Values> > 0) Detail::UnpackTuple(tree, values);
-        done.reply(Detail::InvokeTyped<Result>(handler, session, values));
+        Detail::InvokeTyped<Result>(handler, session, values, done);
     };
 }
 

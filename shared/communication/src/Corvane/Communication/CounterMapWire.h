@@ -53,9 +53,21 @@ RPC::RecursiveAttribute PackCounterMap(const Map& map) {
         values.push_back(static_cast<ValueStorage>(map.valueAt(i)));
     }
     RPC::RecursiveAttribute::Children children;
+    children.reserve(2);
     children.emplace_back(std::move(keys));
     children.emplace_back(std::move(values));
     return RPC::RecursiveAttribute(std::move(children));
+}
+
+// Writes what PackCounterMap packs.
+template <class Map>
+void WriteCounterMap(RPC::WireWriter& writer, const Map& map) {
+    using KeyStorage = RPC::Detail::ElementStorage<typename Map::key_type>;
+    using ValueStorage = RPC::Detail::ElementStorage<typename Map::mapped_type>;
+    writer.list([&] {
+        writer.item([&] { RPC::Detail::WriteNumbers<KeyStorage>(writer, map.size(), [&](std::size_t i) { return map.keyAt(i); }); });
+        writer.item([&] { RPC::Detail::WriteNumbers<ValueStorage>(writer, map.size(), [&](std::size_t i) { return map.valueAt(i); }); });
+    });
 }
 
 }  // namespace Corvane::Communication::Detail

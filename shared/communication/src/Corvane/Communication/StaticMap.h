@@ -91,6 +91,7 @@ template <class K, class V, std::size_t N>
 struct Codec<Communication::StaticMap<K, V, N>> {
     using Map = Communication::StaticMap<K, V, N>;
     static RecursiveAttribute pack(const Map& map) { return Communication::Detail::PackCounterMap(map); }
+    static void write(WireWriter& writer, const Map& map) { Communication::Detail::WriteCounterMap(writer, map); }
     static void unpack(const RecursiveAttribute& tree, Map& map) {
         const auto arrays = Communication::Detail::ReadCounterArrays<K, V>(tree, N);
         map.assign(arrays.keys, arrays.values);
