@@ -2,11 +2,14 @@
 // every instance has a serial number that is never used again.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <new>
+#include <random>
 #include <set>
 
 #include "API/base/InstanceCounter.h"
+#include "API/base/PointerTable.h"
 #include "TestObjects.h"
 
 namespace {
@@ -62,3 +65,38 @@ TEST(LiveInstances, NoSerialMatchesWhereNothingLives) {
 }
 
 }  // namespace
+
+// The table behind the set, against a standard map, through growth and
+// deletions inside long probe runs (addresses 16 bytes apart hash closely).
+TEST(LiveInstances, PointerTableAgreesWithAStandardMap) {
+    API::Detail::PointerTable table;
+    std::map<const void*, std::uint64_t> reference;
+    static char arena[1 << 16];
+    std::mt19937_64 random(7);
+    for (int step = 0; step < 200000; ++step) {
+        const void* key = arena + 16 * (random() % 3000);
+        switch (random() % 3) {
+            case 0: {
+                const std::uint64_t value = 1 + random() % 1000;
+                table.insert_or_assign(key, value);
+                reference[key] = value;
+                break;
+            }
+            case 1:
+                table.erase(key);
+                reference.erase(key);
+                break;
+            default: {
+                const auto found = reference.find(key);
+                ASSERT_EQ(table.find(key), found == reference.end() ? 0 : found->second) << "step " << step;
+            }
+        }
+        ASSERT_EQ(table.size(), reference.size());
+    }
+    std::size_t visited = 0;
+    table.forEach([&](const void* key, std::uint64_t value) {
+        EXPECT_EQ(reference.at(key), value);
+        ++visited;
+    });
+    EXPECT_EQ(visited, reference.size());
+}

@@ -54,6 +54,7 @@ public:
 
     Corvane::RPC::Client& getClient() const override { return *client_; }
     API::Detail::ClientOwnerKind ClientOwnerKindGet() const override { return kind_; }
+    API::Detail::ClientOwner* AsClientOwner() override { return this; }
 
     template <class Unreachable>
     void InstallTranslation() {

@@ -160,6 +160,7 @@ public:
     bool Finalize() override { return API::AbstractObject::Finalize(); }
 
     Corvane::RPC::Client& getClient() const override { return *client_; }
+    API::Detail::ClientOwner* AsClientOwner() override { return this; }
     API::Detail::ClientOwnerKind ClientOwnerKindGet() const override {
         return API::Detail::ClientOwnerKind::FlumenServer;
     }

@@ -14,6 +14,10 @@ public:
     // Which kind of connection this is; the batched refresh sends to all
     // test servers before all Rallyhubs.
     virtual ClientOwnerKind ClientOwnerKindGet() const = 0;
+    // Every owner, being also an API object, answers this object's question
+    // `AsClientOwner` with itself (`return this;`), so that the batched
+    // refresh finds owners without a dynamic_cast per ancestor.
+    virtual ClientOwner* AsClientOwner() = 0;
 };
 
 }  // namespace API::Detail

@@ -27,10 +27,14 @@ AbstractObject::AbstractObject(AbstractObject& parent, const std::string& metaDa
 
 AbstractObject::~AbstractObject() = default;
 
-AbstractObject* AbstractObject::ParentGet() { return dynamic_cast<AbstractObject*>(GetMetaDataParent()); }
+AbstractObject* AbstractObject::ParentGet() {
+    MetaData* parent = GetMetaDataParent();
+    return parent ? parent->AsAbstractObject() : nullptr;
+}
 
 const AbstractObject* AbstractObject::ParentGet() const {
-    return dynamic_cast<const AbstractObject*>(GetMetaDataParent());
+    const MetaData* parent = GetMetaDataParent();
+    return parent ? parent->AsAbstractObject() : nullptr;
 }
 
 bool AbstractObject::Initialize() { return true; }

@@ -13,6 +13,10 @@
 
 namespace API {
 
+namespace Detail {
+class ClientOwner;
+}  // namespace Detail
+
 // The id that the next object takes; 0 when the library is loaded.
 extern std::int32_t sObjectId;
 
@@ -52,6 +56,11 @@ public:
     virtual void RefreshImpl();
 
     std::int32_t ObjectIdGet() const { return objectId_; }
+
+    AbstractObject* AsAbstractObject() override { return this; }
+    const AbstractObject* AsAbstractObject() const override { return this; }
+    // The connection this object owns, when it owns one (a server, a Rallyhub).
+    virtual Detail::ClientOwner* AsClientOwner() { return nullptr; }
 
 private:
     std::int32_t objectId_;

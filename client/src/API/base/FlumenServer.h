@@ -61,6 +61,7 @@ public:
     FlumenServerServiceInfo* ServiceInfoGet();
     Corvane::RPC::Client& getClient() const override;
     Detail::ClientOwnerKind ClientOwnerKindGet() const override;
+    Detail::ClientOwner* AsClientOwner() override { return this; }
 
     // Throws the API exception of `error` as this connection translates it.
     [[noreturn]] void HandleError(const Corvane::RPC::Exception& error);

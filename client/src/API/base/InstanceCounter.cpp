@@ -4,10 +4,10 @@
 #include <iostream>
 #include <mutex>
 #include <typeinfo>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "PointerTable.h"
 #include "Utils.h"
 
 namespace API {
@@ -19,7 +19,7 @@ namespace {
 // still find a valid (closed) set.
 struct LiveInstances {
     std::mutex mutex;
-    std::unordered_map<const CountedInstance*, std::uint64_t> instances;
+    Detail::PointerTable instances;
     std::uint64_t lastSerial = 0;
     bool open = true;
 };
@@ -89,8 +89,7 @@ bool IsLiveInstance(const CountedInstance* instance, std::uint64_t serial) {
 std::uint64_t LiveInstanceSerial(const CountedInstance* instance) {
     LiveInstances& live = Live();
     std::lock_guard<std::mutex> lock(live.mutex);
-    auto found = live.instances.find(instance);
-    return found == live.instances.end() ? 0 : found->second;
+    return live.instances.find(instance);
 }
 
 std::size_t LiveInstanceCount() {
@@ -126,7 +125,9 @@ void LeakChecker::ReportLeaks(std::ostream& os) {
         os << "*** Leaks detected! ***" << std::endl;
         std::vector<const CountedInstance*> instances;
         instances.reserve(live.instances.size());
-        for (const auto& [instance, serial] : live.instances) instances.push_back(instance);
+        live.instances.forEach([&](const void* instance, std::uint64_t) {
+            instances.push_back(static_cast<const CountedInstance*>(instance));
+        });
         std::sort(instances.begin(), instances.end(), std::less<>());
         for (const CountedInstance* instance : instances)
             os << static_cast<const void*>(instance) << ' ' << API::Demangle(typeid(*instance).name())

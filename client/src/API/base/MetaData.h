@@ -12,6 +12,8 @@
 
 namespace API {
 
+class AbstractObject;
+
 class MetaData {
 public:
     // Selects `ToStringImpl` by the value's type.
@@ -59,6 +61,10 @@ public:
 
     MetaData* GetMetaDataParent() { return parent_; }
     const MetaData* GetMetaDataParent() const { return parent_; }
+    // This node as an API object, or null: a virtual call instead of a
+    // dynamic_cast, for walks up the tree that run once per result.
+    virtual AbstractObject* AsAbstractObject() { return nullptr; }
+    virtual const AbstractObject* AsAbstractObject() const { return nullptr; }
     const std::vector<MetaData*>& GetMetaDataChildren() const { return children_; }
     const std::string& GetMetaDataName() const { return name_; }
     const AttributeGetters& GetAttributeGetters() const { return attributes_; }

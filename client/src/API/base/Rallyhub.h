@@ -73,6 +73,7 @@ public:
     RallyhubServiceInfo* ServiceInfoGet();
     Corvane::RPC::Client& getClient() const override;
     Detail::ClientOwnerKind ClientOwnerKindGet() const override;
+    Detail::ClientOwner* AsClientOwner() override { return this; }
 
 private:
     class Impl;

@@ -15,7 +15,7 @@ ClientOwner* FindClientOwner(const AbstractRefreshableResult& result) {
     const AbstractObject* ancestor = result.ParentGet();
     for (int level = 0; level < kOwnerSearchDepth && ancestor != nullptr; ++level) {
         // The owner interface is reached from a const object but its client is not const.
-        if (auto* owner = dynamic_cast<ClientOwner*>(const_cast<AbstractObject*>(ancestor))) return owner;
+        if (auto* owner = const_cast<AbstractObject*>(ancestor)->AsClientOwner()) return owner;
         ancestor = ancestor->ParentGet();
     }
     return nullptr;
