@@ -2,6 +2,7 @@
 // runtime writes for the same message; the decoder accepts what the runtime's
 // full parse of PbMessage accepts and builds the same tree, and what it
 // allocates stays a small multiple of the body, whatever the body holds.
+// Typed reading in place reads what reading the decoded tree reads.
 #include <gtest/gtest.h>
 
 #include <google/protobuf/io/coded_stream.h>
@@ -10,13 +11,18 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <typeinfo>
+#include <vector>
 
+#include "Pack.h"
 #include "PbMessage.pb.h"
 #include "Serialization.h"
 #include "WireTestSupport.h"
 
 using namespace Corvane::RPC;
 using namespace WireTest;
+using namespace std::string_literals;
 
 namespace {
 
@@ -277,6 +283,70 @@ TEST(BodyDecoder, ReadsWhatTheProtobufRuntimeReads) {
     Rng rng(34);
     FieldSoup soup(rng);
     for (int i = 0; i < 200000; ++i) ExpectSameReading(soup.message(3));
+}
+
+struct Sample {
+    int number = -1;
+    long long big = -1;
+    std::vector<std::string> texts = {"unset"};
+    template <class S>
+    static auto fields(S& s) {
+        return std::tie(s.number, s.big, s.texts);
+    }
+};
+
+// What reading into a T that starts as `start` gives: the value (as its body)
+// or the error.
+template <class T, class ReadInto>
+std::string Outcome(ReadInto&& read) {
+    T value{};
+    try {
+        read(value);
+        return "value " + ToHex(Serialize(Pack(value)));
+    } catch (const std::exception& e) {
+        return std::string("error ") + typeid(e).name() + ": " + e.what();
+    }
+}
+
+template <class... Ts>
+void ExpectSameTypedReads(const std::string& body) {
+    RecursiveAttribute tree;
+    try {
+        tree = Deserialize(body);
+    } catch (const std::runtime_error&) {
+        EXPECT_THROW(ViewBody(body), std::runtime_error) << ToHex(body);
+        return;
+    }
+    const NodeView view = ViewBody(body);
+    (
+        [&] {
+            const auto byTree = Outcome<Ts>([&](Ts& v) { Unpack(tree, v); });
+            const auto byView = Outcome<Ts>([&](Ts& v) { Read(view, v); });
+            ASSERT_EQ(byView, byTree) << typeid(Ts).name() << " from " << ToHex(body);
+        }(),
+        ...);
+}
+
+void ExpectSameTypedReads(const std::string& body) {
+    ExpectSameTypedReads<int, long long, double, bool, std::string, std::vector<int>, std::vector<std::int64_t>,
+                         std::vector<double>, std::vector<std::string>, std::vector<std::uint8_t>, std::optional<int>,
+                         std::tuple<int, std::string>, std::pair<long long, bool>, Sample, std::vector<Sample>,
+                         std::vector<std::vector<int>>, std::vector<RecursiveAttribute>, RecursiveAttribute>(body);
+}
+
+TEST(NodeView, TypedReadsInPlaceReadWhatTheTreeReads) {
+    Rng rng(36);
+    FieldSoup soup(rng);
+    const Sample sample{7, -(1LL << 40), {"a", ""}};
+    ExpectSameTypedReads(Serialize(Pack(sample)));
+    ExpectSameTypedReads(Serialize(Pack(std::vector<Sample>(3, sample))));
+    ExpectSameTypedReads(Serialize(Pack(std::make_tuple(1, "x"s))));
+    for (int i = 0; i < 5000; ++i) {
+        ExpectSameTypedReads(Serialize(RandomTree(rng, 3)));
+        ExpectSameTypedReads(soup.message(3));
+        // A record's shape with random fields, so that reads get past the kind checks.
+        ExpectSameTypedReads(Serialize(List({RandomTree(rng, 1), RandomTree(rng, 1), RandomTree(rng, 2)})));
+    }
 }
 
 TEST(BodyDecoder, ReadsCorruptedBodiesAsTheProtobufRuntimeDoes) {

@@ -44,6 +44,13 @@ struct ReadCase {
     const char* error;  // null: read whole
 };
 
+// Both ways of reading a reply: from its value tree, and in place from its body.
+void ReadFromTree(const RecursiveAttribute& tree, Map16& map) { Corvane::RPC::Unpack(tree, map); }
+void ReadInPlace(const RecursiveAttribute& tree, Map16& map) {
+    const std::string body = Corvane::RPC::Serialize(tree);
+    Corvane::RPC::Read(Corvane::RPC::ViewBody(body), map);
+}
+
 TEST(StaticMapWire, ReadsAtCapacityAndRefusesMoreOrMismatchedArrays) {
     const ReadCase cases[] = {
         {"16 pairs", MapTree(Ids(16), Values(16)), nullptr},
@@ -54,21 +61,28 @@ TEST(StaticMapWire, ReadsAtCapacityAndRefusesMoreOrMismatchedArrays) {
         {"2 ids, 3 values", MapTree(Ids(2), Values(3)), "Malformed reply: counter map with 2 ids and 3 values"},
         {"ids only", RecursiveAttribute(RecursiveAttribute::Children{RecursiveAttribute(Ids(2))}),
          "RecursiveAttribute: element index out of range"},
+        {"ids as INT64", RecursiveAttribute(RecursiveAttribute::Children{RecursiveAttribute(Values(1)),
+                                                                         RecursiveAttribute(Values(1))}),
+         "value tree: expected INT32 node, found INT64"},
+        {"no LIST", RecursiveAttribute(Values(1)), "value tree: expected LIST node, found INT64"},
     };
-    for (const auto& c : cases) {
-        Map16 map = Holding();
-        if (!c.error) {
-            Corvane::RPC::Unpack(c.tree, map);
-            EXPECT_EQ(Corvane::RPC::Pack(map), c.tree) << c.name;
-            continue;
+    for (const auto read : {&ReadFromTree, &ReadInPlace}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(read == &ReadInPlace ? "in place" : "from the tree");
+            Map16 map = Holding();
+            if (!c.error) {
+                read(c.tree, map);
+                EXPECT_EQ(Corvane::RPC::Pack(map), c.tree) << c.name;
+                continue;
+            }
+            try {
+                read(c.tree, map);
+                ADD_FAILURE() << c.name << ": accepted";
+            } catch (const std::exception& e) {
+                EXPECT_STREQ(e.what(), c.error) << c.name;
+            }
+            EXPECT_EQ(map, Holding()) << c.name << ": a refused reply changes nothing";
         }
-        try {
-            Corvane::RPC::Unpack(c.tree, map);
-            ADD_FAILURE() << c.name << ": accepted";
-        } catch (const std::exception& e) {
-            EXPECT_STREQ(e.what(), c.error) << c.name;
-        }
-        EXPECT_EQ(map, Holding()) << c.name << ": a refused reply changes nothing";
     }
 }
 

@@ -1,6 +1,7 @@
 #include "BodyDecoder.h"
 
 #include <bit>
+#include <stdexcept>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -150,7 +151,6 @@ public:
         return false;
     }
 
-private:
     // First walk: checks every field of the message itself and counts; a
     // nested message is passed over by its length.
     bool walk(Cursor c, int depth, Survey& survey) const {
@@ -210,6 +210,7 @@ private:
         return true;
     }
 
+private:
     // Second walk, over a message that the first found well formed: reads
     // the children (checking them) and the values of one role into the
     // node's array, reserved for the count that the first walk found.
@@ -264,6 +265,7 @@ private:
         return depth < maxNesting_ && message(c, depth + 1, out);
     }
 
+public:
     template <class Array>
     static void append(Cursor& c, unsigned wireType, Array& values) {
         using T = typename Array::value_type;
@@ -306,6 +308,7 @@ private:
         }
     }
 
+private:
     // A field the reader does not keep. A group nests one level deeper and
     // ends with the end tag of its own field number.
     bool skipUnknown(Cursor& c, std::uint32_t field, unsigned wireType, int depth) const {
@@ -333,6 +336,160 @@ private:
 };
 
 }  // namespace
+
+namespace {
+
+// The role that holds the elements of a node of `kind`.
+Role ElementRole(Kind kind) {
+    switch (kind) {
+        case Kind::LIST: return Role::Child;
+        case Kind::INT32: return Role::Int32;
+        case Kind::INT64: return Role::Int64;
+        case Kind::DOUBLE: return Role::Double;
+        case Kind::STRING: return Role::String;
+    }
+    return Role::Unknown;
+}
+
+template <class S>
+constexpr Kind KindOf() {
+    return RecursiveAttribute::Impl<S>::kKind;
+}
+
+// Views only walk bodies that were checked whole: no limit is met again.
+const Decoder kChecked(1 << 30);
+
+// Calls `take(cursor, wireType)` for every field that holds elements of the
+// node's kind, until it returns false.
+template <class F>
+void ForEachElementField(const Byte* begin, const Byte* end, int depth, Kind kind, F&& take) {
+    const Role keep = ElementRole(kind);
+    for (Cursor c(begin, end); !c.atEnd();) {
+        std::uint32_t field = 0;
+        unsigned wireType = 0;
+        c.tag(field, wireType);
+        if (RoleOf(field, wireType) == keep) {
+            if (!take(c, wireType)) return;
+        } else {
+            kChecked.pass(c, field, wireType, depth);
+        }
+    }
+}
+
+}  // namespace
+
+NodeView NodeView::Of(const Byte* begin, const Byte* end, int depth) {
+    Survey survey;
+    kChecked.walk(Cursor(begin, end), depth, survey);
+    NodeView view;
+    view.begin_ = begin;
+    view.end_ = end;
+    view.depth_ = depth;
+    view.kind_ = static_cast<Kind>(survey.type);
+    switch (view.kind_) {
+        case Kind::LIST: view.count_ = survey.children; break;
+        case Kind::INT32: view.count_ = survey.int32s; break;
+        case Kind::INT64: view.count_ = survey.int64s; break;
+        case Kind::DOUBLE: view.count_ = survey.doubles; break;
+        case Kind::STRING: view.count_ = survey.strings; break;
+    }
+    return view;
+}
+
+bool NodeView::Root(std::string_view body, int maxNesting, NodeView& root) {
+    const auto* begin = reinterpret_cast<const Byte*>(body.data());
+    const auto* end = begin + body.size();
+    if (!Decoder(maxNesting).message(Cursor(begin, end), 0, nullptr)) return false;
+    root = Of(begin, end, 0);
+    return true;
+}
+
+bool NodeView::Children::next(NodeView& child) {
+    Cursor c(p_, end_);
+    while (!c.atEnd()) {
+        std::uint32_t field = 0;
+        unsigned wireType = 0;
+        c.tag(field, wireType);
+        if (RoleOf(field, wireType) != Role::Child) {
+            kChecked.pass(c, field, wireType, depth_);
+            continue;
+        }
+        std::size_t n = 0;
+        c.length(n);
+        const Byte* message = c.position();
+        c.skip(n);
+        p_ = c.position();
+        child = Of(message, message + n, depth_ + 1);
+        return true;
+    }
+    p_ = end_;
+    return false;
+}
+
+void NodeView::require(Kind wanted) const {
+    if (kind_ != wanted) throw BadKind(KindName(wanted), KindName(kind_));
+}
+
+NodeView::Children NodeView::children() const {
+    require(Kind::LIST);
+    return Children(begin_, end_, depth_);
+}
+
+template <class S>
+S NodeView::first() const {
+    require(KindOf<S>());
+    if (count_ == 0) throw std::out_of_range("RecursiveAttribute: element index out of range");
+    std::vector<S> one;
+    ForEachElementField(begin_, end_, depth_, kind_, [&](Cursor& c, unsigned wireType) {
+        if constexpr (std::is_same_v<S, std::string>) {
+            Decoder::append(c, wireType, one);
+        } else if (wireType == kLengthDelimited) {
+            // One element of a packed run is enough; an empty run holds none.
+            std::size_t n = 0;
+            c.length(n);
+            Cursor run = c.take(n);
+            if (run.atEnd()) return true;
+            if constexpr (std::is_same_v<S, double>) {
+                one.push_back(std::bit_cast<double>(run.fixed64()));
+            } else {
+                std::uint64_t value = 0;
+                run.varint(value);
+                one.push_back(static_cast<S>(value));
+            }
+        } else {
+            Decoder::append(c, wireType, one);
+        }
+        return one.empty();
+    });
+    return std::move(one.front());
+}
+
+template <class S>
+std::vector<S> NodeView::elements() const {
+    require(KindOf<S>());
+    std::vector<S> values;
+    values.reserve(count_);
+    ForEachElementField(begin_, end_, depth_, kind_, [&](Cursor& c, unsigned wireType) {
+        Decoder::append(c, wireType, values);
+        return true;
+    });
+    return values;
+}
+
+template std::int32_t NodeView::first<std::int32_t>() const;
+template std::int64_t NodeView::first<std::int64_t>() const;
+template double NodeView::first<double>() const;
+template std::string NodeView::first<std::string>() const;
+template std::vector<std::int32_t> NodeView::elements<std::int32_t>() const;
+template std::vector<std::int64_t> NodeView::elements<std::int64_t>() const;
+template std::vector<double> NodeView::elements<double>() const;
+template std::vector<std::string> NodeView::elements<std::string>() const;
+
+RecursiveAttribute NodeView::tree() const {
+    RecursiveAttribute node;
+    kChecked.message(Cursor(begin_, end_), depth_, &node);
+    return node;
+}
 
 bool DecodeBody(std::string_view body, int maxNesting, RecursiveAttribute& tree) {
     const auto* begin = reinterpret_cast<const Byte*>(body.data());

@@ -65,6 +65,11 @@ struct ResultDecoder {
         Unpack(value, result);
         return result;
     }
+    static R decode(const NodeView& value) {
+        R result{};
+        Read(value, result);
+        return result;
+    }
 };
 
 // An object id that a command returns: the reader of a single id skips any
@@ -223,22 +228,25 @@ public:
 
     // The decoding that every typed call shares, with the mapper of the client
     // that sent the call.
+    // The reply is read in place: its value tree is built only for a decoder
+    // that needs one.
     template <class R>
     static R DecodeReply(const std::string& body, const Detail::ExceptionMapperSlot& mapper) {
-        const RecursiveAttribute reply = Deserialize(body);
         std::int32_t code = 0;
-        RecursiveAttribute value;
-        Detail::UnpackTuple(reply, std::tie(code, value));
+        NodeView value;
+        Detail::ReadTuple(ViewBody(body), std::tie(code, value));
         if (code == kResultOk) {
             if constexpr (std::is_void_v<R>) {
                 return;
-            } else {
+            } else if constexpr (requires { ResultDecoder<R>::decode(value); }) {
                 return ResultDecoder<R>::decode(value);
+            } else {
+                return ResultDecoder<R>::decode(value.tree());
             }
         }
         if (code == kResultRemoteError) {
             try {
-                ThrowRemoteError(value);
+                ThrowRemoteError(value.tree());
             } catch (...) {
                 Detail::RethrowMapped(*mapper.current());
             }

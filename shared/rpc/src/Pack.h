@@ -3,6 +3,7 @@
 //   Pack(value)          -> RecursiveAttribute
 //   Unpack(tree, target) -> writes into target
 //   Write(writer, value) -> the body bytes of Pack(value), without the tree
+//   Read(view, target)   -> what Unpack(view.tree(), target) writes, without the tree
 //
 // The rules are chosen by the value's type through Codec<T>; a type with its
 // own wire form (an identifier, an address) specialises Codec. A record is a
@@ -12,7 +13,8 @@
 //
 // and travels as a LIST of its fields; reading one tolerates missing trailing
 // fields, which keep their previous values. A codec may also `write` a value
-// straight into a WireWriter; one that does not is written through its tree.
+// straight into a WireWriter and `read` one from a NodeView of a body; one
+// that does not is written or read through its tree.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "BodyDecoder.h"
 #include "BodyEncoder.h"
 #include "RecursiveAttribute.h"
 
@@ -64,6 +67,15 @@ void Write(WireWriter& writer, const T& value) {
         Codec<T>::write(writer, value);
     else
         writer.tree(Codec<T>::pack(value));
+}
+
+// Reads the node into `target`, as Unpack(view.tree(), target) would.
+template <class T>
+void Read(const NodeView& view, T& target) {
+    if constexpr (requires { Codec<T>::read(view, target); })
+        Codec<T>::read(view, target);
+    else
+        Codec<T>::unpack(view.tree(), target);
 }
 
 // The body of Pack(value), as Serialize would write it.
@@ -142,6 +154,21 @@ void UnpackHelper(const RecursiveAttribute::Children& children, Tuple&& tuple, s
 }
 
 template <class Tuple>
+void ReadTuple(const NodeView& view, Tuple&& tuple) {
+    auto children = view.children();
+    std::apply(
+        [&](auto&... elements) {
+            [[maybe_unused]] auto one = [&](auto& element) {
+                NodeView child;
+                if (!children.next(child)) throw std::out_of_range("value tree: tuple has too few elements");
+                Read(child, element);
+            };
+            (one(elements), ...);
+        },
+        std::forward<Tuple>(tuple));
+}
+
+template <class Tuple>
 void UnpackTuple(const RecursiveAttribute& tree, Tuple&& tuple) {
     const auto& children = tree.elements<RecursiveAttribute>();
     UnpackHelper(children, std::forward<Tuple>(tuple),
@@ -174,6 +201,21 @@ void UnpackStructImpl(const RecursiveAttribute& tree, Fields&... fields) {
     (one(fields), ...);
 }
 
+template <class... Fields>
+void ReadStruct(const NodeView& view, Fields&... fields) {
+    auto children = view.children();
+    bool more = true;
+    [[maybe_unused]] auto one = [&](auto& field) {
+        NodeView child;
+        if (!more || !(more = children.next(child))) return;
+        try {
+            Read(child, field);
+        } catch (const std::out_of_range&) {
+        }
+    };
+    (one(fields), ...);
+}
+
 }  // namespace Detail
 
 // Booleans: INT32 [0 or 1]; any non-zero value reads as true.
@@ -182,6 +224,7 @@ struct Codec<bool> {
     static RecursiveAttribute pack(bool v) { return RecursiveAttribute(RecursiveAttribute::Int32List{v ? 1 : 0}); }
     static void unpack(const RecursiveAttribute& t, bool& v) { v = t.get_by_index<std::int32_t>(0) != 0; }
     static void write(WireWriter& w, bool v) { Detail::WriteScalar<std::int32_t>(w, v ? 1 : 0); }
+    static void read(const NodeView& view, bool& v) { v = view.first<std::int32_t>() != 0; }
 };
 
 // Integers, enumerations and doubles: a one-element node of their storage kind.
@@ -192,6 +235,7 @@ struct Codec<T, std::enable_if_t<(std::is_arithmetic_v<T> && !std::is_same_v<T, 
     static RecursiveAttribute pack(T v) { return RecursiveAttribute(std::vector<S>{static_cast<S>(v)}); }
     static void unpack(const RecursiveAttribute& t, T& v) { v = static_cast<T>(t.get_by_index<S>(0)); }
     static void write(WireWriter& w, T v) { Detail::WriteScalar(w, v); }
+    static void read(const NodeView& view, T& v) { v = static_cast<T>(view.first<S>()); }
 };
 
 template <>
@@ -202,6 +246,7 @@ struct Codec<std::string> {
         const std::string_view one[] = {v};
         w.strings(one);
     }
+    static void read(const NodeView& view, std::string& v) { v = view.first<std::string>(); }
 };
 
 template <>
@@ -209,6 +254,13 @@ struct Codec<RecursiveAttribute> {
     static RecursiveAttribute pack(const RecursiveAttribute& v) { return v; }
     static void unpack(const RecursiveAttribute& t, RecursiveAttribute& v) { v = t; }
     static void write(WireWriter& w, const RecursiveAttribute& v) { w.tree(v); }
+    static void read(const NodeView& view, RecursiveAttribute& v) { v = view.tree(); }
+};
+
+// A node kept to be read later, as the reader of a reply keeps its value.
+template <>
+struct Codec<NodeView> {
+    static void read(const NodeView& view, NodeView& v) { v = view; }
 };
 
 template <class T, class A>
@@ -257,6 +309,32 @@ struct Codec<std::vector<T, A>> {
         }
     }
 
+    static void read(const NodeView& view, List& list) {
+        if constexpr (Detail::IsByteType<T>::value) {
+            const std::string bytes = view.first<std::string>();
+            list.assign(reinterpret_cast<const T*>(bytes.data()), reinterpret_cast<const T*>(bytes.data() + bytes.size()));
+        } else if constexpr (Detail::IsScalarElement<T>) {
+            using S = Detail::ElementStorage<T>;
+            std::vector<S> values = view.elements<S>();
+            if constexpr (std::is_same_v<List, std::vector<S>>) {
+                list = std::move(values);
+            } else {
+                list.clear();
+                list.reserve(values.size());
+                for (const auto& e : values) list.push_back(static_cast<T>(e));
+            }
+        } else {
+            auto children = view.children();
+            list.clear();
+            list.reserve(view.size());
+            for (NodeView child; children.next(child);) {
+                T element{};
+                Read(child, element);
+                list.push_back(std::move(element));
+            }
+        }
+    }
+
     static void unpack(const RecursiveAttribute& t, List& list) {
         if constexpr (Detail::IsByteType<T>::value) {
             const std::string& bytes = t.get_by_index<std::string>(0);
@@ -294,6 +372,12 @@ struct Codec<std::optional<T>> {
     static RecursiveAttribute pack(const std::optional<T>& v) {
         return v ? Pack(*v) : RecursiveAttribute(RecursiveAttribute::Children{});
     }
+    static void read(const NodeView& view, std::optional<T>& v) {
+        if (view.kind() == RecursiveAttribute::Kind::LIST && view.size() == 0) return v.reset();
+        T value{};
+        Read(view, value);
+        v = std::move(value);
+    }
     static void write(WireWriter& w, const std::optional<T>& v) {
         if (v)
             Write(w, *v);
@@ -315,6 +399,7 @@ struct Codec<std::tuple<Ts...>> {
         std::apply([&](const auto&... e) { Detail::WriteList(w, e...); }, v);
     }
     static void unpack(const RecursiveAttribute& t, std::tuple<Ts...>& v) { Detail::UnpackTuple(t, v); }
+    static void read(const NodeView& view, std::tuple<Ts...>& v) { Detail::ReadTuple(view, v); }
 };
 
 template <class A, class B>
@@ -322,6 +407,7 @@ struct Codec<std::pair<A, B>> {
     static RecursiveAttribute pack(const std::pair<A, B>& v) { return Detail::PackTuple(std::tie(v.first, v.second)); }
     static void write(WireWriter& w, const std::pair<A, B>& v) { Detail::WriteList(w, v.first, v.second); }
     static void unpack(const RecursiveAttribute& t, std::pair<A, B>& v) { Detail::UnpackTuple(t, std::tie(v.first, v.second)); }
+    static void read(const NodeView& view, std::pair<A, B>& v) { Detail::ReadTuple(view, std::tie(v.first, v.second)); }
 };
 
 // A map travels as a pair (list of keys, list of values) joined by position;
@@ -359,6 +445,9 @@ struct Codec<T> {
     }
     static void unpack(const RecursiveAttribute& t, T& v) {
         std::apply([&](auto&... f) { Detail::UnpackStructImpl(t, f...); }, T::fields(v));
+    }
+    static void read(const NodeView& view, T& v) {
+        std::apply([&](auto&... f) { Detail::ReadStruct(view, f...); }, T::fields(v));
     }
 };
 

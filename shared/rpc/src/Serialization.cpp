@@ -22,9 +22,20 @@ std::string Serialize(const RecursiveAttribute& tree) {
     return EncodeBody(tree);
 }
 
+namespace {
+[[noreturn]] void ParseError() { throw std::runtime_error("Failed to deserialize message."); }
+}  // namespace
+
 void Deserialize(std::string_view bytes, RecursiveAttribute& target) {
     if (bytes.size() > static_cast<std::size_t>(kMaxBodyBytes) || !DecodeBody(bytes, kMaxNesting, target))
-        throw std::runtime_error("Failed to deserialize message.");
+        ParseError();
+}
+
+NodeView ViewBody(std::string_view bytes) {
+    NodeView root;
+    if (bytes.size() > static_cast<std::size_t>(kMaxBodyBytes) || !NodeView::Root(bytes, kMaxNesting, root))
+        ParseError();
+    return root;
 }
 
 RecursiveAttribute Deserialize(std::string_view bytes) {

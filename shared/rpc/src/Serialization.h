@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "BodyDecoder.h"
 #include "RecursiveAttribute.h"
 
 namespace Corvane::RPC {
@@ -21,5 +22,8 @@ std::string Serialize(const RecursiveAttribute& tree);
 // What it allocates is the tree itself (see BodyDecoder.h).
 void Deserialize(std::string_view bytes, RecursiveAttribute& target);
 RecursiveAttribute Deserialize(std::string_view bytes);
+// The root of the body, to read in place; refuses what Deserialize refuses,
+// with the same error. The bytes must outlive the view.
+NodeView ViewBody(std::string_view bytes);
 
 }  // namespace Corvane::RPC

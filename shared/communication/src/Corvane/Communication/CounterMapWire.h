@@ -40,6 +40,34 @@ CounterArrays<K, V> ReadCounterArrays(const RPC::RecursiveAttribute& tree, std::
     return Arrays{keys, values};
 }
 
+// The same, read from a node of a body in place.
+template <class K, class V>
+struct OwnedCounterArrays {
+    std::vector<RPC::Detail::ElementStorage<K>> keys;
+    std::vector<RPC::Detail::ElementStorage<V>> values;
+};
+
+template <class K, class V>
+OwnedCounterArrays<K, V> ReadCounterArrays(const RPC::NodeView& view, std::size_t capacity) {
+    auto children = view.children();
+    RPC::NodeView child;
+    const auto nextChild = [&] {
+        if (!children.next(child)) throw std::out_of_range("RecursiveAttribute: element index out of range");
+        return child;
+    };
+    OwnedCounterArrays<K, V> arrays;
+    arrays.keys = nextChild().template elements<RPC::Detail::ElementStorage<K>>();
+    if (capacity != 0 && arrays.keys.size() > capacity)
+        throw std::out_of_range("StaticVector::assign: given range exceeds capacity.");
+    arrays.values = nextChild().template elements<RPC::Detail::ElementStorage<V>>();
+    if (capacity != 0 && arrays.values.size() > capacity)
+        throw std::out_of_range("StaticVector::assign: given range exceeds capacity.");
+    if (arrays.keys.size() != arrays.values.size())
+        throw MalformedReply("counter map with " + std::to_string(arrays.keys.size()) + " ids and " +
+                             std::to_string(arrays.values.size()) + " values");
+    return arrays;
+}
+
 template <class Map>
 RPC::RecursiveAttribute PackCounterMap(const Map& map) {
     using KeyStorage = RPC::Detail::ElementStorage<typename Map::key_type>;

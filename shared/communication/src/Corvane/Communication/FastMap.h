@@ -100,6 +100,10 @@ struct Codec<Communication::FastMap<K, V>> {
     using Map = Communication::FastMap<K, V>;
     static RecursiveAttribute pack(const Map& map) { return Communication::Detail::PackCounterMap(map); }
     static void write(WireWriter& writer, const Map& map) { Communication::Detail::WriteCounterMap(writer, map); }
+    static void read(const NodeView& view, Map& map) {
+        const auto arrays = Communication::Detail::ReadCounterArrays<K, V>(view, 0);
+        map.assign(arrays.keys, arrays.values);
+    }
     static void unpack(const RecursiveAttribute& tree, Map& map) {
         const auto arrays = Communication::Detail::ReadCounterArrays<K, V>(tree, 0);
         map.assign(arrays.keys, arrays.values);

@@ -92,6 +92,10 @@ struct Codec<Communication::StaticMap<K, V, N>> {
     using Map = Communication::StaticMap<K, V, N>;
     static RecursiveAttribute pack(const Map& map) { return Communication::Detail::PackCounterMap(map); }
     static void write(WireWriter& writer, const Map& map) { Communication::Detail::WriteCounterMap(writer, map); }
+    static void read(const NodeView& view, Map& map) {
+        const auto arrays = Communication::Detail::ReadCounterArrays<K, V>(view, N);
+        map.assign(arrays.keys, arrays.values);
+    }
     static void unpack(const RecursiveAttribute& tree, Map& map) {
         const auto arrays = Communication::Detail::ReadCounterArrays<K, V>(tree, N);
         map.assign(arrays.keys, arrays.values);
