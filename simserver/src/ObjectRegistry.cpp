@@ -3,7 +3,8 @@
 namespace Flumen::Sim {
 
 bool ObjectRegistry::destroy(const Corvane::RPC::RemoteId& id) {
-    auto it = objects_.find(id);
+    if (!id.isInt64()) return false;
+    auto it = objects_.find(id.asInt64());
     if (it == objects_.end()) return false;
     // Taken out first: an object's destructor may destroy objects of its own.
     std::unique_ptr<SimObject> object = std::move(it->second);

@@ -47,7 +47,7 @@ public:
         const Corvane::RPC::RemoteId id(nextId_++);
         auto object = std::make_unique<T>(server_, id, std::forward<A>(arguments)...);
         T& created = *object;
-        objects_.emplace(id, std::move(object));
+        objects_.emplace(id.asInt64(), std::move(object));
         if (owner) owner->addCleanupAction([this, id] { destroy(id); });
         return created;
     }
@@ -56,7 +56,7 @@ public:
     // of another type).
     template <class T>
     T* find(const Corvane::RPC::RemoteId& id) const {
-        auto it = objects_.find(id);
+        auto it = at(id);
         return it == objects_.end() ? nullptr : dynamic_cast<T*>(it->second.get());
     }
 
@@ -82,9 +82,17 @@ public:
     std::size_t size() const { return objects_.size(); }
 
 private:
+    // Keyed by the integer of the id: a lookup compares integers, not identifiers.
+    using Objects = std::map<std::int64_t, std::unique_ptr<SimObject>>;
+
+    // The entry of the id; end() for none (a text id never names an object here).
+    Objects::const_iterator at(const Corvane::RPC::RemoteId& id) const {
+        return id.isInt64() ? objects_.find(id.asInt64()) : objects_.end();
+    }
+
     Corvane::RPC::Server& server_;
     std::int64_t nextId_ = 1;
-    std::map<Corvane::RPC::RemoteId, std::unique_ptr<SimObject>> objects_;
+    Objects objects_;
 };
 
 }  // namespace Flumen::Sim

@@ -58,14 +58,15 @@ public:
 
     // The batch refresh function of T: one batched request when the server
     // knows the batched command, else each result's own `Refresh` at once.
+    // The results come grouped by their exact type, T.
     static std::shared_ptr<AbstractAsyncResult> RefreshObjects(const Corvane::RPC::Client& client,
                                                                const Results& objects) {
         if (!client.hasCommandImpl(Corvane::Communication::WireName<Batch>())) {
-            for (AbstractRefreshableResult* object : objects) dynamic_cast<T&>(*object).Refresh();
+            for (AbstractRefreshableResult* object : objects) static_cast<T&>(*object).Refresh();
             return std::make_shared<Detail::AsyncNoResult>();
         }
         Batch batch;
-        for (AbstractRefreshableResult* object : objects) dynamic_cast<T&>(*object).AppendToBatch(batch);
+        for (AbstractRefreshableResult* object : objects) static_cast<T&>(*object).AppendToBatch(batch);
         return std::make_shared<AsyncResult>(objects, client.send_bound_async(batch));
     }
 
@@ -80,7 +81,7 @@ public:
                                  " records for " + std::to_string(objects.size()) + " results");
         std::vector<T*> targets;
         targets.reserve(objects.size());
-        for (AbstractRefreshableResult* object : objects) targets.push_back(&dynamic_cast<T&>(*object));
+        for (AbstractRefreshableResult* object : objects) targets.push_back(&static_cast<T&>(*object));
         if constexpr (requires(T& t, const Record& r) { t.CommitAccept(t.PrepareAccept(r)); }) {
             using Prepared = decltype(targets[0]->PrepareAccept(records[0]));
             std::vector<Prepared> prepared;
