@@ -1,6 +1,7 @@
-// Cost of the body codec on a large batched reply: our whole Serialize and
-// Deserialize beside protobuf's own serialise and parse of the same message,
-// so that the price of converting between the value tree and PbMessage shows.
+// Cost of the body codec on a large batched reply: our Serialize and
+// Deserialize of the value tree beside protobuf's own serialise and parse of
+// the same message, and the typed paths (a reply written straight from its
+// values, read in place into them) beside going through the tree.
 //
 //   reply = LIST[INT32 [100], LIST of 1000 results, each LIST[INT64 ids x16, INT64 values x16]]
 #include <google/protobuf/arena.h>
@@ -10,8 +11,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "Pack.h"
 #include "PbMessage.pb.h"
 #include "Serialization.h"
 
@@ -55,11 +59,8 @@ double Measure(F&& f) {
 
 volatile std::size_t sink;
 
-void Report(const char* step, double ours, double protobuf) {
-    const double conversion = ours - protobuf;
-    std::printf("%-12s whole path %8.1f us   protobuf step %8.1f us   conversion %8.1f us   "
-                "conversion cost / protobuf step %.2f\n",
-                step, ours, protobuf, conversion, conversion / protobuf);
+void Report(const char* step, double ours, const char* otherName, double other) {
+    std::printf("%-34s %8.1f us   %-34s %8.1f us   ratio %.2f\n", step, ours, otherName, other, ours / other);
 }
 
 }  // namespace
@@ -87,7 +88,26 @@ int main() {
         sink = m->ParseFromString(body) ? m->list_size() : 0;
     });
 
-    Report("Serialize", ourSerialize, pbSerialize);
-    Report("Deserialize", ourDeserialize, pbParse);
+    // The same reply as typed values.
+    using Results = std::vector<std::pair<std::vector<std::int64_t>, std::vector<std::int64_t>>>;
+    std::tuple<std::int32_t, Results> typed;
+    Corvane::RPC::Unpack(reply, typed);
+    const double typedWrite = Measure([&] { sink = Corvane::RPC::EncodeValue(typed).size(); });
+    const double treeWrite = Measure([&] { sink = Corvane::RPC::Serialize(Corvane::RPC::Pack(typed)).size(); });
+    const double typedRead = Measure([&] {
+        std::tuple<std::int32_t, Results> read;
+        Corvane::RPC::Read(Corvane::RPC::ViewBody(body), read);
+        sink = std::get<1>(read).size();
+    });
+    const double treeRead = Measure([&] {
+        std::tuple<std::int32_t, Results> read;
+        Corvane::RPC::Unpack(Corvane::RPC::Deserialize(body), read);
+        sink = std::get<1>(read).size();
+    });
+
+    Report("Serialize (tree to body)", ourSerialize, "protobuf serialise", pbSerialize);
+    Report("Deserialize (body to tree)", ourDeserialize, "protobuf parse", pbParse);
+    Report("typed values written straight", typedWrite, "Pack, then Serialize", treeWrite);
+    Report("typed values read in place", typedRead, "Deserialize, then Unpack", treeRead);
     return 0;
 }
