@@ -1,7 +1,9 @@
 #include "FlumenPortResultCounterSets.h"
 
 #include <algorithm>
-#include <map>
+#include <array>
+#include <iterator>
+#include <optional>
 
 #include "Logger.h"
 
@@ -16,6 +18,16 @@ constexpr CounterId kDerivationOrder[] = {
     CounterId::Timestamp,        CounterId::ByteCount,     CounterId::PacketCount,    CounterId::FramesizeMaximum,
     CounterId::FramesizeMinimum, CounterId::TimestampLast, CounterId::TimestampFirst, CounterId::IntervalDuration,
 };
+constexpr std::size_t kDerived = std::size(kDerivationOrder);
+
+// The positions in kDerivationOrder by counter id: the derived map lists its counters in id order.
+constexpr std::array<std::size_t, kDerived> kIdOrder = [] {
+    std::array<std::size_t, kDerived> order{};
+    for (std::size_t i = 0; i < kDerived; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [](std::size_t a, std::size_t b) { return kDerivationOrder[a] < kDerivationOrder[b]; });
+    return order;
+}();
 
 std::int64_t WrappingSum(std::int64_t a, std::int64_t b) {
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
@@ -60,12 +72,13 @@ std::int64_t Combine(CounterId id, const std::int64_t* unicast, const std::int64
 
 FlumenPortResultCounterSets::Maps FlumenPortResultCounterSets::Derive(
     const Sample& sample, const std::function<std::int64_t()>& samplingInterval) {
-    std::map<CounterId, std::int64_t> all;
-    for (CounterId id : kDerivationOrder) {
+    std::array<std::optional<std::int64_t>, kDerived> derived;
+    for (std::size_t i = 0; i < kDerived; ++i) {
+        const CounterId id = kDerivationOrder[i];
         const std::int64_t* unicast = sample.unicast.find(id);
         const std::int64_t* broadcast = sample.broadcast.find(id);
         if (unicast || broadcast) {
-            all[id] = Combine(id, unicast, broadcast);
+            derived[i] = Combine(id, unicast, broadcast);
             continue;
         }
         switch (id) {
@@ -73,17 +86,20 @@ FlumenPortResultCounterSets::Maps FlumenPortResultCounterSets::Derive(
             case CounterId::ByteCount:
             case CounterId::Timestamp:
                 FLUMEN_LOG(WARNING) << "An old server version is detected! Please update your server!";
-                all[id] = 0;
+                derived[i] = 0;
                 break;
             case CounterId::IntervalDuration:
-                all[id] = samplingInterval();
+                derived[i] = samplingInterval();
                 break;
             default:
                 // First and last time stamps and frame sizes exist only when frames came.
                 break;
         }
     }
-    return Maps{sample.unicast, sample.broadcast, CounterMap(all)};
+    CounterMap all;
+    for (std::size_t i : kIdOrder)
+        if (derived[i]) all[kDerivationOrder[i]] = *derived[i];
+    return Maps{sample.unicast, sample.broadcast, std::move(all)};
 }
 
 ChildObject<FlumenPortResultRxData> FlumenPortResultCounterSets::Make(AbstractObject& owner,
