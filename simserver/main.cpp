@@ -6,6 +6,7 @@
 // Listens on 127.0.0.1 only; port 0 (the default) picks a free port. The
 // first line on standard output is "listening on 127.0.0.1:<port>"; log
 // records go to standard error. SIGINT or SIGTERM stops it.
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -80,6 +81,12 @@ void LogToStandardError(Corvane::Logging::LogLevel threshold) {
 int main(int argc, char** argv) {
     const Options options = Parse(argc, argv);
     LogToStandardError(options.logLevel);
+
+    // Batched replies build bodies of megabytes: kept in the heap, their pages
+    // are reused from one reply to the next instead of mapped and faulted in
+    // again each time.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
 
     // The signals are taken by one thread that waits for them; every other
     // thread (made after this point) has them blocked.

@@ -15,7 +15,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <algorithm>
+#include <unordered_map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -71,9 +72,13 @@ public:
     // Every object of type T, in id order.
     template <class T>
     std::vector<T*> all() const {
+        std::vector<std::pair<std::int64_t, T*>> byId;
+        for (const auto& [id, object] : objects_)
+            if (auto* found = dynamic_cast<T*>(object.get())) byId.emplace_back(id, found);
+        std::sort(byId.begin(), byId.end());
         std::vector<T*> found;
-        for (const auto& entry : objects_)
-            if (auto* object = dynamic_cast<T*>(entry.second.get())) found.push_back(object);
+        found.reserve(byId.size());
+        for (const auto& entry : byId) found.push_back(entry.second);
         return found;
     }
 
@@ -82,8 +87,9 @@ public:
     std::size_t size() const { return objects_.size(); }
 
 private:
-    // Keyed by the integer of the id: a lookup compares integers, not identifiers.
-    using Objects = std::map<std::int64_t, std::unique_ptr<SimObject>>;
+    // Hashed by the integer of the id: a lookup of one among many objects
+    // touches one bucket, not a path through a tree of identifiers.
+    using Objects = std::unordered_map<std::int64_t, std::unique_ptr<SimObject>>;
 
     // The entry of the id; end() for none (a text id never names an object here).
     Objects::const_iterator at(const Corvane::RPC::RemoteId& id) const {
