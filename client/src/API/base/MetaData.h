@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace API {
@@ -67,7 +68,10 @@ public:
     virtual const AbstractObject* AsAbstractObject() const { return nullptr; }
     const std::vector<MetaData*>& GetMetaDataChildren() const { return children_; }
     const std::string& GetMetaDataName() const { return name_; }
-    const AttributeGetters& GetAttributeGetters() const { return attributes_; }
+    const AttributeGetters& GetAttributeGetters() const {
+        EnterPendingAttributes();
+        return attributes_;
+    }
 
     // The text of an attribute value: what the value's stream output writes.
     template <class T>
@@ -100,6 +104,11 @@ public:
     }
 
 private:
+    // Registrations wait in a list until the attributes are read: a result
+    // object that a refresh makes and replaces is rarely described, and a
+    // map entry per attribute would cost it an allocation each.
+    void EnterPendingAttributes() const;
+
     template <class T>
     void CollectChildrenByType(const std::function<bool(const T&)>& accept, std::vector<T*>& found) const {
         for (MetaData* child : children_) {
@@ -114,7 +123,8 @@ private:
     MetaData* parent_;
     std::vector<MetaData*> children_;
     std::string name_;
-    AttributeGetters attributes_;
+    mutable AttributeGetters attributes_;
+    mutable std::vector<std::pair<std::string, AttributeGetter>> pendingAttributes_;
 };
 
 }  // namespace API
