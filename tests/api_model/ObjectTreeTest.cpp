@@ -156,6 +156,12 @@ TEST_F(ObjectTree, ReRegisteringReplacesAndUnregisteringRemoves) {
     EXPECT_EQ(node.UnregisterAttribute("a"), 1u);
     EXPECT_EQ(node.UnregisterAttribute("a"), 0u);
     EXPECT_EQ(node.DescriptionGet(), "N: {\n}\n");
+    // The same, with nothing read between the steps.
+    node.RegisterAttribute("b", &Attributed::NumberGet);
+    EXPECT_EQ(node.UnregisterAttribute("b"), 1u);
+    node.RegisterAttribute("c", &Attributed::NumberGet);
+    node.RegisterAttribute("c", &Attributed::TextGet);
+    EXPECT_EQ(node.DescriptionGet(), "N: {\n  c: value\n}\n");
 }
 
 TEST_F(ObjectTree, FailingGettersLeaveANoteAndPrintingGoesOn) {
