@@ -227,9 +227,8 @@ public:
     }
 
     // The decoding that every typed call shares, with the mapper of the client
-    // that sent the call.
-    // The reply is read in place: its value tree is built only for a decoder
-    // that needs one.
+    // that sent the call. The reply is read in place: a value tree is built
+    // only for a decoder that needs one, and for a remote error.
     template <class R>
     static R DecodeReply(const std::string& body, const Detail::ExceptionMapperSlot& mapper) {
         std::int32_t code = 0;
