@@ -79,10 +79,15 @@ def main():
             timings.append((name, batched_time, best_of(5, single), stand_in_share))
         fm.ServerRemoveAll()
 
+    print("goal of a batched refresh: at most 3 us per result for 10000 port snapshots, the same order for the "
+          "other kinds, stand-in included")
     for name, batched_time, single_time, stand_in in timings:
+        per_result = batched_time / count * 1e6
+        stand_in_per_result = stand_in / count * 1e6
         print(f"{count} {name}:")
-        print(f"  one ResultsRefresh: {batched_time * 1e3:8.2f} ms, {batched_time / count * 1e6:6.2f} us per result, "
-              f"of which the stand-in about {stand_in / count * 1e6:6.2f} us (its CPU time, 10 ms grain)")
+        print(f"  one ResultsRefresh: {batched_time * 1e3:8.2f} ms, {per_result:6.2f} us per result, "
+              f"of which the stand-in about {stand_in_per_result:6.2f} us (its CPU time, "
+              f"10 ms grain) and the client about {per_result - stand_in_per_result:6.2f} us")
         print(f"  single Refresh:     {single_time * 1e3:8.2f} ms")
         print(f"  single / batched:   {single_time / batched_time:8.2f}")
 
