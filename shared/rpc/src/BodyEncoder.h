@@ -117,6 +117,7 @@ private:
         return out_.data() + used_;
     }
     void append(const char* data, std::size_t size) {
+        if (size == 0) return;
         std::memcpy(room(size), data, size);
         used_ += size;
     }
@@ -130,7 +131,8 @@ private:
         char* p = room(1 + kMaxVarint + text.size());
         *p = kStringKey;
         p = writeVarint(p + 1, text.size());
-        std::memcpy(p, text.data(), text.size());
+        // An empty text may have no data at all (the bytes of an empty list).
+        if (!text.empty()) std::memcpy(p, text.data(), text.size());
         used_ = static_cast<std::size_t>(p - out_.data()) + text.size();
     }
 
