@@ -6,13 +6,16 @@ run, and the CPU time that an idle connected client spends.
 
 - raw: blocking send and receive of 48-byte frames over loopback TCP against
   an echo peer in a process of its own: the floor a Python program could reach.
+- raw, looking first: the same, but the client looks for the reply without
+  blocking for up to 50 us before it blocks, as the library's caller does: the
+  floor to compare the setter with.
 - setter: `port.MDLSet(...)` against flumen-simserver, each call a request and
   its reply over the client's connection.
 - idle: the process's CPU time while a connected client waits for nothing
   (default 10 s); it must stay near zero.
 
 BUILD_DIR (default: $FLUMEN_BUILD_DIR or build) must hold the build-tree
-package and flumen-simserver. Raw and setter alternate, best of five each.
+package and flumen-simserver. The three alternate, best of five each.
 """
 import argparse
 import multiprocessing
@@ -25,6 +28,8 @@ import time
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 FRAME = 48
 CALLS = 20_000
+# How long the library's caller looks for a reply before it sleeps.
+REPLY_SPIN = 50e-6
 
 
 def echo_peer(ready):
@@ -57,6 +62,27 @@ def raw_rate(connection):
         while got < FRAME:
             got += connection.recv_into(view[got:])
     return CALLS / (time.perf_counter() - start)
+
+
+def raw_looking_rate(connection):
+    frame = bytes(FRAME)
+    buffer = bytearray(FRAME)
+    view = memoryview(buffer)
+    clock = time.perf_counter
+    dontwait = socket.MSG_DONTWAIT
+    start = clock()
+    for _ in range(CALLS):
+        connection.sendall(frame)
+        got = 0
+        until = clock() + REPLY_SPIN
+        while got < FRAME:
+            try:
+                got += connection.recv_into(view[got:], 0, dontwait)
+            except BlockingIOError:
+                if clock() >= until:
+                    while got < FRAME:
+                        got += connection.recv_into(view[got:])
+    return CALLS / (clock() - start)
 
 
 def setter_rate(port):
@@ -92,19 +118,22 @@ def main():
     with SimServer(build_dir) as sim:
         fm = flumen.FM()
         port = fm.ServerAdd("127.0.0.1", sim.port).PortCreate("trunk-1-1")
-        raw = setter = 0.0
+        raw = looking = setter = 0.0
         for _ in range(5):
             raw = max(raw, raw_rate(connection))
+            looking = max(looking, raw_looking_rate(connection))
             setter = max(setter, setter_rate(port))
         idle = idle_cpu(args.idle)
         fm.ServerRemoveAll()
     connection.close()
     peer.join(timeout=5)
 
-    print(f"raw Python socket ping-pong ({FRAME}-byte frames): {raw:10.0f} round trips/s")
-    print(f"port.MDLSet round trip:                       {setter:10.0f} calls/s")
-    print(f"setter / raw:                                 {setter / raw:10.2f}   (goal: 0.70 or more)")
-    print(f"CPU of an idle connected client over {args.idle:.0f} s:     {idle * 1e3:10.1f} ms")
+    print(f"raw Python socket ping-pong ({FRAME}-byte frames), blocking:         {raw:10.0f} round trips/s")
+    print(f"raw Python socket ping-pong ({FRAME}-byte frames), 50 us look first: {looking:10.0f} round trips/s")
+    print(f"port.MDLSet round trip:                                             {setter:10.0f} calls/s")
+    print(f"setter / raw blocking:                                              {setter / raw:10.2f}")
+    print(f"setter / raw looking first:                                         {setter / looking:10.2f}   (goal: 0.70 or more)")
+    print(f"CPU of an idle connected client over {args.idle:.0f} s:                           {idle * 1e3:10.1f} ms")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
-// Round trips per second of the RPC client against a loopback peer, beside a
-// raw blocking TCP ping-pong of frames of the same sizes, and the rate of a
-// batched call carrying 1,000 ids.
+// Round trips per second of the RPC client against a loopback peer, beside two
+// raw TCP ping-pongs of frames of the same sizes, and the rate of a batched
+// call carrying 1,000 ids. One raw client blocks on its receive; the other
+// first looks for the reply for up to 50 us, as the RPC caller does, so the
+// RPC's ratio to it compares like with like.
 //
 // The peer runs in this process on plain POSIX sockets. It answers every frame
 // with a prepared reply (small or batched, by the request's size), so what is
@@ -13,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -49,6 +52,8 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kBatchIds = 1000;
 constexpr std::size_t kBatchThreshold = 1000;  // request bodies from this size on are batches
 constexpr auto kMeasureTime = std::chrono::milliseconds(1000);
+// How long the RPC caller looks for its reply before it sleeps.
+constexpr auto kReplySpin = std::chrono::microseconds(50);
 
 std::uint32_t ReadU32(const char* p) {
     const auto* b = reinterpret_cast<const unsigned char*>(p);
@@ -74,6 +79,24 @@ bool ReadExact(int fd, char* data, std::size_t size) {
     }
     return true;
 }
+// Like ReadExact, but looks for the data without blocking for up to `spin`
+// before it blocks.
+bool ReadExactSpinning(int fd, char* data, std::size_t size, std::chrono::microseconds spin) {
+    if (spin.count() == 0) return ReadExact(fd, data, size);
+    const auto until = Clock::now() + spin;
+    while (size > 0) {
+        const ssize_t n = ::recv(fd, data, size, MSG_DONTWAIT);
+        if (n == 0) return false;
+        if (n < 0) {
+            if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+            if (Clock::now() >= until) return ReadExact(fd, data, size);
+            continue;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
 bool WriteAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
@@ -90,10 +113,11 @@ void NoDelay(int fd) {
 
 std::string ReplyBody(const RecursiveAttribute& value) { return Serialize(Pack(std::make_tuple(100, value))); }
 
-// Reads one frame into `frame`; false at the end of the connection.
-bool ReadFrame(int fd, std::string& frame) {
+// Reads one frame into `frame`, looking for its header for up to `spin` before
+// blocking; false at the end of the connection.
+bool ReadFrame(int fd, std::string& frame, std::chrono::microseconds spin = {}) {
     frame.resize(MessageProtocol::Message::kHeaderSize);
-    if (!ReadExact(fd, frame.data(), frame.size())) return false;
+    if (!ReadExactSpinning(fd, frame.data(), frame.size(), spin)) return false;
     const std::uint32_t total = ReadU32(frame.data() + 8);
     if (total < frame.size()) return false;
     frame.resize(total);
@@ -183,7 +207,7 @@ double Rate(F&& once) {
     return static_cast<double>(count) / std::chrono::duration<double>(now - start).count();
 }
 
-double RawPingPong(const Peer& peer) {
+double RawPingPong(const Peer& peer, std::chrono::microseconds spin) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -194,7 +218,7 @@ double RawPingPong(const Peer& peer) {
     const std::string& request = peer.smallRequest();
     std::string reply;
     const double rate = Rate([&] {
-        if (!WriteAll(fd, request.data(), request.size()) || !ReadFrame(fd, reply))
+        if (!WriteAll(fd, request.data(), request.size()) || !ReadFrame(fd, reply, spin))
             throw std::runtime_error("raw ping-pong broke");
     });
     if (reply.size() != peer.smallReplySize()) throw std::runtime_error("unexpected reply size");
@@ -204,7 +228,7 @@ double RawPingPong(const Peer& peer) {
 
 }  // namespace
 
-// An argument "raw", "rpc" or "batch" runs that part alone (for profiling).
+// An argument "raw", "rawspin", "rpc" or "batch" runs that part alone (for profiling).
 int main(int argc, char** argv) {
     const std::string only = argc > 1 ? argv[1] : "";
     auto runs = [&](const char* part) { return only.empty() || only == part; };
@@ -218,10 +242,11 @@ int main(int argc, char** argv) {
     Batch<Bound<GetCounters>> batch;
     for (std::size_t i = 0; i < kBatchIds; ++i) batch.Emplace(RemoteId(static_cast<long long>(i)));
 
-    double raw = 0, rpc = 0, batched = 0;
+    double raw = 0, rawSpinning = 0, rpc = 0, batched = 0;
     // Alternated, best of three: the machine's noise hits both sides alike.
     for (int round = 0; round < 3; ++round) {
-        if (runs("raw")) raw = std::max(raw, RawPingPong(peer));
+        if (runs("raw")) raw = std::max(raw, RawPingPong(peer, {}));
+        if (runs("rawspin")) rawSpinning = std::max(rawSpinning, RawPingPong(peer, kReplySpin));
         if (runs("rpc"))
             rpc = std::max(rpc, Rate([&] {
                                if (client.send<GetCounters>(id).tx != 2) throw std::runtime_error("wrong reply");
@@ -233,10 +258,12 @@ int main(int argc, char** argv) {
                                }));
     }
     std::printf("frame sizes: request %zu bytes, reply %zu bytes\n", peer.smallRequest().size(), peer.smallReplySize());
-    std::printf("raw TCP ping-pong:       %10.0f round trips/s\n", raw);
-    std::printf("RPC small call:          %10.0f calls/s\n", rpc);
-    std::printf("RPC / raw:               %10.2f\n", rpc / raw);
-    std::printf("RPC batch of %zu ids:  %10.0f calls/s (%.0f ids/s)\n", kBatchIds, batched,
+    std::printf("raw TCP ping-pong, blocking:         %10.0f round trips/s\n", raw);
+    std::printf("raw TCP ping-pong, 50 us look first: %10.0f round trips/s\n", rawSpinning);
+    std::printf("RPC small call:                      %10.0f calls/s\n", rpc);
+    std::printf("RPC / raw blocking:                  %10.2f\n", rpc / raw);
+    std::printf("RPC / raw looking first:             %10.2f   (goal: 0.80 or more)\n", rpc / rawSpinning);
+    std::printf("RPC batch of %zu ids:              %10.0f calls/s (%.0f ids/s)\n", kBatchIds, batched,
                 batched * static_cast<double>(kBatchIds));
     return 0;
 }

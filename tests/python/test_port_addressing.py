@@ -98,9 +98,10 @@ def test_background_resolutions_are_collected_by_the_waiting_call(flumen, pair, 
     ipv4.ProtocolArpAsync("10.0.0.2")
     ipv4.ResolveAsync("10.0.0.99")
     assert ipv4.ProtocolArp("10.0.0.2") == "02:00:00:00:00:02"
-    assert shared_simserver.log_names().count("IPv4.ResolveIP") == 2
     with pytest.raises(flumen.AddressResolutionFailed, match="10.0.0.99"):
         ipv4.Resolve("10.0.0.99")  # the background request's error
+    # Counted once both are answered: a request still on its way may not be logged yet.
+    assert shared_simserver.log_names().count("IPv4.ResolveIP") == 2
 
 
 def test_unresolved_and_unusable_addresses(flumen, server, pair, shared_simserver):

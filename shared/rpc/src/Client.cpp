@@ -2,17 +2,15 @@
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
-#include <boost/asio/post.hpp>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <stdexcept>
-#include <thread>
 
 #include "Benchmark.h"
-#include "Logger.h"
+#include "IoThread.h"
 
 namespace Corvane::RPC {
 
@@ -137,14 +135,14 @@ private:
     std::chrono::steady_clock::time_point deadline_;
     asio::io_context io_{1};
     // Keeps the I/O thread running while the connection is open, so that a
-    // request posted while it is open is always run. Released at the close.
+    // request handed over while it is open is always run. Released at the close.
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
     std::shared_ptr<MessageClient> messageClient_;
-    // Guards `open_` and `work_`: a request is posted only while open.
+    // Guards `open_` and `work_`: a request is handed over only while open.
     std::mutex mutex_;
     std::condition_variable closed_;
     bool open_ = false;
-    std::thread thread_;
+    Detail::IoThread ioThread_{io_};
     // Destroyed first: an abandon that outlives the client does nothing.
     std::shared_ptr<Impl*> self_ = std::make_shared<Impl*>(this);
 };
@@ -170,25 +168,12 @@ Client::Impl::Impl(std::shared_ptr<Detail::ExceptionMapperSlot> mapperSlot, cons
         throw Client::ConnectionError(host, port);
     }
     open_ = true;
-    thread_ = std::thread([this] {
-        // Every handler catches what it can meet; should one still throw, the
-        // thread keeps serving the connection rather than ending the process.
-        for (;;) {
-            try {
-                io_.run();
-                return;
-            } catch (const std::exception& e) {
-                FLUMEN_LOG(ERROR) << "RPC client I/O thread: caught " << e.what();
-            } catch (...) {
-                FLUMEN_LOG(ERROR) << "RPC client I/O thread: caught unknown exception";
-            }
-        }
-    });
+    ioThread_.start();
 }
 
 Client::Impl::~Impl() {
     stop(true);
-    if (thread_.joinable()) thread_.join();
+    ioThread_.join();
     // The context is destroyed after the message client's handle: handlers
     // still queued are discarded, and calls they carry fail.
     work_.reset();
@@ -207,7 +192,7 @@ void Client::Impl::stop(bool finish) noexcept {
     try {
         std::unique_lock<std::mutex> lock(mutex_);
         if (open_) {
-            asio::post(io_, [client = messageClient_, finish] {
+            ioThread_.submit([client = messageClient_, finish] {
                 if (finish)
                     client->close_when_done();
                 else
@@ -218,7 +203,7 @@ void Client::Impl::stop(bool finish) noexcept {
         }
     } catch (...) {
     }
-    io_.stop();
+    ioThread_.halt();
 }
 
 PendingReply Client::Impl::send(const std::string& name, RecursiveAttribute arguments) {
@@ -230,7 +215,7 @@ PendingReply Client::Impl::send(const std::string& name, RecursiveAttribute argu
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (open_) {
-            asio::post(io_, [client = messageClient_, bytes = std::move(bytes), call, mapper]() mutable {
+            ioThread_.submit([client = messageClient_, bytes = std::move(bytes), call, mapper]() mutable {
                 if (call->abandoned()) return;
                 try {
                     call->sent(client->send(
@@ -259,7 +244,7 @@ void Client::Impl::abandon(const std::shared_ptr<PendingCall>& call) {
     std::lock_guard<std::mutex> lock(mutex_);
     // A closed connection has failed its calls already.
     if (!open_) return;
-    asio::post(io_, [client = messageClient_, call] {
+    ioThread_.submit([client = messageClient_, call] {
         if (const auto id = call->id()) client->abandon(*id);
         call->abandon();
     });
@@ -273,8 +258,8 @@ std::uint32_t Client::Impl::send_with_persistent_callback(const std::string& nam
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!open_) throw Client::ConnectionError(messageClient_->host(), messageClient_->port());
-        asio::post(io_, [client = messageClient_, bytes = std::move(bytes), completion = std::move(completion),
-                         id]() mutable {
+        ioThread_.submit([client = messageClient_, bytes = std::move(bytes), completion = std::move(completion),
+                          id]() mutable {
             try {
                 id->set_value(client->send(std::move(bytes), std::move(completion), true));
             } catch (...) {
@@ -287,7 +272,7 @@ std::uint32_t Client::Impl::send_with_persistent_callback(const std::string& nam
 
 void Client::Impl::remove_persistent_callback(std::uint32_t id) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (open_) asio::post(io_, [client = messageClient_, id] { client->remove_persistent(id); });
+    if (open_) ioThread_.submit([client = messageClient_, id] { client->remove_persistent(id); });
 }
 
 // ---- the client ------------------------------------------------------------
