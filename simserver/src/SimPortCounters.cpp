@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <map>
 #include <utility>
 
 namespace Flumen::Sim {
@@ -20,20 +19,27 @@ Port::CounterMap Counters(std::int64_t stamp, std::int64_t duration, std::int64_
                           std::optional<std::int64_t> firstTime, std::optional<std::int64_t> lastTime,
                           std::optional<std::int64_t> minimumSize = std::nullopt,
                           std::optional<std::int64_t> maximumSize = std::nullopt) {
-    std::map<CounterId, std::int64_t> counters{{CounterId::PacketCount, packets},
-                                               {CounterId::ByteCount, bytes},
-                                               {CounterId::Timestamp, stamp},
-                                               {CounterId::IntervalDuration, duration}};
+    // At most eight counters, listed in id order like a map's.
+    std::pair<CounterId, std::int64_t> entries[8];
+    std::size_t count = 0;
+    const auto add = [&](CounterId id, std::int64_t value) { entries[count++] = {id, value}; };
+    add(CounterId::PacketCount, packets);
+    add(CounterId::ByteCount, bytes);
+    add(CounterId::Timestamp, stamp);
+    add(CounterId::IntervalDuration, duration);
     // Frame sizes and first and last times exist only when frames came.
     if (packets > 0) {
         // Without the sizes of what arrived, every frame is of average size.
         const std::int64_t average = bytes / packets;
-        counters[CounterId::FramesizeMinimum] = minimumSize.value_or(average);
-        counters[CounterId::FramesizeMaximum] = maximumSize.value_or(average);
-        if (firstTime) counters[CounterId::TimestampFirst] = *firstTime;
-        if (lastTime) counters[CounterId::TimestampLast] = *lastTime;
+        add(CounterId::FramesizeMinimum, minimumSize.value_or(average));
+        add(CounterId::FramesizeMaximum, maximumSize.value_or(average));
+        if (firstTime) add(CounterId::TimestampFirst, *firstTime);
+        if (lastTime) add(CounterId::TimestampLast, *lastTime);
     }
-    return Port::CounterMap(counters);
+    std::sort(entries, entries + count);
+    Port::CounterMap counters;
+    for (std::size_t i = 0; i < count; ++i) counters[entries[i].first] = entries[i].second;
+    return counters;
 }
 
 }  // namespace
