@@ -146,12 +146,19 @@ TEST(StaticMap, EachCounterFamilyHasRoomForEightMoreThanItsIds) {
 using CounterFastMap = FastMap<std::int32_t, std::int64_t>;
 
 TEST(FastMapWire, ReadsAnyNumberOfPairsAndReplacesTheMap) {
-    CounterFastMap map;
-    map[1] = 1;
-    Corvane::RPC::Unpack(MapTree(Ids(200), Values(200)), map);
-    EXPECT_EQ(map.size(), 200u);
-    EXPECT_FALSE(map.contains(1));
-    EXPECT_EQ(*map.find(299), 7);
+    const RecursiveAttribute tree = MapTree(Ids(200), Values(200));
+    const std::string body = Corvane::RPC::Serialize(tree);
+    for (const bool inPlace : {false, true}) {
+        CounterFastMap map;
+        map[1] = 1;
+        if (inPlace)
+            Corvane::RPC::Read(Corvane::RPC::ViewBody(body), map);
+        else
+            Corvane::RPC::Unpack(tree, map);
+        EXPECT_EQ(map.size(), 200u);
+        EXPECT_FALSE(map.contains(1));
+        EXPECT_EQ(*map.find(299), 7);
+    }
 }
 
 TEST(FastMapWire, RefusesMismatchedArraysAndChangesNothing) {

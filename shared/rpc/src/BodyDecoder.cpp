@@ -476,6 +476,24 @@ std::vector<S> NodeView::elements() const {
     return values;
 }
 
+// Appends through a pointer, as Decoder::append appends to a container.
+template <class S>
+struct WriteThrough {
+    using value_type = S;
+    S* next;
+    void push_back(S value) { *next++ = value; }
+};
+
+template <class S>
+void NodeView::elementsInto(S* out) const {
+    require(KindOf<S>());
+    WriteThrough<S> values{out};
+    ForEachElementField(begin_, end_, depth_, kind_, [&](Cursor& c, unsigned wireType) {
+        Decoder::append(c, wireType, values);
+        return true;
+    });
+}
+
 template std::int32_t NodeView::first<std::int32_t>() const;
 template std::int64_t NodeView::first<std::int64_t>() const;
 template double NodeView::first<double>() const;
@@ -484,6 +502,9 @@ template std::vector<std::int32_t> NodeView::elements<std::int32_t>() const;
 template std::vector<std::int64_t> NodeView::elements<std::int64_t>() const;
 template std::vector<double> NodeView::elements<double>() const;
 template std::vector<std::string> NodeView::elements<std::string>() const;
+template void NodeView::elementsInto<std::int32_t>(std::int32_t*) const;
+template void NodeView::elementsInto<std::int64_t>(std::int64_t*) const;
+template void NodeView::elementsInto<double>(double*) const;
 
 RecursiveAttribute NodeView::tree() const {
     RecursiveAttribute node;

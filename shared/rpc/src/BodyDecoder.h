@@ -65,6 +65,9 @@ public:
     // The elements, as elements<S>() of the tree holds them.
     template <class S>
     std::vector<S> elements() const;
+    // The same written to `out`, which has room for size() numbers.
+    template <class S>
+    void elementsInto(S* out) const;
     // The node as a value tree.
     RecursiveAttribute tree() const;
 

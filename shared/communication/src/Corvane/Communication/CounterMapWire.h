@@ -2,6 +2,7 @@
 // ids (INT32) and their values, paired by position.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -40,32 +41,53 @@ CounterArrays<K, V> ReadCounterArrays(const RPC::RecursiveAttribute& tree, std::
     return Arrays{keys, values};
 }
 
-// The same, read from a node of a body in place.
-template <class K, class V>
-struct OwnedCounterArrays {
-    std::vector<RPC::Detail::ElementStorage<K>> keys;
-    std::vector<RPC::Detail::ElementStorage<V>> values;
+// The numbers of one array node of a body, on the stack when they are as few
+// as a counter map's.
+template <class S>
+class CounterArray {
+public:
+    explicit CounterArray(const RPC::NodeView& node) {
+        // A node of another kind is refused below, before anything is read.
+        size_ = node.kind() == RPC::RecursiveAttribute::Impl<S>::kKind ? node.size() : 0;
+        if (size_ > few_.size()) many_.resize(size_);
+        node.elementsInto(data());
+    }
+    CounterArray(const CounterArray&) = delete;
+    CounterArray& operator=(const CounterArray&) = delete;
+
+    const S* begin() const { return data(); }
+    const S* end() const { return data() + size_; }
+    std::size_t size() const { return size_; }
+
+private:
+    S* data() { return size_ > few_.size() ? many_.data() : few_.data(); }
+    const S* data() const { return size_ > few_.size() ? many_.data() : few_.data(); }
+
+    std::size_t size_ = 0;
+    std::array<S, 32> few_;
+    std::vector<S> many_;
 };
 
-template <class K, class V>
-OwnedCounterArrays<K, V> ReadCounterArrays(const RPC::NodeView& view, std::size_t capacity) {
+// The same checks as above, reading from a node of a body in place; `use`
+// gets the two arrays.
+template <class K, class V, class Use>
+void ReadCounterArrays(const RPC::NodeView& view, std::size_t capacity, Use&& use) {
     auto children = view.children();
     RPC::NodeView child;
     const auto nextChild = [&] {
         if (!children.next(child)) throw std::out_of_range("RecursiveAttribute: element index out of range");
         return child;
     };
-    OwnedCounterArrays<K, V> arrays;
-    arrays.keys = nextChild().template elements<RPC::Detail::ElementStorage<K>>();
-    if (capacity != 0 && arrays.keys.size() > capacity)
+    const CounterArray<RPC::Detail::ElementStorage<K>> keys(nextChild());
+    if (capacity != 0 && keys.size() > capacity)
         throw std::out_of_range("StaticVector::assign: given range exceeds capacity.");
-    arrays.values = nextChild().template elements<RPC::Detail::ElementStorage<V>>();
-    if (capacity != 0 && arrays.values.size() > capacity)
+    const CounterArray<RPC::Detail::ElementStorage<V>> values(nextChild());
+    if (capacity != 0 && values.size() > capacity)
         throw std::out_of_range("StaticVector::assign: given range exceeds capacity.");
-    if (arrays.keys.size() != arrays.values.size())
-        throw MalformedReply("counter map with " + std::to_string(arrays.keys.size()) + " ids and " +
-                             std::to_string(arrays.values.size()) + " values");
-    return arrays;
+    if (keys.size() != values.size())
+        throw MalformedReply("counter map with " + std::to_string(keys.size()) + " ids and " +
+                             std::to_string(values.size()) + " values");
+    use(keys, values);
 }
 
 template <class Map>

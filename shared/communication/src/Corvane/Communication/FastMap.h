@@ -101,8 +101,8 @@ struct Codec<Communication::FastMap<K, V>> {
     static RecursiveAttribute pack(const Map& map) { return Communication::Detail::PackCounterMap(map); }
     static void write(WireWriter& writer, const Map& map) { Communication::Detail::WriteCounterMap(writer, map); }
     static void read(const NodeView& view, Map& map) {
-        const auto arrays = Communication::Detail::ReadCounterArrays<K, V>(view, 0);
-        map.assign(arrays.keys, arrays.values);
+        Communication::Detail::ReadCounterArrays<K, V>(
+            view, 0, [&](const auto& keys, const auto& values) { map.assign(keys, values); });
     }
     static void unpack(const RecursiveAttribute& tree, Map& map) {
         const auto arrays = Communication::Detail::ReadCounterArrays<K, V>(tree, 0);

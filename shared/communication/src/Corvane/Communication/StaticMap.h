@@ -93,8 +93,8 @@ struct Codec<Communication::StaticMap<K, V, N>> {
     static RecursiveAttribute pack(const Map& map) { return Communication::Detail::PackCounterMap(map); }
     static void write(WireWriter& writer, const Map& map) { Communication::Detail::WriteCounterMap(writer, map); }
     static void read(const NodeView& view, Map& map) {
-        const auto arrays = Communication::Detail::ReadCounterArrays<K, V>(view, N);
-        map.assign(arrays.keys, arrays.values);
+        Communication::Detail::ReadCounterArrays<K, V>(
+            view, N, [&](const auto& keys, const auto& values) { map.assign(keys, values); });
     }
     static void unpack(const RecursiveAttribute& tree, Map& map) {
         const auto arrays = Communication::Detail::ReadCounterArrays<K, V>(tree, N);
