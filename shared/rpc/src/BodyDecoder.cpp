@@ -1,6 +1,7 @@
 #include "BodyDecoder.h"
 
 #include <bit>
+#include <optional>
 #include <stdexcept>
 #include <cstdint>
 #include <string>
@@ -435,33 +436,42 @@ NodeView::Children NodeView::children() const {
     return Children(begin_, end_, depth_);
 }
 
+namespace {
+
+// Appends through a pointer, as Decoder::append appends to a container.
+template <class S>
+struct WriteThrough {
+    using value_type = S;
+    S* next;
+    void push_back(S value) { *next++ = value; }
+};
+
+// Keeps the first value appended and passes over the rest.
+template <class S>
+struct FirstOnly {
+    using value_type = S;
+    std::optional<S> value;
+    void push_back(S v) {
+        if (!value) value = std::move(v);
+    }
+    template <class... A>
+    void emplace_back(A&&... arguments) {
+        if (!value) value.emplace(std::forward<A>(arguments)...);
+    }
+};
+
+}  // namespace
+
 template <class S>
 S NodeView::first() const {
     require(KindOf<S>());
     if (count_ == 0) throw std::out_of_range("RecursiveAttribute: element index out of range");
-    std::vector<S> one;
+    FirstOnly<S> one;
     ForEachElementField(begin_, end_, depth_, kind_, [&](Cursor& c, unsigned wireType) {
-        if constexpr (std::is_same_v<S, std::string>) {
-            Decoder::append(c, wireType, one);
-        } else if (wireType == kLengthDelimited) {
-            // One element of a packed run is enough; an empty run holds none.
-            std::size_t n = 0;
-            c.length(n);
-            Cursor run = c.take(n);
-            if (run.atEnd()) return true;
-            if constexpr (std::is_same_v<S, double>) {
-                one.push_back(std::bit_cast<double>(run.fixed64()));
-            } else {
-                std::uint64_t value = 0;
-                run.varint(value);
-                one.push_back(static_cast<S>(value));
-            }
-        } else {
-            Decoder::append(c, wireType, one);
-        }
-        return one.empty();
+        Decoder::append(c, wireType, one);
+        return !one.value;
     });
-    return std::move(one.front());
+    return std::move(*one.value);
 }
 
 template <class S>
@@ -475,14 +485,6 @@ std::vector<S> NodeView::elements() const {
     });
     return values;
 }
-
-// Appends through a pointer, as Decoder::append appends to a container.
-template <class S>
-struct WriteThrough {
-    using value_type = S;
-    S* next;
-    void push_back(S value) { *next++ = value; }
-};
 
 template <class S>
 void NodeView::elementsInto(S* out) const {
