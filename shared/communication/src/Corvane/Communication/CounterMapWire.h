@@ -21,6 +21,18 @@ struct CounterArrays {
     const std::vector<ValueStorage>& values;
 };
 
+// An array of more than `capacity` numbers (0: no limit) is std::out_of_range.
+inline void CheckCounterCapacity(std::size_t size, std::size_t capacity) {
+    if (capacity != 0 && size > capacity) throw std::out_of_range("StaticVector::assign: given range exceeds capacity.");
+}
+
+// Arrays of ids and values that do not pair are a MalformedReply.
+inline void CheckCounterPairs(std::size_t ids, std::size_t values) {
+    if (ids != values)
+        throw MalformedReply("counter map with " + std::to_string(ids) + " ids and " + std::to_string(values) +
+                             " values");
+}
+
 // The two arrays of a counter map node. A LIST with fewer than two elements is
 // std::out_of_range (a record reader treats the map as absent); arrays of
 // different lengths are a MalformedReply: no lookup may reach a value that was
@@ -30,14 +42,10 @@ template <class K, class V>
 CounterArrays<K, V> ReadCounterArrays(const RPC::RecursiveAttribute& tree, std::size_t capacity) {
     using Arrays = CounterArrays<K, V>;
     const auto& keys = tree.child(0).template elements<typename Arrays::KeyStorage>();
-    if (capacity != 0 && keys.size() > capacity)
-        throw std::out_of_range("StaticVector::assign: given range exceeds capacity.");
+    CheckCounterCapacity(keys.size(), capacity);
     const auto& values = tree.child(1).template elements<typename Arrays::ValueStorage>();
-    if (capacity != 0 && values.size() > capacity)
-        throw std::out_of_range("StaticVector::assign: given range exceeds capacity.");
-    if (keys.size() != values.size())
-        throw MalformedReply("counter map with " + std::to_string(keys.size()) + " ids and " +
-                             std::to_string(values.size()) + " values");
+    CheckCounterCapacity(values.size(), capacity);
+    CheckCounterPairs(keys.size(), values.size());
     return Arrays{keys, values};
 }
 
@@ -79,14 +87,10 @@ void ReadCounterArrays(const RPC::NodeView& view, std::size_t capacity, Use&& us
         return child;
     };
     const CounterArray<RPC::Detail::ElementStorage<K>> keys(nextChild());
-    if (capacity != 0 && keys.size() > capacity)
-        throw std::out_of_range("StaticVector::assign: given range exceeds capacity.");
+    CheckCounterCapacity(keys.size(), capacity);
     const CounterArray<RPC::Detail::ElementStorage<V>> values(nextChild());
-    if (capacity != 0 && values.size() > capacity)
-        throw std::out_of_range("StaticVector::assign: given range exceeds capacity.");
-    if (keys.size() != values.size())
-        throw MalformedReply("counter map with " + std::to_string(keys.size()) + " ids and " +
-                             std::to_string(values.size()) + " values");
+    CheckCounterCapacity(values.size(), capacity);
+    CheckCounterPairs(keys.size(), values.size());
     use(keys, values);
 }
 
