@@ -13,22 +13,11 @@ BUILD_DIR (default: $FLUMEN_BUILD_DIR or build) must hold the build-tree
 package and flumen-simserver. Each measurement runs five times; the best
 time counts.
 """
-import os
-import pathlib
 import sys
-import time
 
-ROOT = pathlib.Path(__file__).resolve().parents[1]
+import benchsupport
+
 INTERVAL = 1000  # ns: one sample per microsecond
-
-
-def best_of(runs, action):
-    times = []
-    for _ in range(runs):
-        start = time.perf_counter()
-        action()
-        times.append(time.perf_counter() - start)
-    return min(times)
 
 
 def held_merge(sim, history, samples):
@@ -39,7 +28,7 @@ def held_merge(sim, history, samples):
     sim.advance_clock(INTERVAL * (samples - 1))
     history.Refresh()
     assert history.CumulativeLengthGet() == samples
-    merge_time = best_of(5, history.Refresh)
+    merge_time = benchsupport.best_of(5, history.Refresh)
     assert history.CumulativeLengthGet() == samples
     return merge_time
 
@@ -53,7 +42,7 @@ def batched_and_single(flumen, fm, histories):
         for each in histories:
             each.Refresh()
 
-    return best_of(5, lambda: fm.ResultsRefresh(batch)), best_of(5, single)
+    return benchsupport.best_of(5, lambda: fm.ResultsRefresh(batch)), benchsupport.best_of(5, single)
 
 
 def http_client(port, server_address):
@@ -74,15 +63,11 @@ def report(kind, samples, merge_time, count, batched_time, single_time):
 
 
 def main():
-    build_dir = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else os.environ.get("FLUMEN_BUILD_DIR", ROOT / "build"))
+    build_dir = benchsupport.build_dir(sys.argv[1] if len(sys.argv) > 1 else None)
     samples = int(sys.argv[2]) if len(sys.argv) > 2 else 10000
     streams = int(sys.argv[3]) if len(sys.argv) > 3 else 1000
     sessions = int(sys.argv[4]) if len(sys.argv) > 4 else 100
-    build_dir = build_dir.resolve()
-    sys.path.insert(0, str(build_dir / "python"))
-    sys.path.insert(0, str(ROOT / "tests" / "python"))
-    from flumenll import flumen
-    from simserver import SimServer
+    flumen, SimServer = benchsupport.load(build_dir)
 
     with SimServer(build_dir) as sim:
         sim.freeze_clock()

@@ -13,33 +13,18 @@ BUILD_DIR (default: $FLUMEN_BUILD_DIR or build) must hold the build-tree
 package and flumen-simserver. Each measurement runs five times; the best
 time counts.
 """
-import os
-import pathlib
 import sys
-import time
 
-ROOT = pathlib.Path(__file__).resolve().parents[1]
+import benchsupport
+
 SAMPLES = 10
 INTERVAL = 1000000
 
 
-def best_of(runs, action):
-    times = []
-    for _ in range(runs):
-        start = time.perf_counter()
-        action()
-        times.append(time.perf_counter() - start)
-    return min(times)
-
-
 def main():
-    build_dir = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else os.environ.get("FLUMEN_BUILD_DIR", ROOT / "build"))
+    build_dir = benchsupport.build_dir(sys.argv[1] if len(sys.argv) > 1 else None)
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 100
-    build_dir = build_dir.resolve()
-    sys.path.insert(0, str(build_dir / "python"))
-    sys.path.insert(0, str(ROOT / "tests" / "python"))
-    from flumenll import flumen
-    from simserver import SimServer
+    flumen, SimServer = benchsupport.load(build_dir)
 
     with SimServer(build_dir) as sim:
         sim.freeze_clock()
@@ -73,11 +58,11 @@ def main():
         def unchanged():
             fm.ResultsRefresh(batch)
 
-        batched_time = best_of(5, batched)
-        single_time = best_of(5, single)
+        batched_time = benchsupport.best_of(5, batched)
+        single_time = benchsupport.best_of(5, single)
         assert histories[0].CumulativeLengthGet() == SAMPLES
         assert len(histories[0].CumulativeLatestGet().PacketCountBucketsGet()) == 1000
-        unchanged_time = best_of(5, unchanged)
+        unchanged_time = benchsupport.best_of(5, unchanged)
         fm.ServerRemoveAll()
 
     print(f"{count} histories of {SAMPLES} samples of 1000 buckets:")

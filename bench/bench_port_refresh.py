@@ -12,38 +12,17 @@ For the batched refresh it prints the cost per result, stand-in included (the
 goal is at most 3 us per port snapshot with COUNT 10000), and how much of it
 the stand-in's CPU time takes.
 """
-import os
-import pathlib
 import sys
-import time
 
-ROOT = pathlib.Path(__file__).resolve().parents[1]
+import benchsupport
+
 INTERFACES = ["trunk-1-1", "trunk-1-2", "trunk-1-3", "trunk-1-4", "nontrunk-1", "nontrunk-2"]
 
 
-def cpu_seconds(pid):
-    """User and system CPU time of a process so far (Linux /proc)."""
-    fields = pathlib.Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
-def best_of(runs, action):
-    times = []
-    for _ in range(runs):
-        start = time.perf_counter()
-        action()
-        times.append(time.perf_counter() - start)
-    return min(times)
-
-
 def main():
-    build_dir = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else os.environ.get("FLUMEN_BUILD_DIR", ROOT / "build"))
+    build_dir = benchsupport.build_dir(sys.argv[1] if len(sys.argv) > 1 else None)
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 1000
-    build_dir = build_dir.resolve()
-    sys.path.insert(0, str(build_dir / "python"))
-    sys.path.insert(0, str(ROOT / "tests" / "python"))
-    from flumenll import flumen
-    from simserver import SimServer
+    flumen, SimServer = benchsupport.load(build_dir)
 
     timings = []
     with SimServer(build_dir) as sim:
@@ -73,10 +52,10 @@ def main():
 
             batched()
             single()
-            stand_in_before = cpu_seconds(sim.process.pid)
-            batched_time = best_of(5, batched)
-            stand_in_share = (cpu_seconds(sim.process.pid) - stand_in_before) / 5
-            timings.append((name, batched_time, best_of(5, single), stand_in_share))
+            stand_in_before = benchsupport.cpu_seconds(sim.process.pid)
+            batched_time = benchsupport.best_of(5, batched)
+            stand_in_share = (benchsupport.cpu_seconds(sim.process.pid) - stand_in_before) / 5
+            timings.append((name, batched_time, benchsupport.best_of(5, single), stand_in_share))
         fm.ServerRemoveAll()
 
     print("goal of a batched refresh: at most 3 us per result for 10000 port snapshots, the same order for the "

@@ -19,13 +19,11 @@ package and flumen-simserver. The three alternate, best of five each.
 """
 import argparse
 import multiprocessing
-import os
-import pathlib
 import socket
-import sys
 import time
 
-ROOT = pathlib.Path(__file__).resolve().parents[1]
+import benchsupport
+
 FRAME = 48
 CALLS = 20_000
 # How long the library's caller looks for a reply before it sleeps.
@@ -100,14 +98,11 @@ def idle_cpu(seconds):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("build_dir", nargs="?", default=os.environ.get("FLUMEN_BUILD_DIR", ROOT / "build"))
+    parser.add_argument("build_dir", nargs="?")
     parser.add_argument("--idle", type=float, default=10.0, help="seconds of the idle measurement")
     args = parser.parse_args()
-    build_dir = pathlib.Path(args.build_dir).resolve()
-    sys.path.insert(0, str(build_dir / "python"))
-    sys.path.insert(0, str(ROOT / "tests" / "python"))
-    from flumenll import flumen
-    from simserver import SimServer
+    build_dir = benchsupport.build_dir(args.build_dir)
+    flumen, SimServer = benchsupport.load(build_dir)
 
     parent, child = multiprocessing.Pipe()
     peer = multiprocessing.Process(target=echo_peer, args=(child,), daemon=True)

@@ -9,14 +9,12 @@ package and flumen-simserver. The tunnel's path is local peer -> tunnel ->
 RPC connection -> stand-in's socket -> sink; each way runs three times and
 the best time counts.
 """
-import os
-import pathlib
 import socket
 import sys
 import threading
-import time
 
-ROOT = pathlib.Path(__file__).resolve().parents[1]
+import benchsupport
+
 LOOPBACK = "127.0.0.1"
 CHUNK = 1 << 20
 
@@ -58,23 +56,10 @@ class Sink:
             raise RuntimeError(f"the sink read {self.received} of {size} bytes")
 
 
-def best_of(runs, action):
-    times = []
-    for _ in range(runs):
-        start = time.perf_counter()
-        action()
-        times.append(time.perf_counter() - start)
-    return min(times)
-
-
 def main():
-    build_dir = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else os.environ.get("FLUMEN_BUILD_DIR", ROOT / "build"))
+    build_dir = benchsupport.build_dir(sys.argv[1] if len(sys.argv) > 1 else None)
     size = (int(sys.argv[2]) if len(sys.argv) > 2 else 64) * CHUNK
-    build_dir = build_dir.resolve()
-    sys.path.insert(0, str(build_dir / "python"))
-    sys.path.insert(0, str(ROOT / "tests" / "python"))
-    from flumenll import flumen
-    from simserver import SimServer
+    flumen, SimServer = benchsupport.load(build_dir)
 
     sink = Sink()
     with SimServer(build_dir) as sim:
@@ -89,8 +74,8 @@ def main():
         tunnel.RemotePortSet(sink.port)
         tunnel.Start()
 
-        direct = best_of(3, lambda: sink.copy(sink.port, size))
-        tunnelled = best_of(3, lambda: sink.copy(local_port, size))
+        direct = benchsupport.best_of(3, lambda: sink.copy(sink.port, size))
+        tunnelled = benchsupport.best_of(3, lambda: sink.copy(local_port, size))
         tunnel.Stop()
         fm.ServerRemoveAll()
 
