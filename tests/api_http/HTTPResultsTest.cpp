@@ -9,9 +9,11 @@
 #include <sstream>
 
 #include "API/base/CapturedHTTPData.h"
+#include "API/base/Duration.h"
 #include "API/base/ExceptionTree.h"
 #include "API/base/InvalidEnumException.h"
 #include "API/base/ResultsRefresh.h"
+#include "ExtremeCounters.h"
 #include "HttpFixture.h"
 
 using namespace HttpTest;
@@ -212,6 +214,31 @@ TEST_F(HttpResults, SnapshotGettersRatesAndMissingCounters) {
             EXPECT_EQ(std::string(error.what()), std::string("The counter ") + row.name + " is unavailable");
         }
         EXPECT_EQ(snapshot.TimeSnapshotRequested(), 77);
+    }
+}
+
+// Byte totals, rate durations and packet times after the first sample, from
+// counters at the ends of the range: each reads the wrapped sum or difference.
+TEST_F(HttpResults, FiguresOfExtremeCountersWrap) {
+    API::HTTPResultSnapshot& snapshot = *NewClient().ResultGet();
+    for (const ExtremeCounters::Pair& row : ExtremeCounters::kPairs) {
+        SCOPED_TRACE(row.name);
+        AnswerCounters(HttpCounters({{Id::TxHeaderBytes, row.a}, {Id::TxPayloadBytes, row.b}, {Id::RxHeaderBytes, row.a},
+                                     {Id::RxPayloadBytes, row.b}, {Id::TimeLastSent, row.a}, {Id::TimeFirstSent, row.b},
+                                     {Id::TimeLastReceived, row.a}, {Id::TimeFirstReceived, row.b},
+                                     {Id::TimeFirstSnapshotCreated, row.b}, {Id::TimeSnapshotRequested, 1}}));
+        snapshot.Refresh();
+        EXPECT_EQ(snapshot.TxByteCountTotalGet(), row.sum);
+        EXPECT_EQ(snapshot.RxByteCountTotalGet(), row.sum);
+        for (const API::DataRate& rate : {snapshot.TxByteCountRateGet(), snapshot.RxByteCountRateGet()}) {
+            EXPECT_EQ(rate.SizeGet().BytesGet(), row.sum);
+            EXPECT_EQ(rate.DurationGet().NanosecondsGet(), row.difference);
+        }
+        // A packet time of 0 is none yet.
+        const std::string time = row.a == 0 ? "(not available)" : API::Duration(row.difference).toString();
+        const std::string description = snapshot.DescriptionGet();
+        for (const char* attribute : {"Tx.Time.Last: ", "Rx.Time.Last: "})
+            EXPECT_NE(description.find(attribute + time + "\n"), std::string::npos) << attribute << "\n" << description;
     }
 }
 

@@ -20,6 +20,7 @@
 #include "API/base/TriggerBasicResultSnapshot.h"
 #include "Corvane/Communication/MalformedReply.h"
 #include "Corvane/Communication/TriggerTypes.h"
+#include "ExtremeCounters.h"
 #include "LatencyFixture.h"
 
 using namespace LatencyTest;
@@ -145,6 +146,30 @@ TEST_F(LatencyResults, SizesAndTheBucketCountAreTheLow32BitsAndValidMayBeNegativ
     EXPECT_EQ(snapshot.FramesizeMinimumGet(), -1);
     EXPECT_EQ(snapshot.BucketCountGet(), 500);
     EXPECT_EQ(snapshot.PacketCountValidGet(), -3);
+}
+
+// The valid count (all frames less the invalid ones) of counters at the ends
+// of the range, in a snapshot and in a history sample: the wrapped difference.
+TEST_F(LatencyResults, TheValidCountOfExtremeCountersWraps) {
+    API::LatencyBasic& basic = NewBasic();
+    auto counters = [](const ExtremeCounters::Pair& row, std::int64_t time) {
+        return BasicMap({{LB::CounterId::PacketCount, row.a}, {LB::CounterId::PacketCountInvalid, row.b},
+                         {LB::CounterId::Timestamp, time}, {LB::CounterId::IntervalDuration, 1}});
+    };
+    std::vector<LB::CounterMap> samples;
+    for (const ExtremeCounters::Pair& row : ExtremeCounters::kPairs)
+        samples.push_back(counters(row, static_cast<std::int64_t>(samples.size()) + 1));
+    queueBasicHistory(4000, LB::History(1, samples, {}));
+    API::LatencyBasicResultSnapshot& snapshot = *basic.ResultGet();
+    API::LatencyBasicResultHistory& history = *basic.ResultHistoryGet();
+    std::size_t index = 0;
+    for (const ExtremeCounters::Pair& row : ExtremeCounters::kPairs) {
+        SCOPED_TRACE(row.name);
+        setBasicResult(4000, LB::Result(1, counters(row, 1)));
+        snapshot.Refresh();
+        EXPECT_EQ(snapshot.PacketCountValidGet(), row.difference);
+        EXPECT_EQ(history.IntervalGetByIndex(index++)->PacketCountValidGet(), row.difference);
+    }
 }
 
 // What a missing counter does: the basic results and the distribution

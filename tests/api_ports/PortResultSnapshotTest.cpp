@@ -5,6 +5,7 @@
 
 #include "API/base/FlumenPortResultRxData.h"
 #include "API/base/MetaDataPlainTextPrinter.h"
+#include "ExtremeCounters.h"
 #include "LogCapture.h"
 #include "PortStandIn.h"
 
@@ -83,6 +84,24 @@ TEST_F(RxDataFixture, GettersReadTheirCountersAndNameTheMissingOne) {
         {"IntervalDuration", [&] { empty->IntervalDurationGet(); }},
     };
     for (const auto& [name, getter] : getters) EXPECT_EQ(MissingCounter(getter), name);
+}
+
+// The bytes with four CRC bytes per frame, of counters at the ends of the range: wrapped.
+TEST_F(RxDataFixture, TheByteCountWithCRCOfExtremeCountersWraps) {
+    using ExtremeCounters::kMax;
+    using ExtremeCounters::kMin;
+    struct Row {
+        std::int64_t bytes;
+        std::int64_t packets;
+        std::int64_t withCRC;
+    };
+    for (const Row& row : {Row{kMax, 1, kMin + 3}, Row{kMin, -1, kMax - 3}, Row{0, kMax, -4}, Row{0, kMin, 0},
+                           Row{-1, -1, -5}}) {
+        SCOPED_TRACE(std::to_string(row.bytes) + " bytes, " + std::to_string(row.packets) + " frames");
+        EXPECT_EQ(make(Map({{CounterId::PacketCount, row.packets}, {CounterId::ByteCount, row.bytes}}))
+                      ->ByteCountWithCRCGet(),
+                  row.withCRC);
+    }
 }
 
 TEST_F(RxDataFixture, DescriptionShowsMissingCountersAsUnavailable) {

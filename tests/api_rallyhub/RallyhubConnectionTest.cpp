@@ -8,11 +8,22 @@
 #include "API/base/ExceptionTree.h"
 #include "API/base/UserMobile.h"
 #include "API/base/Utils.h"
+#include "ExtremeCounters.h"
 #include "RallyhubFixture.h"
 
 using namespace ApiRallyhubTest;
 
 using RallyhubConnection = RallyhubTest;
+
+namespace {
+
+// The local clock, nanoseconds since the epoch.
+std::int64_t now() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
 
 TEST_F(RallyhubConnection, RefusesPortsOutsideTheTcpRangeWithoutConnecting) {
     for (int port : {0, -1, 65536, 65535 + 9101}) {
@@ -177,16 +188,39 @@ TEST_F(RallyhubConnection, TheRootStartsEndpointsOfOneRallyhubOnTheLocalClock) {
     EXPECT_THROW(root->WirelessEndpointsPrepare({nullptr}), API::Exception);
     EXPECT_TRUE(Requests(server).empty());
 
-    const auto now = [] {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    };
     const std::int64_t before = now();
     const std::int64_t start = root->WirelessEndpointsStart({a});
     EXPECT_GE(start, before + 3000000000);
     EXPECT_LE(start, now() + 3000000000);
     EXPECT_EQ(Requests(server),
               (std::vector<std::string>{"RHDaemon.StartMobileDevices", "RHDaemon.GetCurrentTimestamp"}));
+}
+
+// A start and a Rallyhub clock at the ends of the range: the start lies the
+// wrapped difference ahead of the local clock.
+TEST_F(RallyhubConnection, AStartFromTimesAtTheEndsOfTheRangeWraps) {
+    using ExtremeCounters::kMax;
+    using ExtremeCounters::kMin;
+    server.reply("RHDaemon.StartMobileDevices", Pack(std::int64_t{0}));
+    server.reply("RHDaemon.GetCurrentTimestamp", Pack(std::int64_t{0}));
+    API::WirelessEndpoint* a = Connect()->DeviceGet("dev-a");
+    struct Row {
+        std::int64_t start;
+        std::int64_t rallyhubNow;
+        std::int64_t ahead;
+    };
+    for (const Row& row : {Row{kMax, kMin, -1}, Row{kMin, kMax, 1}, Row{kMin, kMin, 0}, Row{-1, kMax, kMin}}) {
+        SCOPED_TRACE(std::to_string(row.start) + " at " + std::to_string(row.rallyhubNow));
+        server.reply("RHDaemon.StartMobileDevices", Pack(row.start));
+        server.reply("RHDaemon.GetCurrentTimestamp", Pack(row.rallyhubNow));
+        const std::int64_t before = now();
+        const std::int64_t start = root->WirelessEndpointsStart({a});
+        const std::int64_t after = now();
+        // The start less the difference is the local clock (unsigned, so that it wraps too).
+        const std::uint64_t local = static_cast<std::uint64_t>(start) - static_cast<std::uint64_t>(row.ahead);
+        EXPECT_GE(local, static_cast<std::uint64_t>(before));
+        EXPECT_LE(local, static_cast<std::uint64_t>(after));
+    }
 }
 
 TEST_F(RallyhubConnection, ASendOnABrokenConnectionIsRallyhubUnreachable) {

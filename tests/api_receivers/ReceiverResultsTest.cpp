@@ -4,12 +4,15 @@
 // batched refresh over every result class.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "API/base/Flumen.h"
 #include "API/base/OutOfSequenceResultHistory.h"
 #include "API/base/OutOfSequenceResultSnapshot.h"
 #include "API/base/TriggerBasicResultHistory.h"
 #include "API/base/TriggerBasicResultSnapshot.h"
 #include "API/base/TriggerSizeDistributionResultSnapshot.h"
+#include "ExtremeCounters.h"
 #include "ReceiverFixture.h"
 
 using namespace ReceiverTest;
@@ -69,13 +72,16 @@ TEST_F(ReceiverResults, CountersReadAsReportedWithMissingOnesNamed) {
         std::int64_t valid;
         const char* missing;
     };
-    const ValidCase cases[] = {
+    std::vector<ValidCase> cases = {
         {{{SId::PacketCount, 10}, {SId::InvalidSequenceCount, 3}}, 7, ""},
         {{{SId::PacketCount, 2}, {SId::InvalidSequenceCount, 5}}, -3, ""},
         {{{SId::InvalidSequenceCount, 5}}, 0, "PacketCount"},
         {{}, 0, "PacketCount"},
         {{{SId::PacketCount, 2}}, 0, "InvalidSequenceCount"},
     };
+    // Counters at the ends of the range: the wrapped difference.
+    for (const ExtremeCounters::Pair& row : ExtremeCounters::kPairs)
+        cases.push_back({{{SId::PacketCount, row.a}, {SId::InvalidSequenceCount, row.b}}, row.difference, ""});
     API::OutOfSequenceResultSnapshot& sequence = *Port().RxOutOfSequenceBasicAdd()->ResultGet();
     for (const ValidCase& c : cases) {
         auto counters = c.counters;

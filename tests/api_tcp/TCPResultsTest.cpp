@@ -10,6 +10,7 @@
 #include "API/base/Duration.h"
 #include "API/base/ExceptionTree.h"
 #include "API/base/ResultsRefresh.h"
+#include "ExtremeCounters.h"
 #include "TcpFixture.h"
 
 using namespace TcpTest;
@@ -160,6 +161,24 @@ TEST_F(TcpResults, SumsReadTheirFirstCounterFirstAndNameTheFirstMissing) {
     snapshot.update(TcpCounters({TcpId::TimeSnapshotCreated}));
     EXPECT_THROW(snapshot.TimestampGet(), API::PrivateExceptions::CounterUnavailable);
     EXPECT_EQ(snapshot.RefreshTimestampGet(), 77);
+}
+
+// Sums and times after the first sample of counters at the ends of the range
+// read the wrapped sum or difference.
+TEST_F(TcpResults, FiguresOfExtremeCountersWrap) {
+    API::TCPResultSnapshot& snapshot = *NewInfo().ResultGet();
+    for (const ExtremeCounters::Pair& row : ExtremeCounters::kPairs) {
+        SCOPED_TRACE(row.name);
+        AnswerSnapshot(TcpCounters({}, {{TcpId::TxHeaderBytes, row.a}, {TcpId::TxPayloadBytes, row.b},
+                                        {TcpId::RxtFast, row.a}, {TcpId::RxtExpired, row.b},
+                                        {TcpId::TimeLastReceived, row.a}, {TcpId::TimeFirstSnapshotCreated, row.b}}));
+        snapshot.Refresh();
+        EXPECT_EQ(snapshot.TxByteCountTotalGet(), row.sum);
+        EXPECT_EQ(snapshot.RetransmissionCountTotalGet(), row.sum);
+        const std::string description = snapshot.DescriptionGet();
+        EXPECT_TRUE(Shows(description, "RetransmissionCount.Total", std::to_string(row.sum))) << description;
+        EXPECT_TRUE(Shows(description, "Rx.Time.Last", DurationText(row.difference))) << description;
+    }
 }
 
 TEST_F(TcpResults, DescriptionsShowTimesSinceTheFirstSampleAndGuardTheFins) {

@@ -18,6 +18,7 @@
 #include "SchedulableObject.h"
 #include "Schedule.h"
 #include "ScheduleGroup.h"
+#include "WrappingArithmetic.h"
 
 namespace API {
 
@@ -171,12 +172,12 @@ std::int64_t Flumen::WirelessEndpointsStart(const std::vector<WirelessEndpoint*>
     Rallyhub& rallyhub = *groups.begin()->first;
     const std::int64_t startTime = rallyhub.DevicesStart(groups.begin()->second);
     const std::int64_t rallyhubNow = rallyhub.TimestampGet();
-    return startTime - rallyhubNow + LocalNow();
+    return Detail::WrappingAdd(Detail::WrappingSubtract(startTime, rallyhubNow), LocalNow());
 }
 
 void Flumen::WirelessEndpointsStartAndWait(const std::vector<WirelessEndpoint*>& endpoints) {
     const std::int64_t startTime = WirelessEndpointsStart(endpoints);
-    const std::int64_t wait = startTime - LocalNow();
+    const std::int64_t wait = Detail::WrappingSubtract(startTime, LocalNow());
     if (wait > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "Logger.h"
+#include "WrappingArithmetic.h"
 
 namespace API::Detail {
 namespace {
@@ -29,10 +30,6 @@ constexpr std::array<std::size_t, kDerived> kIdOrder = [] {
     return order;
 }();
 
-std::int64_t WrappingSum(std::int64_t a, std::int64_t b) {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
-}
-
 // The counter of all frames when at least one map has it.
 std::int64_t Combine(CounterId id, const std::int64_t* unicast, const std::int64_t* broadcast) {
     const std::int64_t u = unicast ? *unicast : 0;
@@ -40,7 +37,7 @@ std::int64_t Combine(CounterId id, const std::int64_t* unicast, const std::int64
     switch (id) {
         case CounterId::PacketCount:
         case CounterId::ByteCount:
-            return WrappingSum(u, b);
+            return WrappingAdd(u, b);
         case CounterId::Timestamp:
             if (u == 0 || b == 0) {
                 FLUMEN_LOG(WARNING) << "An old server version is detected!  Please update your server!";

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "ResultCounters.h"
+#include "WrappingArithmetic.h"
 
 namespace API {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 using CounterId = Corvane::Communication::Port::CounterId;
 
 // The length of a frame check sequence.
-constexpr std::uint64_t kCrcBytes = 4;
+constexpr std::int64_t kCrcBytes = 4;
 
 }  // namespace
 
@@ -40,9 +41,7 @@ std::int64_t FlumenPortResultRxData::ByteCountGet() const {
 std::int64_t FlumenPortResultRxData::ByteCountWithCRCGet() const {
     const std::int64_t bytes = ByteCountGet();
     const std::int64_t packets = PacketCountGet();
-    // Figures from the server may be anything: wrap instead of overflowing.
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(bytes) +
-                                     static_cast<std::uint64_t>(packets) * kCrcBytes);
+    return Detail::WrappingAdd(bytes, Detail::WrappingMultiply(packets, kCrcBytes));
 }
 std::int64_t FlumenPortResultRxData::TimestampGet() const {
     return Detail::CounterValue(counters_, CounterId::Timestamp);

@@ -6,6 +6,7 @@
 #include "InvalidEnumException.h"
 #include "MetaData.h"
 #include "ResultCounters.h"
+#include "WrappingArithmetic.h"
 
 namespace API {
 
@@ -30,7 +31,7 @@ std::int64_t HTTPSessionFigures::TxByteCountPayloadGet() const {
 }
 std::int64_t HTTPSessionFigures::TxByteCountTotalGet() const {
     const std::int64_t header = TxByteCountHeaderGet();
-    return header + TxByteCountPayloadGet();
+    return Detail::WrappingAdd(header, TxByteCountPayloadGet());
 }
 std::int64_t HTTPSessionFigures::RxByteCountHeaderGet() const { return Detail::CounterValue(figures_, Id::RxHeaderBytes); }
 std::int64_t HTTPSessionFigures::RxByteCountPayloadGet() const {
@@ -38,7 +39,7 @@ std::int64_t HTTPSessionFigures::RxByteCountPayloadGet() const {
 }
 std::int64_t HTTPSessionFigures::RxByteCountTotalGet() const {
     const std::int64_t header = RxByteCountHeaderGet();
-    return header + RxByteCountPayloadGet();
+    return Detail::WrappingAdd(header, RxByteCountPayloadGet());
 }
 
 DataRate HTTPSessionFigures::Rate(std::int64_t total, bool transmit) const {
@@ -46,7 +47,7 @@ DataRate HTTPSessionFigures::Rate(std::int64_t total, bool transmit) const {
     if (!cumulative_) return DataRate(DataSize(total), Duration(IntervalDurationGet()));
     const std::int64_t last = Detail::CounterValue(figures_, transmit ? Id::TimeLastSent : Id::TimeLastReceived);
     const std::int64_t first = Detail::CounterValue(figures_, transmit ? Id::TimeFirstSent : Id::TimeFirstReceived);
-    return DataRate(DataSize(total), Duration(last - first));
+    return DataRate(DataSize(total), Duration(Detail::WrappingSubtract(last, first)));
 }
 
 DataRate HTTPSessionFigures::TxByteCountRateGet() const { return Rate(TxByteCountTotalGet(), true); }
@@ -99,7 +100,8 @@ void HTTPSessionFigures::RegisterFigureAttributes(MetaData& object, const std::s
     auto relative = [counters](Id id) -> std::string {
         const std::int64_t value = Detail::CounterValue(*counters, id);
         if (value == 0) return "(not available)";
-        return DurationText(value - Detail::CounterValue(*counters, Id::TimeFirstSnapshotCreated));
+        const std::int64_t first = Detail::CounterValue(*counters, Id::TimeFirstSnapshotCreated);
+        return DurationText(Detail::WrappingSubtract(value, first));
     };
     auto rate = [](const DataRate& value) { return MetaData::ToStringImpl(value, MetaData::Identity<DataRate>{}); };
     auto size = [](std::int64_t bytes) { return MetaData::ToStringImpl(DataSize(bytes), MetaData::Identity<DataSize>{}); };

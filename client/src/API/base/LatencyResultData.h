@@ -14,6 +14,7 @@
 #include "FrameCounterResultData.h"
 #include "LatencyFigures.h"
 #include "ResultInterfaces.h"
+#include "WrappingArithmetic.h"
 
 namespace API {
 
@@ -39,7 +40,10 @@ public:
     // Frames that carried no time stamp the analyser could read.
     std::int64_t PacketCountInvalidGet() const { return this->Counter(CounterId::PacketCountInvalid); }
     // All frames less the invalid ones (the frame count's error first).
-    std::int64_t PacketCountValidGet() const { return this->PacketCountGet() - PacketCountInvalidGet(); }
+    std::int64_t PacketCountValidGet() const {
+        const std::int64_t packets = this->PacketCountGet();
+        return Detail::WrappingSubtract(packets, PacketCountInvalidGet());
+    }
 
 protected:
     LatencyResultData(AbstractObject& owner, const std::string& metaDataName, Map counters, ResultDataType type)

@@ -12,6 +12,7 @@
 #include "LatencyFigures.h"
 #include "LatencyResultInterfaces.h"
 #include "ResultSnapshotImpl.h"
+#include "WrappingArithmetic.h"
 
 namespace API {
 
@@ -54,7 +55,10 @@ public:
     std::int64_t JitterGet() const override { return Counter(CounterId::Jitter); }
     std::int64_t PacketCountInvalidGet() const override { return Counter(CounterId::PacketCountInvalid); }
     // All frames less the invalid ones (the frame count's error first).
-    std::int64_t PacketCountValidGet() const override { return PacketCountGet() - PacketCountInvalidGet(); }
+    std::int64_t PacketCountValidGet() const override {
+        const std::int64_t packets = PacketCountGet();
+        return Detail::WrappingSubtract(packets, PacketCountInvalidGet());
+    }
 
     // Local only: no counters (and no buckets) and a refresh time stamp of 0
     // until the next record; sends nothing.

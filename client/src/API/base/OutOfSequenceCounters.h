@@ -11,6 +11,7 @@
 #include "Corvane/Communication/OutOfSequenceTypes.h"
 #include "ResultCounters.h"
 #include "ResultInterfaces.h"
+#include "WrappingArithmetic.h"
 
 namespace API {
 
@@ -39,7 +40,7 @@ public:
     // frame count is looked up first.
     std::int64_t PacketCountValidGet() const override {
         const std::int64_t packets = PacketCountGet();
-        return packets - PacketCountInvalidGet();
+        return Detail::WrappingSubtract(packets, PacketCountInvalidGet());
     }
     std::int64_t PacketCountInvalidGet() const override { return Counter(CounterId::InvalidSequenceCount); }
     std::int64_t PacketCountMissingGet() const { return Counter(CounterId::MissingPacketCount); }

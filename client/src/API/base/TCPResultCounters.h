@@ -16,18 +16,11 @@
 #include "MetaData.h"
 #include "ResultCounters.h"
 #include "TCPEnumerations.h"
+#include "WrappingArithmetic.h"
 
 namespace API {
 
 namespace Detail {
-// Signed 64-bit arithmetic that wraps instead of overflowing.
-inline std::int64_t WrappingAdd(std::int64_t a, std::int64_t b) {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
-}
-inline std::int64_t WrappingSubtract(std::int64_t a, std::int64_t b) {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b));
-}
-
 // Registers the 38 attributes of a TCP sample on `object`, reading the map
 // that `counters()` gives when a description is printed. With `withRates`,
 // the snapshot's three more: "Cumulative/Interval", "Rx.ByteCount.Rate" and
