@@ -113,11 +113,8 @@ def test_a_batched_refresh_of_snapshots_sends_one_command_and_gives_what_single_
     sim.advance_clock(40 * MS)  # the first halfway, the second done
     snapshots.append(http_server.ResultGet(clients[0].ServerClientIdGet()))
     sim.advance_clock(1 * MS)
-    batch = flumen.AbstractRefreshableResultList()
-    for snapshot in snapshots:
-        batch.append(snapshot)
     sim.clear_log()
-    fm.ResultsRefresh(batch)
+    fm.ResultsRefresh(flumen.AbstractRefreshableResultList(snapshots))
     assert sim.log_names() == ["HTTP.SessionInfo.GetCumulativeSnapshot/Batch"]
     batched = [snapshot_figures(snapshot) for snapshot in snapshots]
     assert batched[0][3] == RATE * 40 // 1000 and batched[1][3] == 1000
