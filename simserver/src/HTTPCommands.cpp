@@ -11,7 +11,8 @@
 //   "HTTP.Client.CreatePageRequestSchedule" [id] -> a schedule whose firing starts the request
 //   "HTTP.Server.Start", "Stop", "GetStatus" (100 running, 110 stopped), "GetClientIdentifiers"
 //   "HTTP.SessionInfo.CreateClientInfo" [client id], "CreateServerInfoForClient" [server id, id]
-//   "HTTP.SessionInfo.GetRequestType|GetRequestValue|GetMethod|GetRequestStatus|GetCumulativeSnapshot"
+//   "HTTP.SessionInfo.GetRequestType|GetRequestValue|GetMethod|GetRequestStatus"
+//   "HTTP.SessionInfo.GetCumulativeSnapshot" [id] -> [INT64 now, counter map] (and "/Batch": [[ids]] -> [Snapshot...])
 //
 // Refused: a TCP port above 65535 (InvalidPortNumber), a window scale outside
 // 0..14 (InvalidWindowScaleFactor), an unknown congestion-avoidance algorithm
@@ -30,6 +31,7 @@
 #include "Corvane/Communication/ServerErrors.h"
 #include "SimHttp.h"
 #include "SimPortChild.h"
+#include "SimSampledCommands.h"
 #include "SimSchedule.h"
 #include "SimServer.h"
 #include "SimSetting.h"
@@ -243,10 +245,11 @@ void Flumen::Sim::RegisterHttpClientCommands(SimServer& sim) {
     sim.command<HI::GetRequestStatus>([&sim, info, infoClient, now](const RemoteId& id) {
         return SideStatus(sim, infoClient(id), info(id).serverSide, now());
     });
-    sim.command<HI::GetCumulativeSnapshot>([info, infoClient, now](const RemoteId& id) {
-        const std::int64_t at = now();
-        return HI::Snapshot(at, infoClient(id).counters(at, info(id).serverSide));
-    });
+    Flumen::Sim::ResultFetch<HI::GetCumulativeSnapshot, SimHttpSessionInfo>(
+        sim, [](SimServer& sim, const SimHttpSessionInfo& info) {
+            const std::int64_t at = sim.clock().now();
+            return HI::Snapshot(at, sim.objects().get<SimHttpClient>(info.client).counters(at, info.serverSide));
+        });
 }
 
 FLUMEN_SIM_COMMAND_AREA(HTTP) {

@@ -24,6 +24,7 @@
 #include "Corvane/Communication/HTTPMultiCommands.h"
 #include "Corvane/Communication/ServerErrors.h"
 #include "SimHttpMulti.h"
+#include "SimHttpMultiLinks.h"
 #include "SimPortChild.h"
 #include "SimSampledCommands.h"
 #include "SimServer.h"
@@ -53,6 +54,13 @@ std::string CheckedMethod(const std::string& text) {
     static constexpr std::array<const char*, 7> kKnown = {"OPTIONS", "GET", "HEAD", "POST", "PUT", "DELETE", "TRACE"};
     if (std::find(kKnown.begin(), kKnown.end(), text) == kKnown.end()) throw CC::InvalidConfig(text);
     return text;
+}
+
+// The clock's time, up to which the flows have shared their links.
+std::int64_t SettledNow(SimServer& sim) {
+    const std::int64_t now = sim.clock().now();
+    Flumen::Sim::SettleHttpMultiFlows(sim, now);
+    return now;
 }
 
 // What a client or server did up to one time.
@@ -87,6 +95,7 @@ Figures Since(const Figures& later, const Figures& earlier) {
     t.attempted -= earlier.totals.attempted;
     t.established -= earlier.totals.established;
     t.refused -= earlier.totals.refused;
+    t.abortedAttempts -= earlier.totals.abortedAttempts;
     t.finished -= earlier.totals.finished;
     t.aborted -= earlier.totals.aborted;
     figures.bytes.sent -= earlier.bytes.sent;
@@ -104,14 +113,14 @@ void ResultCommands(SimServer& sim, bool clientSide, Figure figure) {
                                                  figures.finished);
     };
     auto snapshot = [figure, map](SimServer& sim, Object& object) {
-        const std::int64_t now = sim.clock().now();
+        const std::int64_t now = SettledNow(sim);
         object.sampler.start(now);
         return map(figure(object, now), now, object.sampler.intervalDuration());
     };
     auto history = [figure, map](SimServer& sim, Object& object) {
         const std::int64_t interval = object.sampler.intervalDuration();
         return object.sampler.template history<MC::CounterMap>(
-            sim.clock().now(), [&](const SimSampler::Window& window) {
+            SettledNow(sim), [&](const SimSampler::Window& window) {
                 const Figures cumulative = figure(object, window.end);
                 const Figures part = window.first ? cumulative : Since(cumulative, figure(object, window.stamp - 1));
                 return std::make_pair(map(cumulative, window.stamp, interval), map(part, window.stamp, interval));
@@ -126,15 +135,18 @@ void ResultCommands(SimServer& sim, bool clientSide, Figure figure) {
 FLUMEN_SIM_COMMAND_AREA(HTTPMulti) {
     auto client = [&sim](const RemoteId& id) -> SimHttpMultiClient& { return sim.objects().get<SimHttpMultiClient>(id); };
     auto server = [&sim](const RemoteId& id) -> SimHttpMultiServer& { return sim.objects().get<SimHttpMultiServer>(id); };
-    auto now = [&sim] { return sim.clock().now(); };
+    auto now = [&sim] { return SettledNow(sim); };
 
     // Clients.
     sim.command<MC::Create>([&sim](ClientSession& session, const RemoteId& portId) {
         return Flumen::Sim::CreateOnPort<SimHttpMultiClient>(sim, session, portId);
     });
-    sim.command<MC::Destroy>([&sim, client](const RemoteId& id) { Flumen::Sim::DestroyOnPort(sim, id, client(id).port); });
+    sim.command<MC::Destroy>([&sim, client, now](const RemoteId& id) {
+        client(id).stop(sim, now());
+        Flumen::Sim::DestroyOnPort(sim, id, client(id).port);
+    });
     sim.command<MC::Start>([&sim, client, now](const RemoteId& id) { client(id).start(sim, now()); });
-    sim.command<MC::Stop>([client, now](const RemoteId& id) { client(id).stop(now()); });
+    sim.command<MC::Stop>([&sim, client, now](const RemoteId& id) { client(id).stop(sim, now()); });
     sim.command<MC::GetStatus>(
         [client, now](const RemoteId& id) { return 100 + 10 * static_cast<std::int32_t>(client(id).status(now())); });
     sim.command<MC::IsFinished>([client, now](const RemoteId& id) {

@@ -4,7 +4,8 @@
 // examples and scripts see time pass. Tests freeze it ("Sim.FreezeClock") and
 // move it ("Sim.AdvanceClock") to count exactly. Something that completes
 // later is an alarm: a callback run once the clock has passed its time, from
-// the server's 100 ms tick or at once by an advance. Nothing here sleeps.
+// the server's 100 ms tick, before each command is served, or at once by an
+// advance. Nothing here sleeps.
 // Used on the server's I/O thread only.
 #pragma once
 
@@ -31,7 +32,7 @@ public:
     // Runs `alarm` once the clock reaches `time` (at once if it has). Alarms
     // due at one time run in the order they were set.
     void at(std::int64_t time, Alarm alarm);
-    // Runs the alarms that are due; the server's tick calls it.
+    // Runs the alarms that are due; the server calls it on every tick and before every command.
     void runDue();
 
 private:

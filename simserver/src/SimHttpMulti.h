@@ -2,15 +2,18 @@
 // keeps its concurrent requests going against a started multi-session server
 // on another, found by the layer-3 address of its port and its TCP port.
 //
-// All in closed form on the server's clock, from the settings fixed at
-// Start: after the initial wait every one of the N request slots runs cycles
-// of a 1 ms connect and a transfer of the session size (or for the session
-// duration) at the session rate (or 100 Mbit/s); a new request starts as soon
-// as one ends. Without a server there every attempt is refused after 1 ms and
-// tried again. The flow finishes at its total duration, at its total size, or
-// once the cumulative connection limit is used up; Stop ends it at once.
-// A GET carries the payload to the client, a PUT to the server; each request
-// and each response adds a 100-byte header. Used on the I/O thread only.
+// Start fixes the flow (SimHttpMultiFlow.h) from the settings: after the
+// initial wait every one of the N request slots runs requests of a 1 ms
+// connect and a transfer of the session size (or for the session duration),
+// one after the other. Each request moves its payload at the session rate (or
+// 100 Mbit/s), less when the ports' links are full: the flows share them
+// (SimHttpMultiLinks.h). Without a server there every attempt is refused after
+// 1 ms and tried again. The flow finishes at its total duration, at its total
+// size, or once the cumulative connection limit is used up; Stop ends it at
+// once. Requests still under way then are aborted, attempts still connecting
+// too. A GET carries the payload to the client, a PUT to the server; each
+// request and each response adds a 100-byte header. Used on the I/O thread
+// only.
 #pragma once
 
 #include <cstdint>
@@ -20,25 +23,12 @@
 #include "Corvane/Communication/HTTPMultiClientTypes.h"
 #include "ObjectRegistry.h"
 #include "RemoteId.h"
+#include "SimHttpMultiFlow.h"
 #include "SimSampler.h"
 
 namespace Flumen::Sim {
 
 class SimServer;
-
-// What a flow (or all flows into a server) did up to some time.
-struct SimHttpMultiTotals {
-    std::int64_t payload = 0;        // bytes of the requests' bodies
-    bool upload = false;             // whether the payload went to the server
-    std::int64_t attempted = 0;      // connection attempts made
-    std::int64_t established = 0;    // of which connected
-    std::int64_t refused = 0;        // of which refused
-    std::int64_t finished = 0;       // requests that ended normally
-    std::int64_t aborted = 0;        // requests cut off by Stop
-    std::int64_t active = 0;         // requests running
-    std::int64_t firstTransfer = 0;  // time of the first byte, 0 when none
-    std::int64_t lastTransfer = 0;   // time of the last byte, 0 when none
-};
 
 // What the client sent and received (payload and headers); a server sees it
 // the other way round.
@@ -70,8 +60,7 @@ public:
     SimHttpMultiClient(Corvane::RPC::Server& server, Corvane::RPC::RemoteId id, Corvane::RPC::RemoteId port)
         : SimObject(server, std::move(id)), port(std::move(port)) {}
 
-    static constexpr std::int64_t kConnectTime = 1000000;    // 1 ms, also the round trip
-    static constexpr std::int64_t kDefaultRate = 12500000;   // bytes per second per request
+    static constexpr std::int64_t kDefaultRate = 12500000;  // bytes per second per request
     static constexpr std::int64_t kHeaderBytes = 100;
 
     enum class Status { Configuration, Scheduled, Running, Finished, Stopped };
@@ -103,39 +92,26 @@ public:
     std::int64_t initialTimeToWait = 0;
     SimSampler sampler;
 
-    // IncompleteConfig without a remote address or port; a new start begins anew.
+    // IncompleteConfig without a remote address or port; a new start stops
+    // the running flow and begins anew.
     void start(SimServer& sim, std::int64_t at);
-    void stop(std::int64_t at);
+    // The flow ends at `at` and gives its share of the links back.
+    void stop(SimServer& sim, std::int64_t at);
+    // The flow's state and figures as far as the links were settled
+    // (SettleHttpMultiFlows).
     Status status(std::int64_t now) const;
     // The server the flow reached at its start, if any.
-    const std::optional<Corvane::RPC::RemoteId>& server() const { return flow_ ? flow_->server : kNoServer; }
+    const std::optional<Corvane::RPC::RemoteId>& server() const { return flow_ ? flow_->settings().server : kNoServer; }
     // What the flow did up to `at`.
-    SimHttpMultiTotals totals(std::int64_t at) const;
+    SimHttpMultiTotals totals(std::int64_t at) const { return flow_ ? flow_->totals(at) : SimHttpMultiTotals{}; }
+    // The flow of the last start, if any.
+    SimHttpMultiFlow* flow() { return flow_ ? &*flow_ : nullptr; }
 
 private:
     static const std::optional<Corvane::RPC::RemoteId> kNoServer;
 
-    // Fixed at the start.
-    struct Flow {
-        std::int64_t begin = 0;          // after the initial wait
-        std::int64_t slots = 1;
-        std::int64_t rate = kDefaultRate;
-        std::int64_t sessionBytes = -1;  // -1: a request never ends by itself
-        std::int64_t cycle = 0;          // connect plus transfer of one request
-        std::int64_t connectionLimit = 0;
-        std::int64_t totalSize = 0;
-        std::int64_t end = 0;            // when it finishes unless stopped
-        bool refused = false;
-        bool upload = false;
-        std::optional<Corvane::RPC::RemoteId> server;
-        std::optional<std::int64_t> stopTime;
-    };
-    // What the slots did by `elapsed` ns after the begin, before capping.
-    SimHttpMultiTotals run(const Flow& flow, std::int64_t elapsed) const;
-    std::int64_t finishTime(const Flow& flow, std::int64_t totalDuration) const;
-
     std::optional<std::int64_t> startTime_;
-    std::optional<Flow> flow_;
+    std::optional<SimHttpMultiFlow> flow_;
 };
 
 // Adds `more` to `sum`: counts add up, the transfer spans widen.

@@ -39,6 +39,8 @@ SimServer::SimServer(SimConfig config) : config_(std::move(config)), objects_(rp
                                       const Corvane::RPC::RecursiveAttribute& arguments,
                                       Corvane::RPC::CommandCompletion done,
                                       const Corvane::RPC::Server::ContinueDispatch& next) {
+        // What fell due since the last tick has happened before the command looks.
+        clock_.runDue();
         control_.intercept(session, name, arguments, std::move(done), next);
     });
     rpc_.setCommandListFilter([this](const std::string& name) { return control_.isListed(name); });

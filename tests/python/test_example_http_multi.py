@@ -32,10 +32,12 @@ def test_the_example_prints_sessions_speeds_and_every_interval(build_dir, simser
             example.kill()
     assert example.returncode == 0, out + err
     assert "20 concurrent GETs of 1000000 bytes for 10 s: Finished" in out
-    # 20 requests of 81 ms each (1 ms connect, 80 ms transfer) for 10 s.
-    assert "client on trunk-1-1: 2480 sessions finished, 2480 of 2480 connections established" in out
-    assert "server on trunk-1-2: 2480 sessions finished" in out
+    # 20 requests share the 1 Gbit/s link: 1 ms connect and 164.4 ms transfer each, 60 of them done in 10 s and
+    # the 20 under way aborted.
+    assert "client on trunk-1-1: 1200 sessions finished, 1220 of 1220 connections established" in out
+    assert "server on trunk-1-2: 1200 sessions finished" in out
     lines = [line for line in out.splitlines() if line.startswith("   ") and " s: " in line]
     assert len(lines) == 10
-    assert all("Mbit/s" in line for line in lines)
+    rates = [float(line.split(", ")[1].removesuffix(" Mbit/s")) for line in lines]
+    assert all(900 < rate <= 1000 for rate in rates), rates
     assert "Leaks detected" not in err

@@ -1,8 +1,11 @@
 """HTTP requests between two ports from Python, end to end against
 flumen-simserver on a frozen clock: a transfer seen from both sides with its
-capture, scheduled starts alone and in a group, refused, timed-out and
-stopped requests, the stand-in's refusals, the overloaded entries, the lists
-and objects that died."""
+capture, the server's session once the client has finished, a batched
+refresh of snapshots, scheduled starts alone and in a group, refused,
+timed-out and stopped requests, the stand-in's refusals, the overloaded
+entries, the lists and objects that died."""
+import time
+
 import pytest
 
 from simserver import shared_simserver, _module_simserver, sim, ports  # noqa: F401  (fixtures)
@@ -84,6 +87,40 @@ def test_the_server_client_id_is_known_before_the_request_connects(ports, http_s
     client.RequestStart()
     sim.advance_clock(SECOND)
     assert list(http_server.ClientIdentifiersGet()) == [server_id]
+
+
+def test_the_server_knows_the_session_as_soon_as_its_client_has_finished(ports, http_server, sim):
+    client = client_of(ports[0], size=100_000)
+    client.RequestStart()
+    sim.reset()  # the clock runs on from here: the request connects after 1 ms and ends 0.8 ms later
+    time.sleep(0.005)
+    assert client.WaitUntilFinished(SECOND)
+    # Well before the server's next tick of the clock.
+    assert http_server.ResultGet(client.ServerClientIdGet()).TxByteCountPayloadGet() == 100_000
+
+
+def snapshot_figures(snapshot):
+    return (snapshot.TimestampGet(), snapshot.RxByteCountTotalGet(), snapshot.TxByteCountTotalGet(),
+            snapshot.RxByteCountPayloadGet(), snapshot.TxByteCountPayloadGet())
+
+
+def test_a_batched_refresh_of_snapshots_sends_one_command_and_gives_what_single_refreshes_give(
+        flumen, fm, sim, ports, http_server):
+    clients = [client_of(ports[0]), client_of(ports[0], size=1000)]
+    for client in clients:
+        client.RequestStart()
+    snapshots = [client.ResultGet() for client in clients]
+    sim.advance_clock(40 * MS)  # the first halfway, the second done
+    snapshots.append(http_server.ResultGet(clients[0].ServerClientIdGet()))
+    sim.advance_clock(1 * MS)
+    sim.clear_log()
+    fm.ResultsRefresh(flumen.AbstractRefreshableResultList(snapshots))
+    assert sim.log_names() == ["HTTP.SessionInfo.GetCumulativeSnapshot/Batch"]
+    batched = [snapshot_figures(snapshot) for snapshot in snapshots]
+    assert batched[0][3] == RATE * 40 // 1000 and batched[1][3] == 1000
+    for snapshot in snapshots:
+        snapshot.Refresh()
+    assert [snapshot_figures(snapshot) for snapshot in snapshots] == batched
 
 
 def test_a_put_moves_its_payload_up_and_latency_is_counted_when_enabled(flumen, sim, ports, http_server):

@@ -1,8 +1,9 @@
 """Multi-session HTTP between two ports from Python, end to end against
 flumen-simserver on a frozen clock: a flow through its states with its
-snapshot and history, refused connections without a server, the stand-in's
-refusals, batched refreshes, the argument and overload errors, the lists and
-objects that died."""
+snapshot and history, what its end cuts short, requests sharing the links of
+their ports, refused connections without a server, the stand-in's refusals,
+batched refreshes, the argument and overload errors, the lists and objects
+that died."""
 import pytest
 
 from simserver import shared_simserver, _module_simserver, sim, ports  # noqa: F401  (fixtures)
@@ -13,6 +14,8 @@ SECOND = 1000 * MS
 SESSION = 125_000   # bytes: 10 ms at the stand-in's default 12.5 MB/s per request
 CYCLE = 11 * MS     # 1 ms connect, then the transfer
 HEADER = 100        # bytes of each request and each response header
+LINK = 125_000_000 * 1460 // 1500  # payload bytes per second of a 1 Gbit/s port each way, in 1500-byte packets
+FAST = 100_000_000  # bytes per second: a request's own limit, above its share of a busy link
 
 
 @pytest.fixture
@@ -23,12 +26,14 @@ def multi_server(ports):
     return server
 
 
-def client_of(port, requests=2, tcp_port=8080):
+def client_of(port, requests=2, tcp_port=8080, size=SESSION, rate=0, method="GET"):
     client = port.ProtocolHttpMultiClientAdd()
     client.RemoteAddressSet("10.0.0.2")
     client.RemotePortSet(tcp_port)
     client.MaximumConcurrentRequestsSet(requests)
-    client.SessionSizeSet(SESSION)
+    client.SessionSizeSet(size)
+    client.SessionRateLimitSet(rate)
+    client.HttpMethodSet(method)
     return client
 
 
@@ -72,7 +77,9 @@ def test_a_flow_goes_through_its_states_and_both_sides_count_it(flumen, sim, por
     snapshot.Refresh()
     assert snapshot.FinishedGet()
     assert snapshot.DebugCountersGetByName("SessionsActive") == 0
-    assert snapshot.SessionsFinishedGet() == 2 * (1 * SECOND // CYCLE + 1)
+    # The requests under way at the end are cut short.
+    assert snapshot.SessionsFinishedGet() == 2 * (1 * SECOND // CYCLE)
+    assert snapshot.SessionsAbortedGet() == 2
     history.Refresh()
     assert history.CumulativeLatestGet().RxByteCountGet() == snapshot.RxByteCountGet()
     held = history.CumulativeLengthGet()
@@ -135,6 +142,87 @@ def test_stop_ends_the_flow_and_aborts_its_running_requests(flumen, sim, ports, 
     snapshot = client.ResultGet()
     assert snapshot.SessionsAbortedGet() == 2
     assert snapshot.RxByteCountGet() == 2 * (4 * MS * 12_500_000 // SECOND) + 2 * HEADER
+
+
+@pytest.mark.parametrize("ends_after, stop, finished, aborted, attempts_aborted", [
+    # 2 requests of 11 ms each: 90 done by 990 ms, then the next ones connect for 1 ms.
+    pytest.param(90 * CYCLE + 5 * MS, False, 180, 2, 0, id="its duration ends transfers"),
+    pytest.param(90 * CYCLE + MS // 2, False, 180, 0, 2, id="its duration ends connection attempts"),
+    pytest.param(90 * CYCLE, False, 180, 0, 0, id="its duration ends as requests end"),
+    pytest.param(90 * CYCLE + MS // 2, True, 180, 0, 2, id="Stop ends connection attempts"),
+])
+def test_what_runs_when_a_flow_ends_is_aborted(flumen, sim, ports, multi_server, ends_after, stop, finished, aborted,
+                                               attempts_aborted):
+    client = client_of(ports[0])
+    if stop:
+        client.Start()
+        sim.advance_clock(ends_after)
+        client.Stop()
+    else:
+        client.DurationSet(ends_after)
+        client.Start()
+    sim.advance_clock(SECOND)
+    assert client.FinishedGet()
+    snapshot, server_side = client.ResultGet(), multi_server.ResultGet()
+    assert (snapshot.SessionsFinishedGet(), snapshot.SessionsAbortedGet(), snapshot.ConnectionsAbortedGet()) == (
+        finished, aborted, attempts_aborted)
+    # Every attempt made is counted once: established, aborted or still running (none).
+    assert snapshot.ConnectionsEstablishedGet() == finished + aborted
+    assert snapshot.ConnectionsAttemptedGet() == finished + aborted + attempts_aborted
+    assert (server_side.SessionsFinishedGet(), server_side.SessionsAbortedGet(), server_side.ConnectionsAbortedGet()) \
+        == (finished, aborted, 0)
+
+
+@pytest.fixture
+def third_port(ports):
+    port = ports[0].ServerGet().PortCreate("trunk-1-3")
+    port.Layer2EthIISet().MacSet("02:00:00:00:00:03")
+    port.Layer3IPv4Set().IpSet("10.0.0.3/24")
+    return port
+
+
+@pytest.mark.parametrize("clients, rates", [
+    # Each client: its port (2 is the third port), its requests, its method and its requests' own limit; then
+    # the rate that each of its requests gets. Every port is on a 1 Gbit/s link.
+    pytest.param([(0, 1, "GET", FAST)], [FAST], id="a request alone runs at its own limit"),
+    pytest.param([(0, 4, "GET", FAST)], [LINK // 4], id="the requests of a client share the link"),
+    pytest.param([(0, 1, "GET", FAST), (0, 1, "GET", FAST)], [LINK // 2] * 2, id="clients of one port share its link"),
+    pytest.param([(0, 1, "GET", FAST), (2, 1, "GET", FAST)], [LINK // 2] * 2,
+                 id="clients of two ports share the server's link"),
+    pytest.param([(0, 1, "GET", FAST), (0, 1, "PUT", FAST)], [FAST] * 2, id="a GET and a PUT cross each other"),
+    pytest.param([(0, 1, "GET", 20_000_000), (0, 2, "GET", FAST)], [20_000_000, (LINK - 20_000_000) // 2],
+                 id="what a slow request leaves goes to the others"),
+])
+def test_concurrent_requests_share_the_links_they_cross(sim, ports, third_port, multi_server, clients, rates):
+    on = ports + [third_port]
+    made = [client_of(on[port], requests, size=0, rate=limit, method=method)
+            for port, requests, method, limit in clients]
+    for client in made:
+        client.Start()
+    sim.advance_clock(1 * MS + SECOND)  # connected, then 1 s of transfer
+    for client, (_, requests, method, _), rate in zip(made, clients, rates):
+        snapshot = client.ResultGet()
+        moved = snapshot.TxByteCountGet() if method == "PUT" else snapshot.RxByteCountGet()
+        assert moved == requests * (rate + HEADER)
+
+
+@pytest.mark.parametrize("leave", ["Stop", "removal"])
+def test_a_flow_takes_its_share_as_it_begins_and_gives_it_back_as_it_goes(sim, ports, multi_server, leave):
+    first, second = (client_of(ports[0], requests=1, size=0, rate=FAST) for _ in range(2))
+    first.Start()
+    sim.advance_clock(SECOND)
+    second.Start()
+    sim.advance_clock(SECOND)
+    # Alone after its connect, then half the link.
+    assert first.ResultGet().RxByteCountGet() == (SECOND - MS) * FAST // SECOND + LINK // 2 + HEADER
+    if leave == "Stop":
+        first.Stop()
+    else:
+        ports[0].ProtocolHttpMultiClientRemove(first)
+        second.StatusGet()  # answered after the removal's unanswered command, which the server has now seen
+    sim.advance_clock(SECOND)
+    # Half the link after its connect, then its own limit.
+    assert second.ResultGet().RxByteCountGet() == (SECOND - MS) * (LINK // 2) // SECOND + FAST + HEADER
 
 
 def test_a_put_carries_the_payload_to_the_server(flumen, sim, ports, multi_server):
