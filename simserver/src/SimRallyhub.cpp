@@ -37,6 +37,9 @@ MD::InterfaceExt Interface(MD::InterfaceType type, const std::string& name, cons
     interface.ipv4 = std::move(ipv4);
     interface.ipv6LinkLocal = std::move(linkLocal);
     interface.ipv6Global = std::move(global);
+    // Every interface names its network; a wired one names none.
+    interface.stringProperties = {{MD::InterfaceExt::StringTypes::WifiSsid, ""},
+                                  {MD::InterfaceExt::StringTypes::WifiBssid, "00:00:00:00:00:00"}};
     return interface;
 }
 
@@ -85,9 +88,6 @@ SimRallyhubConfig SimRallyhubConfig::Default() {
              {Link(1, -48, 36, 5180000000, 5000, 3, "a4:2b:b0:c1:d2:e3"),
               Link(2, -61, 6, 2437000000, 2400, 2, "a4:2b:b0:c1:d2:e4")}),
     };
-    // Wired interfaces name no network.
-    phone.interfaces[1].stringProperties = {{MD::InterfaceExt::StringTypes::WifiSsid, ""},
-                                            {MD::InterfaceExt::StringTypes::WifiBssid, "00:00:00:00:00:00"}};
     config.devices.push_back(std::move(phone));
 
     SimDeviceConfig tablet;

@@ -226,27 +226,35 @@ TEST_F(LatencyAnalysers, TagOperationsAreOneCommandEachAndThePositionKeepsItsBit
     EXPECT_THROW(basic.SetTagFormat(packet::TagFormat(static_cast<packet::TagType>(5), 0)), std::logic_error);
 }
 
-// A sequence-number tag is refused by both kinds before anything is sent; a
+// The basic analyser refuses a sequence-number tag before anything is sent;
+// the distribution passes any tag's settings to the server as they are. A
 // time-stamp tag goes through the receive tag (basic) or straight to the
 // server (distribution), and then the receive tag reads its settings again.
-TEST_F(LatencyAnalysers, EachKindTakesOnlyATimeStampTag) {
+TEST_F(LatencyAnalysers, EachKindTakesItsTags) {
     API::LatencyBasic& basic = NewBasic();
     API::LatencyDistribution& distribution = NewDistribution();
     API::Frame& frame = *NewStream().FrameAdd();
     API::FrameTagTx& sequence = *frame.FrameTagSequenceGet();
     API::FrameTagTx& time = *frame.FrameTagTimeGet();
     server.clearCalls();
-    for (const char* kind : {"basic", "distribution"}) {
-        SCOPED_TRACE(kind);
-        try {
-            if (kind == std::string("basic")) basic.FrameTagSet(sequence);
-            else distribution.FrameTagSet(sequence);
-            ADD_FAILURE() << "a sequence-number tag was taken";
-        } catch (const API::PrivateExceptions::InvalidArgumentException& e) {
-            EXPECT_NE(std::string(e.what()).find("FrameTag is of incorrect Type"), std::string::npos) << e.what();
-        }
+    try {
+        basic.FrameTagSet(sequence);
+        ADD_FAILURE() << "a sequence-number tag was taken";
+    } catch (const API::PrivateExceptions::InvalidArgumentException& e) {
+        EXPECT_NE(std::string(e.what()).find("FrameTag is of incorrect Type"), std::string::npos) << e.what();
     }
     EXPECT_TRUE(Since().empty());
+
+    distribution.FrameTagSet(sequence);
+    EXPECT_EQ(Since(), (Names{"Frame.GetTagFormat", "Latency.Tracker.SetTagFormat", "Frame.GetTagMetrics",
+                              "Latency.Tracker.SetTagMetrics", "Frame.GetTagPosition",
+                              "Latency.Tracker.SetTagPosition"}));
+    EXPECT_EQ(SecondArgument<packet::TagFormat>(server.argumentsOf("Latency.Tracker.SetTagFormat").at(0)),
+              packet::TagFormat(packet::TagType::SequenceNumber, 1));
+    EXPECT_EQ(SecondArgument<packet::TagMetrics>(server.argumentsOf("Latency.Tracker.SetTagMetrics").at(0)),
+              (packet::TagMetrics{10, 2}));
+    EXPECT_EQ(SecondArgument<std::int32_t>(server.argumentsOf("Latency.Tracker.SetTagPosition").at(0)), 12);
+    server.clearCalls();
 
     basic.FrameTagSet(time);
     EXPECT_EQ(Since(), (Names{"Frame.GetTagFormat", "Frame.GetTagMetrics", "Frame.GetTagPosition",

@@ -266,6 +266,28 @@ TEST_F(LatencyResults, TheDistributionHistoryMergesSamplesWithTheirBuckets) {
     }
 }
 
+// Nothing is merged: a counter that the newer map lacks is gone.
+TEST_F(LatencyResults, ASamplesUpdateReplacesItsCountersWhole) {
+    queueBasicHistory(4000, LB::History(1, {BasicMap({{LB::CounterId::Timestamp, 10},
+                                                      {LB::CounterId::PacketCount, 1}})},
+                                        {}));
+    queueTrackerHistory(5000, LT::ResultHistory(1, {TrackerMap({{LT::CounterId::Timestamp, 10},
+                                                               {LT::CounterId::PacketCount, 1}})},
+                                                {}, {{1, 2}}, {}));
+    API::LatencyBasicResultData& basic = *NewBasic().ResultHistoryGet()->IntervalGetByIndex(0);
+    API::LatencyDistributionResultData& distribution = *NewDistribution().ResultHistoryGet()->IntervalGetByIndex(0);
+    server.clearCalls();
+    basic.update(BasicMap({{LB::CounterId::Timestamp, 10}, {LB::CounterId::ByteCount, 64}}));
+    distribution.update(TrackerMap({{LT::CounterId::Timestamp, 10}, {LT::CounterId::ByteCount, 64}}), {3});
+    EXPECT_EQ(basic.ByteCountGet(), 64);
+    EXPECT_EQ(distribution.ByteCountGet(), 64);
+    EXPECT_EQ(distribution.PacketCountBucketsGet(), std::vector<std::int64_t>{3});
+    EXPECT_THROW(basic.PacketCountGet(), API::PrivateExceptions::CounterUnavailable);
+    EXPECT_THROW(distribution.PacketCountGet(), API::PrivateExceptions::CounterUnavailable);
+    EXPECT_EQ(basic.TypeGet(), API::ResultDataType::Interval);
+    EXPECT_TRUE(Requests(server).empty());
+}
+
 TEST_F(LatencyResults, CompletedSamplesLeaveOutTheRunningOne) {
     API::LatencyDistribution& distribution = NewDistribution();
     API::LatencyDistributionResultHistory& history = *distribution.ResultHistoryGet();

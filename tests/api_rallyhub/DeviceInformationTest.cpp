@@ -80,7 +80,7 @@ TEST_F(DeviceInformation, TheFirstWiFiInterfaceNamingANetworkGivesSsidAndBssid) 
         std::string ssid, bssid;
     };
     MD::InterfaceExt wiredWithSsid = Wired("eth");
-    wiredWithSsid.stringProperties = {{MD::InterfaceExt::StringTypes::WifiSsid, "wired"}};
+    wiredWithSsid.stringProperties[MD::InterfaceExt::StringTypes::WifiSsid] = "wired";
     const Case cases[] = {
         {"two named: the first", {WiFi("w1", "one", "b1"), WiFi("w2", "two", "b2")}, "one", "b1"},
         {"the first unnamed: the second", {WiFi("w3", "", "b3"), WiFi("w4", "four", "b4")}, "four", "b4"},
@@ -97,7 +97,7 @@ TEST_F(DeviceInformation, TheFirstWiFiInterfaceNamingANetworkGivesSsidAndBssid) 
     }
 }
 
-TEST_F(DeviceInformation, AbsentKeysReadAsForAPlainInterface) {
+TEST_F(DeviceInformation, AbsentIntegerKeysReadAsForAPlainInterface) {
     MD::InterfaceExt bare = Wired("eth0");
     MD::InterfaceExt rated = Wired("eth1");
     rated.intProperties = {{MD::InterfaceExt::IntTypes::WifiTxRate, 54000000}};
@@ -105,8 +105,6 @@ TEST_F(DeviceInformation, AbsentKeysReadAsForAPlainInterface) {
     API::NetworkInfo* info = Endpoint(Connect())->DeviceInfoGet()->NetworkInfoGet();
     const API::NetworkInterface& plain = *info->InterfaceGet()[0];
     EXPECT_EQ(plain.TypeGet(), API::NetworkInterfaceType::Ethernet);
-    EXPECT_EQ(plain.WiFiSsidGet(), "");
-    EXPECT_EQ(plain.WiFiBssidGet(), "00:00:00:00:00:00");
     EXPECT_EQ(plain.WiFiRssiGet(), -127);
     EXPECT_EQ(plain.WiFiTxRateGet(), -1);
     EXPECT_EQ(plain.WiFiRxRateGet(), -1);
@@ -116,6 +114,44 @@ TEST_F(DeviceInformation, AbsentKeysReadAsForAPlainInterface) {
     EXPECT_EQ(fast.SpeedGet(), 54000000);
     EXPECT_EQ(fast.WiFiTxRateGet(), 54000000);
     EXPECT_EQ(fast.WiFiRxRateGet(), -1);
+}
+
+// Every interface, whatever its type, carries its SSID and BSSID texts: a
+// record without one fails the refresh, which changes nothing.
+TEST_F(DeviceInformation, AnInterfaceWithoutItsNetworkTextsChangesNothingAndNamesTheKey) {
+    using Text = MD::InterfaceExt::StringTypes;
+    struct Case {
+        const char* what;
+        MD::InterfaceExt record;
+        Text missing;
+    };
+    MD::InterfaceExt loopback = Wired("lo");
+    loopback.type = MD::InterfaceType::Loopback;
+    const Case cases[] = {
+        {"Wi-Fi without its SSID", WiFi("wlan1", "other", "b1"), Text::WifiSsid},
+        {"Wi-Fi without its BSSID", WiFi("wlan1", "other", "b1"), Text::WifiBssid},
+        {"Ethernet without its SSID", Wired("eth0"), Text::WifiSsid},
+        {"loopback without its BSSID", loopback, Text::WifiBssid},
+    };
+    API::Rallyhub* hub = Connect();
+    API::NetworkInfo* info = Endpoint(hub)->DeviceInfoGet()->NetworkInfoGet();
+    API::NetworkInterface* wlan = info->InterfaceGet().at(0);
+    for (Case c : cases) {
+        SCOPED_TRACE(c.what);
+        c.record.stringProperties.erase(c.missing);
+        script->SetInterfaces({WiFi("wlan0", "changed", "b0"), c.record});
+        try {
+            info->Refresh();
+            ADD_FAILURE() << "refreshed";
+        } catch (const Corvane::Communication::MalformedReply& error) {
+            const std::string key = "text key " + std::to_string(static_cast<int>(c.missing));
+            EXPECT_NE(std::string(error.what()).find(key), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(Names(*info), (std::vector<std::string>{"wlan0"}));
+        EXPECT_EQ(info->SSIDGet(), "lab");
+        EXPECT_EQ(info->BSSIDGet(), "bssid-1");
+        EXPECT_EQ(wlan->WiFiSsidGet(), "lab");
+    }
 }
 
 TEST_F(DeviceInformation, AMalformedLinkChangesNothingAndNamesTheKey) {

@@ -223,6 +223,26 @@ TEST_F(EndpointStreamTest, ResultsAreMadeOnceAndAStreamRefreshReplacesTheSnapsho
     EXPECT_EQ(stream->ResultGet(), replaced);
 }
 
+// Nothing stands in for an interval duration that the endpoint left out: the
+// snapshots ask no history for it, and reading it raises.
+TEST_F(EndpointStreamTest, ASnapshotWithoutIntervalDurationLacksIt) {
+    API::StreamMobile* stream = Ready()->TxStreamAdd();
+    API::FrameMobile* frame = stream->FrameAdd();
+    server.reply("Stream.GetCounters", TransmitRecord<Corvane::Communication::Stream::StreamResult>(2, false));
+    server.reply("Frame.GetCumulativeSnapshot", TransmitRecord<Corvane::Communication::Frame::Result>(2, false));
+    server.clearCalls();
+    API::StreamResultSnapshot* streamSnapshot = stream->ResultGet();
+    API::FrameResultSnapshot* frameSnapshot = frame->ResultGet();
+    streamSnapshot->Refresh();
+    frameSnapshot->Refresh();
+    EXPECT_EQ(Requests(server), (std::vector<std::string>{"Stream.GetCounters", "Frame.GetCumulativeSnapshot",
+                                                          "Stream.GetCounters", "Frame.GetCumulativeSnapshot"}));
+    EXPECT_EQ(streamSnapshot->PacketCountGet(), 2);
+    EXPECT_EQ(frameSnapshot->PacketCountGet(), 2);
+    EXPECT_THROW(streamSnapshot->IntervalDurationGet(), API::DomainError);
+    EXPECT_THROW(frameSnapshot->IntervalDurationGet(), API::DomainError);
+}
+
 TEST_F(EndpointStreamTest, ClearingAsksTheEndpointFirstAndEmptiesOnlyWhatExists) {
     API::StreamMobile* stream = Ready()->TxStreamAdd();
     API::FrameMobile* frame = stream->FrameAdd();

@@ -22,17 +22,17 @@
 
 namespace ApiRallyhubTest {
 
-// The counters of a transmit result, with the interval duration so that no
-// history is asked for it.
+// The counters of a transmit result, with the interval duration unless told
+// otherwise.
 template <class Record>
-RecursiveAttribute TransmitRecord(std::int64_t packets) {
+RecursiveAttribute TransmitRecord(std::int64_t packets, bool withIntervalDuration = true) {
     using Map = typename Record::CounterMap;
     using Id = typename Map::key_type;
     Map counters;
     counters[Id::PacketCount] = packets;
     counters[Id::ByteCount] = packets * 100;
     counters[Id::Timestamp] = 5;
-    counters[Id::IntervalDuration] = 1000000000;
+    if (withIntervalDuration) counters[Id::IntervalDuration] = 1000000000;
     return Pack(Record(5, counters));
 }
 

@@ -90,11 +90,14 @@ inline MD::InterfaceExt WiFi(const std::string& name, const std::string& ssid, c
     return interface;
 }
 
+// Naming no network, as a wired interface reports it.
 inline MD::InterfaceExt Wired(const std::string& name) {
+    using Text = MD::InterfaceExt::StringTypes;
     MD::InterfaceExt interface;
     interface.type = MD::InterfaceType::Ethernet;
     interface.name = name;
     interface.ipv6Global = {name + "::1"};
+    interface.stringProperties = {{Text::WifiSsid, ""}, {Text::WifiBssid, "00:00:00:00:00:00"}};
     return interface;
 }
 

@@ -55,7 +55,8 @@ TEST_F(RtpResults, CountersAreLookedUpByTheirFirstIdAndJitterReadsInSeconds) {
     EXPECT_EQ(description.find("PayloadBytes"), std::string::npos);
 }
 
-TEST_F(RtpResults, InboundResultsAreReplacedWholeByEachSuccessfulFetch) {
+// The results held go before the request: a fetch that fails leaves none.
+TEST_F(RtpResults, InboundResultsAreReplacedWholeByEachFetch) {
     server.reply("RTP.GetInboundResults", List({Map({0}, {1}), Map({0}, {2})}));
     const auto first = info->InboundResultGet();
     ASSERT_EQ(first.size(), 2u);
@@ -73,11 +74,14 @@ TEST_F(RtpResults, InboundResultsAreReplacedWholeByEachSuccessfulFetch) {
     };
     for (const Failure& failure : failures) {
         SCOPED_TRACE(failure.name);
-        failure.arm();
-        EXPECT_ANY_THROW(info->InboundResultGet());
-        EXPECT_ANY_THROW(info->Refresh());
-        ASSERT_EQ(info->GetChildrenByType<RTPInboundResult>().size(), 2u);
-        EXPECT_EQ(info->GetChildrenByType<RTPInboundResult>()[1]->SSRCGet(), 2);
+        for (const auto& fetch : std::vector<std::function<void()>>{[this] { info->InboundResultGet(); },
+                                                                    [this] { info->Refresh(); }}) {
+            server.reply("RTP.GetInboundResults", List({Map({0}, {1}), Map({0}, {2})}));
+            ASSERT_EQ(info->InboundResultGet().size(), 2u);
+            failure.arm();
+            EXPECT_ANY_THROW(fetch());
+            EXPECT_TRUE(info->GetChildrenByType<RTPInboundResult>().empty());
+        }
     }
 
     server.reply("RTP.GetInboundResults", List());

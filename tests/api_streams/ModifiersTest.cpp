@@ -207,26 +207,34 @@ TEST_F(Modifiers, AFieldModifierWhoseReadBackFailsIsDestroyedOnTheServer) {
     EXPECT_EQ(frame.ModifierFieldGet<API::FrameFieldModifier>(), nullptr);
 }
 
-TEST_F(Modifiers, AFrameDestroysOnlyTheModifierItHolds) {
+// The argument of a destroy only names the entry: the frame's own modifier
+// goes whichever modifier is given, one of another frame or of another kind
+// included, and the other frame keeps its own.
+TEST_F(Modifiers, AFrameDestroysTheModifierItHoldsWhateverItIsGiven) {
     API::Stream& stream = NewStream();
     API::Frame& frame = *stream.FrameAdd();
     API::Frame& other = *stream.FrameAdd();
-    auto* mine = frame.ModifierFieldRandomAdd();
-    auto* theirs = other.ModifierFieldRandomAdd();
-    auto* mySize = frame.ModifierSizeGrowingSet();
-    auto* theirSize = other.ModifierSizeGrowingSet();
+    frame.ModifierFieldRandomAdd();  // 5000
+    frame.ModifierSizeGrowingSet();
+    auto* theirs = other.ModifierFieldIncrementalAdd();
+    auto* theirSize = other.ModifierSizeRandomSet();
     server.clearCalls();
-    frame.ModifierFieldRandomDestroy(*theirs);
-    frame.ModifierSizeGrowingDestroy(*theirSize);
-    EXPECT_EQ(frame.ModifierFieldGet<API::FrameFieldModifier>(), mine);
-    EXPECT_EQ(frame.ModifierSizeGet(), mySize);
-    EXPECT_TRUE(Requests(server).empty());
-    frame.ModifierFieldRandomDestroy(*mine);
-    frame.ModifierSizeGrowingDestroy(*mySize);
+    frame.ModifierFieldIncrementalDestroy(*theirs);
+    frame.ModifierSizeRandomDestroy(*theirSize);
     EXPECT_EQ(frame.ModifierFieldGet<API::FrameFieldModifier>(), nullptr);
     EXPECT_EQ(frame.ModifierSizeGet(), nullptr);
+    EXPECT_EQ(other.ModifierFieldGet<API::FrameFieldModifier>(), theirs);
+    EXPECT_EQ(other.ModifierSizeGet(), theirSize);
     ASSERT_TRUE(WaitUntil([&] { return !server.argumentsOf("FrameModifier.DestroyFieldModifier").empty(); }));
     EXPECT_EQ(Requests(server), std::vector<std::string>{"FrameModifier.DestroyFieldModifier"});
+    EXPECT_EQ(FirstId(server.argumentsOf("FrameModifier.DestroyFieldModifier").at(0)), 5000);
+
+    // On empty slots nothing happens; a new modifier may then be added.
+    server.clearCalls();
+    frame.ModifierFieldIncrementalDestroy(*theirs);
+    frame.ModifierSizeRandomDestroy(*theirSize);
+    EXPECT_TRUE(Requests(server).empty());
+    EXPECT_NE(frame.ModifierFieldIncrementalAdd(), nullptr);
 }
 
 TEST_F(Modifiers, AFrameIsDestroyedBeforeItsFieldModifier) {

@@ -24,9 +24,13 @@ def link_record(link_id: int, ints: dict[int, int], texts: dict[int, str]) -> No
     return lst(i64(link_id), lst(i32(*ints), i64(*ints.values())), lst(i32(*texts), s(*texts.values())))
 
 
+# Every interface carries its SSID (100) and BSSID (101) texts; a wired one names no network.
+NO_NETWORK = {100: "", 101: "00:00:00:00:00:00"}
+
+
 def interface_record(kind: int, name: str, ipv4=(), ints: dict[int, int] | None = None,
-                     texts: dict[int, str] | None = None, links=()) -> Node:
-    ints, texts = ints or {}, texts or {}
+                     texts: dict[int, str] = NO_NETWORK, links=()) -> Node:
+    ints = ints or {}
     return lst(i32(kind), s(name), s(name), s("00:00:00:00:00:00"), s(*ipv4), s(), s(),
                lst(i32(*ints), i64(*ints.values())), lst(i32(*texts), s(*texts.values())), lst(*links))
 

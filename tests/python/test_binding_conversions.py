@@ -107,8 +107,8 @@ def test_text_results(bindtest):
     # Bytes that are not UTF-8 come back as lone surrogates.
     assert widget.BytesGet() == "caf\u00e9 \udcff"
     assert widget.TextGet() is None
-    # A str that has no UTF-8 form fails cleanly.
-    with pytest.raises(UnicodeEncodeError):
+    # A str that has no UTF-8 form is no text: the argument's TypeError.
+    with pytest.raises(TypeError, match=r"^in method 'Widget_NameSet', argument 2 of type 'std::string const &'$"):
         widget.NameSet("\udcff")
     assert widget.NameGet() == ""
 

@@ -158,16 +158,24 @@ def test_a_field_modifier_reads_back_what_the_server_keeps(flumen, sim, frame):
     assert (random.MinimumGet(), random.MaximumGet()) == (0, 255)
 
 
-def test_destroying_another_frames_modifier_changes_nothing(flumen, stream, frame):
+def test_a_destroy_empties_the_frames_slot_whatever_modifier_it_is_given(flumen, stream, frame):
     other = stream.FrameAdd()
-    mine, theirs = frame.ModifierFieldRandomAdd(), other.ModifierFieldRandomAdd()
-    frame.ModifierFieldRandomDestroy(theirs)
-    assert [m.this for m in frame.ModifierFieldRandomGet()] == [mine.this]
-    assert [m.this for m in other.ModifierFieldRandomGet()] == [theirs.this]
-    growing = frame.ModifierSizeGrowingSet()
-    other_size = other.ModifierSizeRandomSet()
+    mine, theirs = frame.ModifierFieldRandomAdd(), other.ModifierFieldIncrementalAdd()
+    growing, other_size = frame.ModifierSizeGrowingSet(), other.ModifierSizeRandomSet()
+    mine_listed = frame.ModifierFieldRandomGet()[0]
+    frame.ModifierFieldIncrementalDestroy(theirs)
     frame.ModifierSizeRandomDestroy(other_size)
-    assert frame.ModifierSizeGrowingGet().this == growing.this
+    assert list(frame.ModifierFieldRandomGet()) == [] and frame.ModifierSizeGet() is None
+    # Every Python object of the destroyed modifiers is dead; the other frame's live on.
+    for dead in (mine, mine_listed, growing):
+        with pytest.raises(ReferenceError):
+            dead.DescriptionGet()
+    assert [m.this for m in other.ModifierFieldIncrementalGet()] == [theirs.this]
+    assert other.ModifierSizeRandomGet().this == other_size.this
+    # On empty slots nothing happens.
+    frame.ModifierFieldIncrementalDestroy(theirs)
+    frame.ModifierSizeRandomDestroy(other_size)
+    assert theirs.OffsetGet() == other.ModifierFieldIncrementalGet()[0].OffsetGet()
     with pytest.raises(ValueError):
         frame.ModifierSizeGrowingDestroy(None)
 

@@ -256,6 +256,12 @@ def test_refreshed_interfaces_replace_links_and_keep_their_place(rallyhub, phone
     with pytest.raises(RuntimeError, match="Malformed reply"):
         network.Refresh()
     assert network.SSIDGet() == "moved" and [l.LinkIdGet() for l in wlan.WiFiLinkGet()] == [5]
+    # Every interface carries its SSID and BSSID texts: without one the refresh fails and changes nothing.
+    for kind, texts, key in ((WIFI, {100: "other"}, 101), (WIFI, {101: "b-3"}, 100), (ETHERNET, {100: ""}, 101)):
+        rallyhub.set_interfaces(PHONE, interface_record(kind, "wlan0", texts=texts))
+        with pytest.raises(RuntimeError, match=f"without its text key {key}"):
+            network.Refresh()
+        assert (network.SSIDGet(), network.BSSIDGet(), wlan.WiFiSsidGet()) == ("moved", "b-2", "moved")
 
 
 # -- stale objects and argument errors ------------------------------------------------------

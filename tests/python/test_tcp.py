@@ -349,6 +349,9 @@ def test_telnet_entries_check_their_arguments_and_lists_copy_the_port_s(flumen, 
     with pytest.raises(ValueError, match="invalid null reference in method 'TelnetClient_Send', argument 2 of type "
                                          "'std::string const &'"):
         native.TelnetClient_Send(telnet, None)
+    # A str with no UTF-8 form (lone surrogates) is no text either.
+    with pytest.raises(TypeError, match="^in method 'TelnetClient_Send', argument 2 of type 'std::string const &'$"):
+        native.TelnetClient_Send(telnet, "caf\udcff")
     with pytest.raises(TypeError, match="in method 'TelnetClient_RemoteAddressSet', argument 2 of type "
                                         "'std::string const &'"):
         native.TelnetClient_RemoteAddressSet(telnet, b"10.0.0.2")

@@ -127,9 +127,10 @@ def test_argument_count_and_text_encoding(flumen, native):
         native.ConvertLinkStatusToString()
     with pytest.raises(TypeError):
         native.ParseLinkType("usb", "usb")
-    # A str without UTF-8 form (a lone surrogate) fails cleanly.
-    with pytest.raises(UnicodeEncodeError):
+    # A str without UTF-8 form (a lone surrogate) is no text: the argument's TypeError.
+    with pytest.raises(TypeError) as raised:
         flumen.ParseLinkStatus("\udcff")
+    assert str(raised.value) == argument_error_text(TypeError, "ParseLinkStatus", 1, "std::string")
 
 
 @pytest.mark.parametrize(

@@ -241,7 +241,7 @@ TEST_F(RtpStandIn, ResultsSetThroughControlsAreReadAsTheServerSentThem) {
     Control("Sim.SetRtpInboundResults",
             {id, Node(Node::Children{Node(Node::Children{Node(Node::Int32List{6, 1}), Node(Node::Int64List{9})})})});
     EXPECT_ANY_THROW(rtp->SessionInfo()->InboundResultGet());
-    EXPECT_EQ(rtp->SessionInfo()->GetMetaDataChildren().size(), 1u);
+    EXPECT_TRUE(rtp->SessionInfo()->GetMetaDataChildren().empty());
 
     API::RTCPProtocol* rtcp = receiver->ProtocolRtcpAdd();
     Control("Sim.AddRtcpReports",

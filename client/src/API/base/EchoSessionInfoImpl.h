@@ -42,9 +42,6 @@ public:
     std::int64_t RxEchoRequestsGet() const { return counters_.rxEchoRequests; }
     std::int64_t RxEchoRepliesGet() const { return counters_.rxEchoReplies; }
 
-    // Stores one snapshot as a refresh does.
-    void AcceptResult(const Record& record) { this->CommitAccept(this->PrepareAccept(record)); }
-
 protected:
     EchoSessionInfoImpl(Session& session, std::string olderPathMessage)
         : Base(session, "IGMPMemberSessionInfo", session.getClient(), session.getRemoteId()),

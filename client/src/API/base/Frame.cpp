@@ -155,12 +155,6 @@ std::vector<T*> OccupantList(const std::optional<ChildObject<Slot>>& slot) {
     return {};
 }
 
-// Empties the slot only when it holds `modifier`.
-template <class T, class Slot>
-void Release(std::optional<ChildObject<Slot>>& slot, T& modifier) {
-    if (slot && slot->Get() == &modifier) slot.reset();
-}
-
 }  // namespace
 
 FrameTagTx* Frame::FrameTagTimeGet() { return Tag(impl_->timeTag, *this, FrameTagType::TimeStamp); }
@@ -186,10 +180,10 @@ std::vector<FrameFieldModifierRandom*> Frame::ModifierFieldRandomGet() const {
     return OccupantList<FrameFieldModifierRandom>(impl_->fieldModifier);
 }
 
-void Frame::ModifierFieldIncrementalDestroy(FrameFieldModifierIncremental& modifier) {
-    Release(impl_->fieldModifier, modifier);
-}
-void Frame::ModifierFieldRandomDestroy(FrameFieldModifierRandom& modifier) { Release(impl_->fieldModifier, modifier); }
+// The argument only names the kind of entry: the slot is emptied whatever it
+// holds.
+void Frame::ModifierFieldIncrementalDestroy(FrameFieldModifierIncremental&) { impl_->fieldModifier.reset(); }
+void Frame::ModifierFieldRandomDestroy(FrameFieldModifierRandom&) { impl_->fieldModifier.reset(); }
 
 template <class T>
 T* Frame::ModifierFieldGet() const {
@@ -217,8 +211,8 @@ FrameSizeModifierRandom* Frame::ModifierSizeRandomGet() const {
     return Occupant<FrameSizeModifierRandom>(impl_->sizeModifier);
 }
 
-void Frame::ModifierSizeGrowingDestroy(FrameSizeModifierGrowing& modifier) { Release(impl_->sizeModifier, modifier); }
-void Frame::ModifierSizeRandomDestroy(FrameSizeModifierRandom& modifier) { Release(impl_->sizeModifier, modifier); }
+void Frame::ModifierSizeGrowingDestroy(FrameSizeModifierGrowing&) { impl_->sizeModifier.reset(); }
+void Frame::ModifierSizeRandomDestroy(FrameSizeModifierRandom&) { impl_->sizeModifier.reset(); }
 
 FrameResultSnapshot* Frame::ResultGet() {
     if (!impl_->resultSnapshot) impl_->resultSnapshot.emplace(new FrameResultSnapshot(*this));

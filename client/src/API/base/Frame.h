@@ -81,8 +81,8 @@ public:
     // The field modifier when it is of that kind: zero or one element.
     std::vector<FrameFieldModifierIncremental*> ModifierFieldIncrementalGet() const;
     std::vector<FrameFieldModifierRandom*> ModifierFieldRandomGet() const;
-    // Destroy the frame's field modifier when it is `modifier`; any other
-    // modifier changes nothing.
+    // Destroy the frame's field modifier, whichever it is: `modifier` is not
+    // compared with it. Nothing happens when there is none.
     void ModifierFieldIncrementalDestroy(FrameFieldModifierIncremental& modifier);
     void ModifierFieldRandomDestroy(FrameFieldModifierRandom& modifier);
     // The field modifier, null when there is none.
@@ -98,8 +98,8 @@ public:
     FrameSizeModifier* ModifierSizeGet() const;
     FrameSizeModifierGrowing* ModifierSizeGrowingGet() const;
     FrameSizeModifierRandom* ModifierSizeRandomGet() const;
-    // Drop the frame's size modifier when it is `modifier` (the server keeps
-    // the sizes last sent); any other modifier changes nothing.
+    // Drop the frame's size modifier, whichever it is (the server keeps the
+    // sizes last sent): `modifier` is not compared with it.
     void ModifierSizeGrowingDestroy(FrameSizeModifierGrowing& modifier);
     void ModifierSizeRandomDestroy(FrameSizeModifierRandom& modifier);
 

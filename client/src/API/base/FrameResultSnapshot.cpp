@@ -7,21 +7,20 @@
 namespace API {
 
 FrameResultSnapshot::FrameResultSnapshot(Frame& frame)
-    : TransmitResultSnapshot(frame, "FrameResultSnapshot", frame.getClient(), frame.getRemoteId()),
-      history_([&frame]() -> FrameResultHistory& { return *frame.ResultHistoryGet(); }) {
+    : TransmitResultSnapshot(frame, "FrameResultSnapshot", frame.getClient(), frame.getRemoteId()), frame_(&frame) {
     RefreshImpl();
 }
 
 FrameResultSnapshot::FrameResultSnapshot(FrameMobile& frame)
-    : TransmitResultSnapshot(frame, "FrameResultSnapshot", frame.getClient(), frame.getRemoteId()),
-      history_([&frame]() -> FrameResultHistory& { return *frame.ResultHistoryGet(); }) {
+    : TransmitResultSnapshot(frame, "FrameResultSnapshot", frame.getClient(), frame.getRemoteId()), frame_(nullptr) {
     RefreshImpl();
 }
 
 FrameResultSnapshot::~FrameResultSnapshot() = default;
 
 void FrameResultSnapshot::CompleteCounters(CounterMap& counters) {
-    CompleteIntervalDuration(counters, history_);
+    if (frame_)
+        CompleteIntervalDuration(counters, [this]() -> FrameResultHistory& { return *frame_->ResultHistoryGet(); });
 }
 
 }  // namespace API

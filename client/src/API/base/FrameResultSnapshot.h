@@ -4,8 +4,6 @@
 // batch.
 #pragma once
 
-#include <functional>
-
 #include "Corvane/Communication/TransmitResultCommands.h"
 #include "Proxy.h"
 #include "TransmitResultSnapshot.h"
@@ -27,13 +25,15 @@ public:
     explicit FrameResultSnapshot(FrameMobile& frame);
     ~FrameResultSnapshot() override;
 
-    // A record without an interval duration takes the sampling interval of
-    // the frame's history, which is made for it when there is none yet.
+    // Below a port's frame, a record without an interval duration takes the
+    // sampling interval of the frame's history, which is made for it when
+    // there is none yet. Below a wireless endpoint's frame the counter stays
+    // missing until a record brings it.
     void CompleteCounters(CounterMap& counters);
 
 private:
-    // The owner's history, made on demand.
-    std::function<FrameResultHistory&()> history_;
+    // The port's frame that owns the snapshot; null below a wireless endpoint.
+    Frame* const frame_;
 };
 
 }  // namespace API

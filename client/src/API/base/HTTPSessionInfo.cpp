@@ -1,5 +1,6 @@
 #include "HTTPSessionInfo.h"
 
+#include <cmath>
 #include <optional>
 
 #include "ChildObject.h"
@@ -183,6 +184,19 @@ std::string HTTPSessionInfo::ConvertRoleToString(Role role) {
             return "Server";
     }
     throw InvalidEnumerator(role);
+}
+
+std::int64_t HTTPSessionInfo::calculateBytesPerSecond(std::int64_t bytes, std::int64_t duration) const {
+    if (duration == 0) return 0;
+    constexpr double kTwo63 = 9223372036854775808.0;
+    double rate = std::trunc(static_cast<double>(bytes) * 1000000000.0 / static_cast<double>(duration) + 0.5);
+    // Only whole multiples of 2^64 are taken off, so the low 64 bits stay.
+    if (rate >= kTwo63 || rate < -kTwo63) {
+        rate = std::fmod(rate, 2 * kTwo63);
+        if (rate >= kTwo63) rate -= 2 * kTwo63;
+        else if (rate < -kTwo63) rate += 2 * kTwo63;
+    }
+    return static_cast<std::int64_t>(rate);
 }
 
 }  // namespace API

@@ -67,6 +67,10 @@ public:
     static std::string ConvertRoleToString(Role role);
 
 private:
+    // Bytes per second of `bytes` over `duration` nanoseconds, rounded half
+    // up; 0 for a duration of 0; a rate beyond 64 bits wraps.
+    std::int64_t calculateBytesPerSecond(std::int64_t bytes, std::int64_t duration) const;
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

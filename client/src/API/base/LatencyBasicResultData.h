@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "Corvane/Communication/LatencyBasicTypes.h"
 #include "LatencyResultData.h"
@@ -19,6 +20,9 @@ public:
     ~LatencyBasicResultData() override;
 
     bool Initialize() override;
+
+    // Replaces the counters by those of a newer answer for the same sample.
+    void update(CounterMap counters) noexcept { UpdateCounters(std::move(counters)); }
 
     // Nanoseconds: the sample's own interval duration, else the history's
     // sampling interval (asked from the server the first time; its errors

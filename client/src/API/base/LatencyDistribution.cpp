@@ -5,7 +5,6 @@
 
 #include "ChildObject.h"
 #include "Corvane/Communication/MalformedReply.h"
-#include "ExceptionTree.h"
 #include "FrameTagFormat.h"
 #include "FrameTagMetrics.h"
 #include "FrameTagRx.h"
@@ -96,8 +95,6 @@ std::int64_t LatencyDistribution::BucketWidthGet() const { return send<CT::GetBu
 std::int32_t LatencyDistribution::BucketCountGet() const { return send<CT::GetBucketCount>(); }
 
 void LatencyDistribution::FrameTagSet(FrameTagTx& tag) {
-    if (tag.TypeGet() != FrameTagTypeGet())
-        throw PrivateExceptions::InvalidArgumentException("FrameTag is of incorrect Type");
     // What the receive tag read of format and metrics before is stale now,
     // also when a later step fails.
     auto forgetReceiveTag = [this] {

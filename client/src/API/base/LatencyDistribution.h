@@ -60,9 +60,8 @@ public:
     std::int32_t BucketCountGet() const;
 
     // Copies a transmit tag's format, metrics and position to the analyser,
-    // each sent as it is (steps done stay done when a later one fails). A
-    // tag that is no time stamp raises InvalidArgumentException and sends
-    // nothing.
+    // each sent as it is (steps done stay done when a later one fails). The
+    // tag's type is not compared with the analyser's: the server decides.
     void FrameTagSet(FrameTagTx& tag);
 
 private:

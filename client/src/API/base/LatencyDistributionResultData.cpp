@@ -54,6 +54,11 @@ void LatencyDistributionResultData::UpdateCounters(const LatencyDistributionResu
     buckets_ = newer.buckets_;
 }
 
+void LatencyDistributionResultData::update(const CounterMap& counters, const Buckets& buckets) {
+    buckets_ = std::make_shared<const Buckets>(buckets);
+    counters_ = counters;
+}
+
 bool LatencyDistributionResultData::HoldsCounters(const LatencyDistributionSample& sample) const {
     return counters_ == *sample.counters && *buckets_ == *sample.buckets;
 }

@@ -54,6 +54,10 @@ public:
     void UpdateCounters(const LatencyDistributionResultData& newer) noexcept;
     bool HoldsCounters(const LatencyDistributionSample& sample) const;
 
+    // Replaces the counters and the bucket counts by those of a newer answer
+    // for the same sample; when copying the buckets fails, nothing changes.
+    void update(const CounterMap& counters, const Buckets& buckets);
+
     // Nanoseconds; no fallback: CounterUnavailable without the counter.
     std::int64_t IntervalDurationGet() const;
     // The range [minimum, maximum) in nanoseconds, as the sample was taken.

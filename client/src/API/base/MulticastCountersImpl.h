@@ -50,9 +50,6 @@ public:
         return Base::Finalize();
     }
 
-    // Stores one snapshot as a refresh does.
-    void AcceptResult(const Record& record) { this->CommitAccept(this->PrepareAccept(record)); }
-
     // The server's counters object and its connection.
     const Corvane::RPC::RemoteId& getRemoteId() const { return this->Target().getRemoteId(); }
     Corvane::RPC::Client& getClient() const { return this->Target().getClient(); }

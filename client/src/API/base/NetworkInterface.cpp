@@ -4,6 +4,7 @@
 
 #include "ChildObjects.h"
 #include "Corvane/Communication/NetworkInfoTypes.h"
+#include "RequiredProperty.h"
 
 namespace API {
 
@@ -32,8 +33,9 @@ NetworkInterfaceValues ReadInterfaceRecord(const MD::InterfaceExt& record) {
     values.ipv4 = record.ipv4;
     values.ipv6LinkLocal = record.ipv6LinkLocal;
     values.ipv6Global = record.ipv6Global;
-    values.ssid = ValueOr(record.stringProperties, Text::WifiSsid, values.ssid);
-    values.bssid = ValueOr(record.stringProperties, Text::WifiBssid, values.bssid);
+    // Every interface carries both texts, empty ones when it has no network.
+    values.ssid = RequiredProperty(record.stringProperties, Text::WifiSsid, "network interface", "text");
+    values.bssid = RequiredProperty(record.stringProperties, Text::WifiBssid, "network interface", "text");
     values.rssi = ValueOr(record.intProperties, Int::WifiRssi, values.rssi);
     values.txRate = ValueOr(record.intProperties, Int::WifiTxRate, values.txRate);
     values.rxRate = ValueOr(record.intProperties, Int::WifiRxRate, values.rxRate);

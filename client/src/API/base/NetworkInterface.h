@@ -40,8 +40,8 @@ struct NetworkInterfaceValues {
     std::vector<WiFiLinkValues> links;
 };
 
-// Absent integer keys read -127 (RSSI) and -1, absent SSID and BSSID as for a
-// plain interface; a link missing a key is a MalformedReply naming it.
+// Absent integer keys read -127 (RSSI) and -1; a record without its SSID or
+// BSSID text, or a link missing a key, is a MalformedReply naming the key.
 NetworkInterfaceValues ReadInterfaceRecord(const Corvane::Communication::MobileDevice::InterfaceExt& record);
 
 }  // namespace Detail

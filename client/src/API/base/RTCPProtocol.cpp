@@ -115,11 +115,9 @@ bool RTCPProtocol::Finalize() {
     return AbstractObject::Finalize();
 }
 
-void RTCPProtocol::RefreshImpl() {
-    // The refresh walk reaches the new session information next: the fetch
-    // it made just now stands for that refresh.
-    SessionInfo()->SkipNextRefresh();
-}
+// The refresh walk then reaches the new session information among the
+// children, which so fetches a second time.
+void RTCPProtocol::RefreshImpl() { SessionInfo(); }
 
 RTCPSessionInfo* RTCPProtocol::SessionInfo() {
     ChildObject<RTCPSessionInfo> info(new RTCPSessionInfo(*this));

@@ -21,7 +21,6 @@ struct RTCPSessionInfo::Impl {
     // reports, last one first.
     ChildObjects<RTCPInboundResult> inbound;
     std::optional<ChildObject<RTCPOutboundResult>> outbound;
-    bool skipNextRefresh = false;
 };
 
 RTCPSessionInfo::RTCPSessionInfo(RTCPProtocol& session)
@@ -35,15 +34,7 @@ bool RTCPSessionInfo::Initialize() { return AbstractObject::Initialize(); }
 
 bool RTCPSessionInfo::Finalize() { return AbstractObject::Finalize(); }
 
-void RTCPSessionInfo::RefreshImpl() {
-    if (impl_->skipNextRefresh) {
-        impl_->skipNextRefresh = false;
-        return;
-    }
-    Fetch();
-}
-
-void RTCPSessionInfo::SkipNextRefresh() { impl_->skipNextRefresh = true; }
+void RTCPSessionInfo::RefreshImpl() { Fetch(); }
 
 void RTCPSessionInfo::Fetch() {
     const std::vector<RTCP::InboundResult> reports = impl_->session.send<RTCP::GetInboundResults>();

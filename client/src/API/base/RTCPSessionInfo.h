@@ -36,11 +36,6 @@ public:
     const RTCPProtocol& GetRTCPProtocol() const;
 
 private:
-    friend class RTCPProtocol;
-    // The next RefreshImpl fetches nothing: the session made this object for
-    // the refresh that is about to reach it.
-    void SkipNextRefresh();
-
     void Fetch();
 
     struct Impl;

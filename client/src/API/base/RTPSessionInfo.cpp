@@ -37,9 +37,9 @@ bool RTPSessionInfo::Finalize() {
 void RTPSessionInfo::RefreshImpl() { InboundResultGet(); }
 
 std::vector<RTPInboundResult*> RTPSessionInfo::InboundResultGet() {
-    // Decoded whole before anything held is touched.
-    const std::vector<CC::RTP::InboundResult> sources = impl_->session.send<CC::RTP::GetInboundResults>();
+    // The results held go first: a fetch that fails leaves none.
     impl_->inbound.Clear();
+    const std::vector<CC::RTP::InboundResult> sources = impl_->session.send<CC::RTP::GetInboundResults>();
     for (const CC::RTP::InboundResult& counters : sources) impl_->inbound.Add(new RTPInboundResult(*this, counters));
     return impl_->inbound.Get();
 }

@@ -27,10 +27,10 @@ public:
     // Fetches the inbound results, as InboundResultGet does.
     void RefreshImpl() override;
 
-    // Sends "RTP.GetInboundResults" and replaces the inbound results with
-    // the reply's, one per remote source in the server's order. A failed or
-    // malformed reply keeps the previous ones. Pointers of an earlier call
-    // die with the next successful call or refresh.
+    // Releases the inbound results held, then sends "RTP.GetInboundResults"
+    // and holds the reply's, one per remote source in the server's order. A
+    // failed or malformed reply leaves none. Pointers of an earlier call die
+    // with the next call or refresh.
     std::vector<RTPInboundResult*> InboundResultGet();
     // Made, and fetched, on the first call; the same object afterwards. A
     // failed first fetch keeps none, and the next call tries again.

@@ -37,12 +37,16 @@ public:
     using Batch = typename Refresher::Batch;
 
     // One fetch; a failure leaves the previous figures.
-    void RefreshImpl() override { Apply(target_.template send<Cmd>()); }
+    void RefreshImpl() override { AcceptResult(target_.template send<Cmd>()); }
 
     // The server time of the last answer applied; 0 after a Clear.
     std::int64_t RefreshTimestampGet() const { return refreshTimestamp_; }
 
-    // The snapshot's part in a batched refresh.
+    // Stores one answer as a refresh does; a failure leaves the previous figures.
+    void AcceptResult(const Record& record) { CommitAccept(PrepareAccept(record)); }
+
+    // The snapshot's part in a batched refresh: the answers of a batch are
+    // all prepared before any is committed.
     void AppendToBatch(Batch& batch) const { batch.Emplace(target_.getRemoteId()); }
     auto PrepareAccept(const Record& record) {
         return std::make_pair(static_cast<Derived&>(*this).PrepareResult(record), AnswerTime(record));
@@ -74,8 +78,6 @@ protected:
     }
 
 private:
-    void Apply(const Record& record) { CommitAccept(PrepareAccept(record)); }
-
     // Nanoseconds since the epoch.
     static std::int64_t AnswerTime(const Record& record) {
         if constexpr (requires { record.timestamp; }) {

@@ -8,18 +8,19 @@ namespace API {
 
 StreamResultSnapshot::StreamResultSnapshot(Stream& stream)
     : TransmitResultSnapshot(stream, "StreamResultSnapshot", stream.getClient(), stream.getRemoteId()),
-      stream_(stream) {
+      stream_(&stream) {
     RefreshImpl();
 }
 
 StreamResultSnapshot::StreamResultSnapshot(StreamMobile& stream)
     : TransmitResultSnapshot(stream, "StreamResultSnapshot", stream.getClient(), stream.getRemoteId()),
-      stream_(stream) {
+      stream_(nullptr) {
     RefreshImpl();
 }
 
 void StreamResultSnapshot::CompleteCounters(CounterMap& counters) {
-    CompleteIntervalDuration(counters, [this]() -> StreamResultHistory& { return *stream_.ResultHistoryGet(); });
+    if (stream_)
+        CompleteIntervalDuration(counters, [this]() -> StreamResultHistory& { return *stream_->ResultHistoryGet(); });
 }
 
 StreamResultSnapshot::~StreamResultSnapshot() = default;

@@ -10,7 +10,6 @@
 
 namespace API {
 
-class AbstractStream;
 class Stream;
 class StreamMobile;
 
@@ -25,12 +24,15 @@ public:
     explicit StreamResultSnapshot(StreamMobile& stream);
     ~StreamResultSnapshot() override;
 
-    // A record without an interval duration takes the sampling interval of
-    // the stream's history, which is made for it when there is none yet.
+    // Below a port's stream, a record without an interval duration takes the
+    // sampling interval of the stream's history, which is made for it when
+    // there is none yet. Below a wireless endpoint's stream the counter stays
+    // missing until a record brings it.
     void CompleteCounters(CounterMap& counters);
 
 private:
-    AbstractStream& stream_;
+    // The port's stream that owns the snapshot; null below a wireless endpoint.
+    Stream* const stream_;
 };
 
 }  // namespace API

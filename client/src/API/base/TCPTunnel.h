@@ -34,7 +34,8 @@ public:
     void RefreshImpl() override {}
 
     // Each raises ConfigAttemptedDuringRun ("AlreadyStarted") on a started tunnel.
-    // The local port: 0 (the system picks one) to 65535, else InvalidPortNumber.
+    // The local port: 0 (the system picks one, which is not reported) to
+    // 65535, else InvalidPortNumber.
     void LocalPortSet(std::int32_t port);
     // Passed to the server as given.
     void RemotePortSet(std::int32_t port);

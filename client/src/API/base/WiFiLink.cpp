@@ -1,9 +1,7 @@
 #include "WiFiLink.h"
 
-#include <map>
-
-#include "Corvane/Communication/MalformedReply.h"
 #include "Corvane/Communication/NetworkInfoTypes.h"
+#include "RequiredProperty.h"
 
 namespace API {
 
@@ -11,24 +9,15 @@ namespace MD = Corvane::Communication::MobileDevice;
 
 namespace Detail {
 
-namespace {
-
-template <class Key, class Value>
-const Value& Required(const std::map<Key, Value>& map, Key key, const char* kind) {
-    const auto found = map.find(key);
-    if (found == map.end())
-        throw Corvane::Communication::MalformedReply(std::string("Wi-Fi link without its ") + kind + " key " +
-                                                     std::to_string(static_cast<std::int32_t>(key)));
-    return found->second;
-}
-
-}  // namespace
-
 WiFiLinkValues ReadWifiLinkRecord(const MD::WifiLink& record) {
     using Int = MD::WifiLink::IntTypes;
     using Text = MD::WifiLink::StringTypes;
-    const auto integer = [&record](Int key) { return Required(record.intProperties, key, "integer"); };
-    const auto text = [&record](Text key) { return Required(record.stringProperties, key, "text"); };
+    const auto integer = [&record](Int key) {
+        return RequiredProperty(record.intProperties, key, "Wi-Fi link", "integer");
+    };
+    const auto text = [&record](Text key) {
+        return RequiredProperty(record.stringProperties, key, "Wi-Fi link", "text");
+    };
     WiFiLinkValues values;
     values.linkId = record.linkId;
     values.apMac = text(Text::ApMac);

@@ -80,8 +80,7 @@ constexpr const char* RangeSet =
     "ConfigError: when the server refuses the range (LAT001)\n\n\n";
 constexpr const char* FrameTagSet =
     "\n\nApplies the format, metrics and position of a transmit-side tag to the receive tag.\n\n.. versionadded:: "
-    "1.8.18\n\n:param tag: A time-stamp tag of a frame\n:type tag: FrameTagTx\n:raises ConfigError: for a tag "
-    "that is no time stamp\n\n\n";
+    "1.8.18\n\n:param tag: The tag of a frame\n:type tag: FrameTagTx\n\n\n";
 
 constexpr const char* TimestampGet =
     FLUMEN_GETTER_DOC("Returns the time of the sample.", "Nanoseconds since the epoch", "int");

@@ -73,7 +73,7 @@ constexpr const char* FieldIncrementalGet = FLUMEN_GETTER_DOC(
 constexpr const char* FieldRandomGet = FLUMEN_GETTER_DOC("Returns the frame's random field modifier, if it has one.",
                                                          "A list of none or one", "FrameModifierFieldRandomList");
 constexpr const char* FieldDestroy = FLUMEN_PARAM_DOC(
-    "Destroys the frame's field modifier; another modifier changes nothing.", "modifier", "The frame's modifier",
+    "Destroys the frame's field modifier, whichever modifier is given.", "modifier", "A field modifier",
     "FrameFieldModifier");
 constexpr const char* SizeGet = FLUMEN_GETTER_DOC("Returns the frame's size modifier, or None.", "The modifier",
                                                   "FrameSizeModifier");
@@ -89,8 +89,8 @@ constexpr const char* SizeGrowingGet = FLUMEN_GETTER_DOC("Returns the frame's gr
 constexpr const char* SizeRandomGet = FLUMEN_GETTER_DOC("Returns the frame's random size modifier, or None.",
                                                         "The modifier", "FrameSizeModifierRandom");
 constexpr const char* SizeDestroy = FLUMEN_PARAM_DOC(
-    "Drops the frame's size modifier; the server keeps the sizes last sent. Another modifier changes nothing.",
-    "modifier", "The frame's modifier", "FrameSizeModifier");
+    "Drops the frame's size modifier, whichever modifier is given; the server keeps the sizes last sent.",
+    "modifier", "A size modifier", "FrameSizeModifier");
 
 // Field modifiers
 constexpr const char* FieldFrameGet = FLUMEN_GETTER_DOC("Returns the frame of the modifier.", "The frame", "Frame");

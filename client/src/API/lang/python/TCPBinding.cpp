@@ -45,7 +45,8 @@ constexpr const char* ResultHistoryGet = FLUMEN_GETTER_DOC(
 
 // Tunnel
 constexpr const char* TunnelLocalPortSet = FLUMEN_SETTER_DOC(
-    "Sets the local TCP port to listen on (on 127.0.0.1); 0 lets the system pick one.\n\n"
+    "Sets the local TCP port to listen on (on 127.0.0.1). With 0 the system picks a port, which the tunnel does not "
+    "report.\n\n"
     ":raises ConfigError: for a port outside 0..65535\n:raises InProgressError: while the tunnel runs",
     "The port", "int");
 constexpr const char* TunnelRemotePortSet = FLUMEN_SETTER_DOC(

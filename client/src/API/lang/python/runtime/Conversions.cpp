@@ -35,15 +35,28 @@ Status doubleFromPython(PyObject* object, double& value) {
     return Status::Ok;
 }
 
-// A str as its UTF-8 bytes; a str that has none (lone surrogates) raises the
-// interpreter's UnicodeEncodeError.
-Status stringFromPython(PyObject* object, std::string& value) {
+namespace {
+
+// The UTF-8 bytes of a str, owned by the str. A str that has none (one holding
+// lone surrogates) gives no text, like any other object that is no text: the
+// argument's TypeError, not the interpreter's UnicodeEncodeError.
+Status utf8FromPython(PyObject* object, const char*& data, Py_ssize_t& size) {
     if (!PyUnicode_Check(object)) return Status::WrongType;
+    data = PyUnicode_AsUTF8AndSize(object, &size);
+    if (data) return Status::Ok;
+    if (!PyErr_ExceptionMatches(PyExc_UnicodeEncodeError)) return Status::Raised;
+    PyErr_Clear();
+    return Status::WrongType;
+}
+
+}  // namespace
+
+Status stringFromPython(PyObject* object, std::string& value) {
+    const char* data = nullptr;
     Py_ssize_t size = 0;
-    const char* data = PyUnicode_AsUTF8AndSize(object, &size);
-    if (!data) return Status::Raised;
-    value.assign(data, static_cast<std::size_t>(size));
-    return Status::Ok;
+    const Status status = utf8FromPython(object, data, size);
+    if (status == Status::Ok) value.assign(data, static_cast<std::size_t>(size));
+    return status;
 }
 
 // The text stays owned by the str, which the argument tuple keeps alive for the call.
@@ -52,9 +65,8 @@ Status charPointerFromPython(PyObject* object, const char*& value) {
         value = nullptr;
         return Status::Ok;
     }
-    if (!PyUnicode_Check(object)) return Status::WrongType;
-    value = PyUnicode_AsUTF8(object);
-    return value ? Status::Ok : Status::Raised;
+    Py_ssize_t size = 0;
+    return utf8FromPython(object, value, size);
 }
 
 PyObject* stringToPython(const char* data, std::size_t size) {
