@@ -1,9 +1,10 @@
 """The TCP side of HTTP requests, TCP tunnels and telnet clients from Python,
 end to end against flumen-simserver: the TCP view of a transfer (state,
 settings, counters as snapshot and history, batched refreshes, counters the
-server leaves out), a tunnel to a loopback echo peer, the stand-in's sockets
-once their peer reset, telnet against the stand-in's hosts, the lists and
-their error texts, and objects that died."""
+server leaves out), a tunnel to a loopback echo peer (and what a failed send
+or a peer's reset does to its connection), the stand-in's sockets once their
+peer reset, telnet against the stand-in's hosts, the lists and their error
+texts, and objects that died."""
 import socket
 import struct
 import threading
@@ -206,11 +207,32 @@ def receive_exactly(conn, count):
     return b"".join(chunks)
 
 
+def read_until_closed(conn):
+    """What arrives until the connection ends or is reset; a connection left open times out."""
+    chunks = []
+    try:
+        while chunk := conn.recv(1 << 20):
+            chunks.append(chunk)
+    except ConnectionResetError:
+        pass
+    return b"".join(chunks)
+
+
 @pytest.fixture
 def tunnel(ports):
     made = ports[0].TunnelTcpAdd()
     yield made
     made.Stop()
+
+
+def started_to(tunnel, peer):
+    """Starts the tunnel towards the peer on a free local port; that port."""
+    local = free_port()
+    tunnel.LocalPortSet(local)
+    tunnel.RemotePortSet(peer.port)
+    tunnel.RemoteAddressSet(HOST)
+    tunnel.Start()
+    return local
 
 
 def test_a_tunnel_relays_both_ways_to_a_loopback_peer(flumen, sim, ports, tunnel):
@@ -238,6 +260,40 @@ def test_a_tunnel_relays_both_ways_to_a_loopback_peer(flumen, sim, ports, tunnel
     for command in ("TCP.Socket.Create", "TCP.Socket.SetRemotePort", "TCP.Socket.SetRemoteAddress",
                     "TCP.Socket.Open", "TCP.Socket.Send", "TCP.Socket.Receive"):
         assert command in names
+
+
+def test_a_send_the_server_fails_closes_the_connection_instead_of_leaving_a_gap(flumen, sim, ports, tunnel):
+    peer = EchoPeer()
+    with socket.create_connection((HOST, started_to(tunnel, peer)), timeout=10) as conn:
+        conn.sendall(b"AAAA")
+        assert receive_exactly(conn, 4) == b"AAAA"
+        sim.fail_next("TCP.Socket.Send", ["DomainError", "TCPConnectionResetByPeer"], "refused")
+        conn.sendall(b"BBBB")
+        assert read_until_closed(conn) == b""
+    assert eventually(lambda: "TCP.Socket.Destroy" in sim.log_names())
+    peer.close()
+
+
+def test_a_peer_that_resets_mid_stream_closes_the_connection_instead_of_stalling(flumen, sim, ports, tunnel):
+    peer = EchoPeer(reset_after=3_000_000)
+    payload = bytes(range(256)) * (1 << 16)  # 16 MiB, far more than the peer takes
+    push_failures = []
+    with socket.create_connection((HOST, started_to(tunnel, peer)), timeout=10) as conn:
+        def push():
+            try:
+                conn.sendall(payload)
+            except OSError as error:
+                push_failures.append(error)
+
+        writer = threading.Thread(target=push)
+        writer.start()
+        echoed = read_until_closed(conn)
+        writer.join()
+    # Cut off (or all taken in before the cut), but never left hanging.
+    assert not [error for error in push_failures if isinstance(error, TimeoutError)]
+    assert echoed == payload[:len(echoed)]
+    assert eventually(lambda: "TCP.Socket.Destroy" in sim.log_names())
+    peer.close()
 
 
 def test_the_stand_in_fails_every_receive_and_send_of_a_socket_its_peer_reset(sim):
