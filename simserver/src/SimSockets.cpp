@@ -54,6 +54,9 @@ public:
         std::string held;
         bool reading = false;
         bool peerClosed = false;
+        // Reset, or a write failed: every later Send fails, and so does a
+        // Receive once the bytes read before are taken.
+        bool failed = false;
         std::optional<CommandCompletion> waiting;
         std::deque<std::pair<std::string, CommandCompletion>> outgoing;
         bool writing = false;
@@ -83,14 +86,15 @@ public:
 
     void read(std::uint64_t handle) {
         Socket* s = find(handle);
-        if (!s || s->reading || s->peerClosed || s->held.size() >= kMaximumHeld) return;
+        if (!s || s->reading || s->peerClosed || s->failed || s->held.size() >= kMaximumHeld) return;
         s->reading = true;
         s->socket.async_read_some(asio::buffer(s->buffer), [this, handle](const boost::system::error_code& error,
                                                                            std::size_t n) {
             Socket* s = find(handle);
             if (!s) return;
             s->reading = false;
-            if (error) s->peerClosed = true;
+            if (error == asio::error::eof) s->peerClosed = true;
+            else if (error) s->failed = true;
             else s->held.append(s->buffer.data(), n);
             answerReceive(*s);
             read(handle);
@@ -98,7 +102,12 @@ public:
     }
 
     void answerReceive(Socket& s) {
-        if (!s.waiting || (s.held.empty() && !s.peerClosed)) return;
+        if (!s.waiting || (s.held.empty() && !s.peerClosed && !s.failed)) return;
+        if (s.held.empty() && s.failed) {
+            fail(std::move(*s.waiting), CC::TCPConnectionResetByPeer());
+            s.waiting.reset();
+            return;
+        }
         const std::size_t n = std::min(s.held.size(), kMaximumAnswer);
         std::string answer = s.held.substr(0, n);
         s.held.erase(0, n);
@@ -109,7 +118,7 @@ public:
 
     void write(std::uint64_t handle) {
         Socket* s = find(handle);
-        if (!s || s->writing) return;
+        if (!s || s->writing || s->failed) return;
         if (s->outgoing.empty()) {
             if (s->shutdownPending) {
                 boost::system::error_code ignored;
@@ -127,11 +136,15 @@ public:
                               CommandCompletion done = std::move(s->outgoing.front().second);
                               s->outgoing.pop_front();
                               if (error) {
+                                  // No later write is tried: after a failed write Asio may
+                                  // wait for the socket to become writable, which it never does.
+                                  s->failed = true;
                                   fail(std::move(done), CC::TCPConnectionResetByPeer());
                                   while (!s->outgoing.empty()) {
                                       fail(std::move(s->outgoing.front().second), CC::TCPConnectionResetByPeer());
                                       s->outgoing.pop_front();
                                   }
+                                  answerReceive(*s);
                                   return;
                               }
                               reply(std::move(done), Corvane::RPC::Pack());
@@ -190,6 +203,7 @@ void SimSockets::send(std::uint64_t handle, std::string bytes, CommandCompletion
     impl_->onThread([impl = impl_.get(), handle, bytes = std::move(bytes), done = std::move(done)]() mutable {
         Impl::Socket* s = impl->find(handle);
         if (!s || !s->open) return impl->fail(std::move(done), CC::TCPConnectionAborted());
+        if (s->failed) return impl->fail(std::move(done), CC::TCPConnectionResetByPeer());
         s->outgoing.emplace_back(std::move(bytes), std::move(done));
         impl->write(handle);
     });

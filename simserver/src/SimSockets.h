@@ -4,7 +4,10 @@
 // the server's I/O thread. A Receive is held until bytes arrive or the peer
 // closes; a Send is answered once its bytes are written, so a client that
 // waits for its sends cannot pile data up here; read data waits here up to a
-// few MiB, then reading pauses until a Receive takes it.
+// few MiB, then reading pauses until a Receive takes it. Once a socket has
+// failed (the peer reset it, or a write failed), every Send is answered with
+// TCPConnectionResetByPeer, and so is a Receive once the bytes read before
+// the failure are taken.
 #pragma once
 
 #include <cstdint>

@@ -5,8 +5,10 @@
 //   "TCP.Socket.SetRemoteAddress" [id, STRING]  an IP address, else BadIPAddress
 //   "TCP.Socket.Open" [id]      answered once connected; TCPConnectionRefused unless the
 //                               address is a loopback address that accepts
-//   "TCP.Socket.Receive" [id]   -> STRING, held until bytes arrive; empty once the peer closed
-//   "TCP.Socket.Send" [id, STRING]  answered once written
+//   "TCP.Socket.Receive" [id]   -> STRING, held until bytes arrive; empty once the peer closed,
+//                               TCPConnectionResetByPeer once it reset
+//   "TCP.Socket.Send" [id, STRING]  answered once written; TCPConnectionResetByPeer once
+//                                   the socket failed
 //   "TCP.Socket.Shutdown" [id], "TCP.Socket.Destroy" [id]
 //
 // The bytes relayed are never logged.

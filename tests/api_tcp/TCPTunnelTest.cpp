@@ -1,8 +1,9 @@
 // TCP tunnels against a scripted server whose sockets the test plays: the
 // settings and their refusals, relaying both ways with a loopback peer, the
-// ends of a relay (empty and failed receives, a failed set-up), bounded
-// unanswered data, a Stop that never waits on a peer or the server, and the
-// interpreter thread's error translation while a tunnel relays.
+// ends of a relay (empty and failed receives, failed and unanswered sends, a
+// failed set-up), bounded unanswered data, a Stop that never waits on a peer
+// or the server, and the interpreter thread's error translation while a
+// tunnel relays.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -62,6 +63,7 @@ public:
         server.on("TCP.Socket.Send", [this](const RecursiveAttribute& arguments) {
             const std::string bytes = HttpSecondArgument<std::string>(arguments);
             std::lock_guard lock(mutex_);
+            if (failSends_) throw Corvane::RPC::Exception({"DomainError", "TCPConnectionResetByPeer"}, "reset");
             sent_ += bytes;
             sendSizes_.push_back(bytes.size());
             return Pack();
@@ -77,6 +79,11 @@ public:
         });
     }
 
+    // Every later Send fails, as on a socket whose peer reset it.
+    void failSends() {
+        std::lock_guard lock(mutex_);
+        failSends_ = true;
+    }
     // The next Receive answers `bytes`.
     void deliver(const std::string& bytes) {
         server_.runOnServer([this, bytes](Corvane::RPC::Server&) {
@@ -120,6 +127,7 @@ private:
     std::vector<std::size_t> sendSizes_;
     std::deque<std::string> answers_;
     std::deque<CommandCompletion> waiting_;
+    bool failSends_ = false;
 };
 
 class Tunnels : public HttpServerTest {
@@ -144,6 +152,39 @@ protected:
         boost::system::error_code error;
         asio::read(socket, asio::dynamic_buffer(bytes), error);
         return bytes;
+    }
+    // Writes `bytes` from another thread until all are taken or the connection ends.
+    static std::thread WriteInBackground(tcp::socket& connection, const std::string& bytes) {
+        return std::thread([&connection, &bytes] {
+            boost::system::error_code ignored;
+            asio::write(connection, asio::buffer(bytes), ignored);
+        });
+    }
+    // Whether the tunnel closes the connection (the end of the stream or a
+    // reset) within five seconds; what arrives before is read and dropped.
+    bool ClosedByTunnel(tcp::socket& connection) {
+        std::string ignored;
+        std::optional<boost::system::error_code> ended;
+        asio::async_read(connection, asio::dynamic_buffer(ignored),
+                         [&](const boost::system::error_code& error, std::size_t) { ended = error; });
+        io.restart();
+        io.run_for(std::chrono::seconds(5));
+        if (!ended) {
+            connection.cancel();
+            io.restart();
+            io.run();
+            return false;
+        }
+        return *ended == asio::error::eof || *ended == asio::error::connection_reset;
+    }
+    // The WARNING that closed a connection of this test's tunnel, naming the
+    // connection and the reason; empty when none came.
+    std::string ClosingWarning() const {
+        const std::string prefix = "TCP Tunnel: closing the connection from 127.0.0.1:";
+        if (!log.waitFor(Corvane::Logging::WARNING, prefix)) return "";
+        for (const std::string& text : log.texts(Corvane::Logging::WARNING))
+            if (text.rfind(prefix, 0) == 0) return text;
+        return "";
     }
     bool WaitForSent(const std::string& name) {
         return WaitUntil([&] {
@@ -261,6 +302,90 @@ TEST_F(Tunnels, AFailedReceiveClosesTheLocalConnectionThenTheRemoteSocket) {
     const auto names = Sent();
     EXPECT_EQ(names.back(), "TCP.Socket.Destroy");
     EXPECT_EQ(names[names.size() - 2], "TCP.Socket.Shutdown");
+    const std::string warning = ClosingWarning();
+    EXPECT_NE(warning.find(" to 10.0.0.9:80: the remote socket failed. Reason: "), std::string::npos) << warning;
+}
+
+// A send the server fails lost its bytes: the relay must not go on past the
+// gap, whether the remote side still relays or its peer has closed it.
+class FailedSends : public Tunnels, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FailedSends, CloseTheConnectionInsteadOfRelayingPastTheGap) {
+    NewTunnel(local).Start();
+    tcp::socket connection = ConnectLocal(local);
+    ASSERT_TRUE(sockets.waitForReceive());
+    asio::write(connection, asio::buffer(std::string("AAAA")));
+    ASSERT_TRUE(WaitUntil([&] { return sockets.sentSize() == 4; }));
+    if (GetParam()) {
+        sockets.deliver("");
+        EXPECT_EQ(ReadToEnd(connection), "");
+    }
+    sockets.failSends();
+    asio::write(connection, asio::buffer(std::string("BBBB")));
+    EXPECT_TRUE(ClosedByTunnel(connection));
+    ASSERT_TRUE(WaitForSent("TCP.Socket.Destroy"));
+    EXPECT_EQ(sockets.sent(), "AAAA");
+    const std::string warning = ClosingWarning();
+    EXPECT_NE(warning.find(" to 10.0.0.9:80: a send failed. Reason: "), std::string::npos) << warning;
+    EXPECT_EQ(warning.find("BBBB"), std::string::npos) << warning;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tunnels, FailedSends, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "AfterTheRemotePeerClosed" : "WhileBothSidesRelay");
+});
+
+TEST_F(Tunnels, SendsThatFailWhileReadingIsPausedCloseTheConnection) {
+    NewTunnel(local).Start();
+    tcp::socket connection = ConnectLocal(local);
+    ASSERT_TRUE(sockets.waitForReceive());
+    server.hold("TCP.Socket.Send");
+    const std::string up = Pattern(16 * kMiB, 4);
+    std::thread writer = WriteInBackground(connection, up);
+    ASSERT_TRUE(server.waitForHeld("TCP.Socket.Send", 4));
+    sockets.failSends();
+    server.release("TCP.Socket.Send");
+    EXPECT_TRUE(ClosedByTunnel(connection));
+    writer.join();
+    ASSERT_TRUE(WaitForSent("TCP.Socket.Destroy"));
+    EXPECT_TRUE(sockets.sent() == up.substr(0, sockets.sentSize()));
+    EXPECT_NE(ClosingWarning().find("a send failed"), std::string::npos);
+}
+
+TEST_F(Tunnels, AConnectionWhoseSendsStayUnansweredEndsAfterTheSendTimeout) {
+    const auto previous = API::Detail::ReplaceTCPTunnelSendTimeout(std::chrono::milliseconds(200));
+    NewTunnel(local).Start();
+    API::Detail::ReplaceTCPTunnelSendTimeout(previous);
+    tcp::socket connection = ConnectLocal(local);
+    ASSERT_TRUE(sockets.waitForReceive());
+    server.hold("TCP.Socket.Send");
+    asio::write(connection, asio::buffer(std::string("AAAA")));
+    EXPECT_TRUE(ClosedByTunnel(connection));
+    ASSERT_TRUE(WaitForSent("TCP.Socket.Destroy"));
+    const std::string warning = ClosingWarning();
+    EXPECT_NE(warning.find(" to 10.0.0.9:80: the server answered no send for 200 ms"), std::string::npos)
+        << warning;
+    server.release("TCP.Socket.Send");
+}
+
+// Each small read is one pending call: their number is bounded as their
+// bytes are.
+TEST_F(Tunnels, ManySmallUnansweredSendsPauseReadingUntilAnswered) {
+    NewTunnel(local).Start();
+    tcp::socket connection = ConnectLocal(local);
+    ASSERT_TRUE(sockets.waitForReceive());
+    server.hold("TCP.Socket.Send");
+    const std::string up = Pattern(300, 5);
+    constexpr std::size_t kLimit = 256;
+    for (std::size_t i = 0; i < kLimit; ++i) {
+        asio::write(connection, asio::buffer(up.data() + i, 1));
+        ASSERT_TRUE(server.waitForHeld("TCP.Socket.Send", i + 1));
+    }
+    asio::write(connection, asio::buffer(up.data() + kLimit, up.size() - kLimit));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(server.heldCount("TCP.Socket.Send"), kLimit);
+    server.release("TCP.Socket.Send");
+    ASSERT_TRUE(WaitUntil([&] { return sockets.sentSize() == up.size(); }));
+    EXPECT_EQ(sockets.sent(), up);
 }
 
 TEST_F(Tunnels, AFailedSetUpClosesTheConnectionDestroysItsSocketAndTheTunnelGoesOn) {
@@ -284,10 +409,7 @@ TEST_F(Tunnels, DataTheServerHasNotAnsweredIsBoundedAndArrivesIntactLater) {
     ASSERT_TRUE(sockets.waitForReceive());
     server.hold("TCP.Socket.Send");
     const std::string up = Pattern(32 * kMiB, 3);
-    std::thread writer([&] {
-        boost::system::error_code ignored;
-        asio::write(connection, asio::buffer(up), ignored);
-    });
+    std::thread writer = WriteInBackground(connection, up);
     ASSERT_TRUE(server.waitForHeld("TCP.Socket.Send", 4));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // At most the limit and one more read are on their way.

@@ -1,16 +1,19 @@
 """The TCP side of HTTP requests, TCP tunnels and telnet clients from Python,
 end to end against flumen-simserver: the TCP view of a transfer (state,
 settings, counters as snapshot and history, batched refreshes, counters the
-server leaves out), a tunnel to a loopback echo peer, telnet against the
-stand-in's hosts, the lists and their error texts, and objects that died."""
+server leaves out), a tunnel to a loopback echo peer (and what a failed send
+or a peer's reset does to its connection), the stand-in's sockets once their
+peer reset, telnet against the stand-in's hosts, the lists and their error
+texts, and objects that died."""
 import socket
+import struct
 import threading
 import time
 
 import pytest
 
 from simserver import shared_simserver, _module_simserver, sim, ports  # noqa: F401  (fixtures)
-from wire import i32, i64, lst
+from wire import RemoteError, i32, i64, lst, s
 
 HOST = "127.0.0.1"
 MS = 1_000_000
@@ -159,12 +162,14 @@ def test_conversions_and_type_texts(flumen, transfer):
 # Tunnel
 
 class EchoPeer:
-    """A loopback TCP peer that echoes what it reads; `answer` bytes first when given."""
+    """A loopback TCP peer that echoes what it reads; `answer` bytes first when given. With
+    `reset_after`, it resets the connection once it has echoed that many bytes."""
 
-    def __init__(self, answer=b""):
+    def __init__(self, answer=b"", reset_after=None):
         self.listener = socket.create_server((HOST, 0))
         self.port = self.listener.getsockname()[1]
         self.answer = answer
+        self.reset_after = reset_after
         self.thread = threading.Thread(target=self._serve, daemon=True)
         self.thread.start()
 
@@ -173,8 +178,13 @@ class EchoPeer:
         with conn:
             if self.answer:
                 conn.sendall(self.answer)
-            while data := conn.recv(65536):
+            echoed = 0
+            while self.reset_after is None or echoed < self.reset_after:
+                if not (data := conn.recv(65536)):
+                    return
                 conn.sendall(data)
+                echoed += len(data)
+            conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
 
     def close(self):
         self.listener.close()
@@ -197,11 +207,32 @@ def receive_exactly(conn, count):
     return b"".join(chunks)
 
 
+def read_until_closed(conn):
+    """What arrives until the connection ends or is reset; a connection left open times out."""
+    chunks = []
+    try:
+        while chunk := conn.recv(1 << 20):
+            chunks.append(chunk)
+    except ConnectionResetError:
+        pass
+    return b"".join(chunks)
+
+
 @pytest.fixture
 def tunnel(ports):
     made = ports[0].TunnelTcpAdd()
     yield made
     made.Stop()
+
+
+def started_to(tunnel, peer):
+    """Starts the tunnel towards the peer on a free local port; that port."""
+    local = free_port()
+    tunnel.LocalPortSet(local)
+    tunnel.RemotePortSet(peer.port)
+    tunnel.RemoteAddressSet(HOST)
+    tunnel.Start()
+    return local
 
 
 def test_a_tunnel_relays_both_ways_to_a_loopback_peer(flumen, sim, ports, tunnel):
@@ -229,6 +260,62 @@ def test_a_tunnel_relays_both_ways_to_a_loopback_peer(flumen, sim, ports, tunnel
     for command in ("TCP.Socket.Create", "TCP.Socket.SetRemotePort", "TCP.Socket.SetRemoteAddress",
                     "TCP.Socket.Open", "TCP.Socket.Send", "TCP.Socket.Receive"):
         assert command in names
+
+
+def test_a_send_the_server_fails_closes_the_connection_instead_of_leaving_a_gap(flumen, sim, ports, tunnel):
+    peer = EchoPeer()
+    with socket.create_connection((HOST, started_to(tunnel, peer)), timeout=10) as conn:
+        conn.sendall(b"AAAA")
+        assert receive_exactly(conn, 4) == b"AAAA"
+        sim.fail_next("TCP.Socket.Send", ["DomainError", "TCPConnectionResetByPeer"], "refused")
+        conn.sendall(b"BBBB")
+        assert read_until_closed(conn) == b""
+    assert eventually(lambda: "TCP.Socket.Destroy" in sim.log_names())
+    peer.close()
+
+
+def test_a_peer_that_resets_mid_stream_closes_the_connection_instead_of_stalling(flumen, sim, ports, tunnel):
+    peer = EchoPeer(reset_after=3_000_000)
+    payload = bytes(range(256)) * (1 << 16)  # 16 MiB, far more than the peer takes
+    push_failures = []
+    with socket.create_connection((HOST, started_to(tunnel, peer)), timeout=10) as conn:
+        def push():
+            try:
+                conn.sendall(payload)
+            except OSError as error:
+                push_failures.append(error)
+
+        writer = threading.Thread(target=push)
+        writer.start()
+        echoed = read_until_closed(conn)
+        writer.join()
+    # Cut off (or all taken in before the cut), but never left hanging.
+    assert not [error for error in push_failures if isinstance(error, TimeoutError)]
+    assert echoed == payload[:len(echoed)]
+    assert eventually(lambda: "TCP.Socket.Destroy" in sim.log_names())
+    peer.close()
+
+
+def test_the_stand_in_fails_every_receive_and_send_of_a_socket_its_peer_reset(sim):
+    peer = EchoPeer(reset_after=1)
+    with sim.connect(timeout=5) as conn:
+        port = conn.call("Port.Create", lst(s("trunk-1-1"), s("test")))
+        made = conn.call("TCP.Socket.Create", lst(port))
+        conn.call("TCP.Socket.SetRemotePort", lst(made, i32(peer.port)))
+        conn.call("TCP.Socket.SetRemoteAddress", lst(made, s(HOST)))
+        conn.call("TCP.Socket.Open", lst(made))
+        conn.call("TCP.Socket.Send", lst(made, s(b"x")))  # echoed, then the peer resets
+        received = []
+        with pytest.raises(RemoteError) as failed:
+            while answer := conn.call("TCP.Socket.Receive", lst(made)).elements[0]:
+                received.append(answer)
+        assert failed.value.type_names[-1] == "TCPConnectionResetByPeer"
+        assert b"".join(received) in (b"", b"x")
+        for _ in range(3):
+            with pytest.raises(RemoteError) as failed:
+                conn.call("TCP.Socket.Send", lst(made, s(b"y" * 100_000)))
+            assert failed.value.type_names[-1] == "TCPConnectionResetByPeer"
+    peer.close()
 
 
 def test_a_tunnel_refuses_settings_in_order_and_while_running(flumen, ports, tunnel):

@@ -2,7 +2,8 @@
 // accepted connection). Everything on the tunnel's thread is asynchronous:
 // the server's replies are polled, local reads and writes never block, so
 // the thread is never held by a peer or by the server, and stopping it closes
-// the sockets first and then joins it.
+// the sockets first and then joins it. Every reply is read: a failed send ends
+// its session as a failed receive does.
 #include "TCPTunnel.h"
 
 #include <array>
@@ -35,14 +36,18 @@ namespace {
 
 constexpr std::size_t kReadSize = 1048576;
 constexpr std::size_t kWritePiece = 65536;
-// Bytes sent towards the server and not yet answered, above which a session
-// stops reading its local peer: a fast peer cannot pile data up without end.
+// Bytes and sends towards the server not yet answered, above which a session
+// stops reading its local peer: a fast peer cannot pile data up without end,
+// nor can one whose many small reads each cost a pending call.
 constexpr std::size_t kMaximumUnanswered = 4 * 1048576;
+constexpr std::size_t kMaximumUnansweredSends = 256;
 constexpr std::chrono::milliseconds kPollPeriod{20};
 // For answers that come quickly: those of the set-up, and those of the sends
 // that a paused reading waits for.
 constexpr std::chrono::milliseconds kQuickPollPeriod{1};
 constexpr std::chrono::milliseconds kAcceptRetry{100};
+
+std::atomic<std::chrono::milliseconds::rep> sendTimeoutMilliseconds{60000};
 
 template <class F>
 bool Ready(const F& future) {
@@ -57,6 +62,15 @@ std::string Reason(std::exception_ptr error) {
     } catch (...) {
     }
     return ".";
+}
+
+// "the connection from 127.0.0.1:40000 to 10.0.0.9:80", for the log.
+std::string ConnectionName(const tcp::socket& local, const std::string& address, std::int32_t port) {
+    boost::system::error_code error;
+    const tcp::endpoint peer = local.remote_endpoint(error);
+    const std::string from = error ? std::string("a closed peer")
+                                   : peer.address().to_string() + ":" + std::to_string(peer.port());
+    return "the connection from " + from + " to " + address + ":" + std::to_string(port);
 }
 
 // Accept errors that a later accept may not meet again.
@@ -76,13 +90,15 @@ bool Transient(const boost::system::error_code& error) {
 class TCPTunnelSession : public std::enable_shared_from_this<TCPTunnelSession> {
 public:
     TCPTunnelSession(Corvane::RPC::Client& client, RemoteId port, tcp::socket local, std::string address,
-                     std::int32_t remotePort)
+                     std::int32_t remotePort, std::chrono::milliseconds sendTimeout)
         : client_(client),
           port_(std::move(port)),
           local_(std::move(local)),
           timer_(local_.get_executor()),
           address_(std::move(address)),
-          remotePort_(remotePort) {}
+          remotePort_(remotePort),
+          name_(ConnectionName(local_, address_, remotePort_)),
+          sendTimeout_(sendTimeout) {}
 
     ~TCPTunnelSession() {
         try {
@@ -109,12 +125,12 @@ public:
     }
 
 private:
-    enum class Phase { Creating, Connecting, Relaying, Failed };
+    enum class Phase { Creating, Connecting, Relaying, Closed };
 
     bool needsPolling() const {
         if (cut_) return false;
         if (phase_ == Phase::Creating || phase_ == Phase::Connecting) return true;
-        return phase_ == Phase::Relaying && ((remoteActive_ && !writing_) || readPaused_);
+        return phase_ == Phase::Relaying && ((remoteActive_ && !writing_) || !sends_.empty());
     }
 
     void schedulePoll() {
@@ -130,10 +146,8 @@ private:
 
     void poll() {
         if (phase_ == Phase::Creating || phase_ == Phase::Connecting) pollSetUp();
-        if (phase_ == Phase::Relaying) {
-            pollSends();
-            pollReceive();
-        }
+        if (phase_ == Phase::Relaying) pollSends();
+        if (phase_ == Phase::Relaying) pollReceive();
         schedulePoll();
     }
 
@@ -165,7 +179,7 @@ private:
     void failSetUp(std::exception_ptr error) {
         FLUMEN_LOG(WARNING) << "TCP Tunnel: failed to create a connection to " << address_ << ":" << remotePort_
                             << Reason(error);
-        phase_ = Phase::Failed;
+        phase_ = Phase::Closed;
         setUp_.clear();
         if (id_) client_.send_no_return<CS::Destroy>(*std::exchange(id_, std::nullopt));
         boost::system::error_code ignored;
@@ -174,7 +188,7 @@ private:
 
     // Local to remote.
     void readLocal() {
-        if (readEnded_ || readPaused_ || cut_) return;
+        if (readEnded_ || readPaused_ || cut_ || phase_ != Phase::Relaying) return;
         local_.async_read_some(asio::buffer(buffer_), [self = shared_from_this()](
                                                           const boost::system::error_code& error, std::size_t n) {
             self->onRead(error, n);
@@ -182,30 +196,44 @@ private:
     }
 
     void onRead(const boost::system::error_code& error, std::size_t n) {
-        if (error) {
+        if (error || phase_ != Phase::Relaying) {
             readEnded_ = true;
             if (!cut_) client_.send_no_return<CS::Shutdown>(*id_);
             return;
         }
-        sends_.emplace_back(client_.do_send_async<CS::Send>(std::make_tuple(*id_, std::string(buffer_.data(), n))),
-                            n);
+        if (sends_.empty()) waitingSince_ = std::chrono::steady_clock::now();
+        sends_.push_back({client_.do_send_async<CS::Send>(std::make_tuple(*id_, std::string(buffer_.data(), n))), n});
         unanswered_ += n;
         pollSends();
-        if (unanswered_ > kMaximumUnanswered) {
-            readPaused_ = true;
-            schedulePoll();
-        } else {
-            readLocal();
-        }
+        if (tooMuchUnanswered()) readPaused_ = true;
+        else readLocal();
+        // The answer is awaited even when nothing else is.
+        schedulePoll();
     }
 
-    // Answered sends free their share; their replies are not decoded.
+    bool tooMuchUnanswered() const {
+        return unanswered_ > kMaximumUnanswered || sends_.size() >= kMaximumUnansweredSends;
+    }
+
+    // The server answers sends in order. An answer frees its share; a failed
+    // one ends the relay, since its bytes never reached the remote peer and
+    // the local peer must not go on as if they had; so does a server that has
+    // answered none for the send time-out.
     void pollSends() {
-        while (!sends_.empty() && Ready(sends_.front().first)) {
-            unanswered_ -= sends_.front().second;
+        const auto now = std::chrono::steady_clock::now();
+        while (!sends_.empty() && Ready(sends_.front().reply)) {
+            try {
+                sends_.front().reply.get();
+            } catch (...) {
+                return fail("a send failed" + Reason(std::current_exception()));
+            }
+            unanswered_ -= sends_.front().bytes;
             sends_.pop_front();
+            waitingSince_ = now;
         }
-        if (readPaused_ && unanswered_ <= kMaximumUnanswered) {
+        if (!sends_.empty() && now - waitingSince_ >= sendTimeout_)
+            return fail("the server answered no send for " + std::to_string(sendTimeout_.count()) + " ms");
+        if (readPaused_ && !tooMuchUnanswered()) {
             readPaused_ = false;
             readLocal();
         }
@@ -217,8 +245,7 @@ private:
         try {
             incoming_ = receive_.get();
         } catch (...) {
-            closeBoth();
-            return;
+            return fail("the remote socket failed" + Reason(std::current_exception()));
         }
         if (incoming_.empty()) {
             remoteActive_ = false;
@@ -240,7 +267,7 @@ private:
     }
 
     void onWritten(const boost::system::error_code& error, std::size_t n) {
-        if (error || cut_) {
+        if (error || cut_ || phase_ != Phase::Relaying) {
             writing_ = false;
             closeBoth();
             return;
@@ -253,12 +280,25 @@ private:
         poll();
     }
 
-    // A relay failure: the local connection closes (its read ends, which
-    // shuts the remote socket down) and the remote side is no longer polled.
+    // A failure on the remote side, logged with the connection's name.
+    void fail(const std::string& why) {
+        FLUMEN_LOG(WARNING) << "TCP Tunnel: closing " << name_ << ": " << why;
+        closeBoth();
+    }
+
+    // A relay failure: the local connection closes (a pending read ends,
+    // which shuts the remote socket down), nothing more is relayed or polled,
+    // and the remote socket is destroyed with the session once its pending
+    // operations have ended.
     void closeBoth() {
+        phase_ = Phase::Closed;
         remoteActive_ = false;
+        readPaused_ = false;
+        sends_.clear();
+        unanswered_ = 0;
         boost::system::error_code ignored;
         local_.close(ignored);
+        timer_.cancel();
     }
 
     Corvane::RPC::Client& client_;
@@ -267,6 +307,8 @@ private:
     asio::steady_timer timer_;
     const std::string address_;
     const std::int32_t remotePort_;
+    const std::string name_;
+    const std::chrono::milliseconds sendTimeout_;
 
     Phase phase_ = Phase::Creating;
     Corvane::RPC::Future<RemoteId> create_;
@@ -281,10 +323,17 @@ private:
     std::string incoming_;
     std::size_t written_ = 0;
 
+    struct PendingSend {
+        Corvane::RPC::Future<void> reply;
+        std::size_t bytes;
+    };
     bool readEnded_ = false;
     bool readPaused_ = false;
-    std::deque<std::pair<Corvane::RPC::Future<void>, std::size_t>> sends_;
+    std::deque<PendingSend> sends_;
     std::size_t unanswered_ = 0;
+    // Since when the oldest send has waited: its own send, or the answer to
+    // the one before it.
+    std::chrono::steady_clock::time_point waitingSince_;
     std::array<char, kReadSize> buffer_;
 };
 
@@ -299,6 +348,7 @@ public:
           port_(port.getRemoteId()),
           remoteAddress_(std::move(remoteAddress)),
           remotePort_(remotePort),
+          sendTimeout_(sendTimeoutMilliseconds.load()),
           acceptor_(io_),
           acceptSocket_(io_),
           retry_(io_) {
@@ -372,7 +422,7 @@ private:
         }
         try {
             auto session = std::make_shared<TCPTunnelSession>(client_, port_, std::move(acceptSocket_),
-                                                              remoteAddress_, remotePort_);
+                                                              remoteAddress_, remotePort_, sendTimeout_);
             std::erase_if(sessions_, [](const std::weak_ptr<TCPTunnelSession>& s) { return s.expired(); });
             sessions_.push_back(session);
             session->start();
@@ -399,6 +449,7 @@ private:
     const RemoteId port_;
     const std::string remoteAddress_;
     const std::int32_t remotePort_;
+    const std::chrono::milliseconds sendTimeout_;
     asio::io_context io_;
     tcp::acceptor acceptor_;
     tcp::socket acceptSocket_;
@@ -495,5 +546,9 @@ void TCPTunnel::Stop() {
 }
 
 FlumenPort* TCPTunnel::PortGet() const { return &impl_->port; }
+
+std::chrono::milliseconds Detail::ReplaceTCPTunnelSendTimeout(std::chrono::milliseconds timeout) {
+    return std::chrono::milliseconds(sendTimeoutMilliseconds.exchange(timeout.count()));
+}
 
 }  // namespace API
