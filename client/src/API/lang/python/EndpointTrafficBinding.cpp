@@ -207,7 +207,7 @@ const BindingFile endpointTraffic(TableOrder::EndpointTraffic, [](Module& module
         .method<"StreamMobile_ResultGet", &StreamMobile::ResultGet>(doc::StreamResultGet)
         .method<"StreamMobile_ResultHistoryGet", &StreamMobile::ResultHistoryGet>(doc::StreamResultHistoryGet)
         .method<"StreamMobile_FrameAdd", &StreamMobile::FrameAdd>(doc::FrameAdd)
-        .method<"StreamMobile_FrameGet", &StreamMobile::FrameGet>(doc::FrameGet)
+        .method<"StreamMobile_FrameGet", &StreamMobile::FrameGet, Texts<"API::StreamMobile *">>(doc::FrameGet)
         .method<"StreamMobile_FrameDestroy", &StreamMobile::FrameDestroy>(doc::FrameDestroy)
         .method<"StreamMobile_SourcePortSet", &StreamMobile::SourcePortSet, Int32Text>(doc::SourcePortSet)
         .method<"StreamMobile_SourcePortGet", &StreamMobile::SourcePortGet>(doc::SourcePortGet)

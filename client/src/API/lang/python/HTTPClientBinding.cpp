@@ -222,7 +222,8 @@ const BindingFile httpClients(TableOrder::HTTPClients, [](Module& module) {
         .method<"HTTPClient_HttpMethodGet", &HTTPClient::HttpMethodGet>(doc::HttpMethodGet)
         .method<"HTTPClient_RequestInitialTimeToWaitSet", &HTTPClient::RequestInitialTimeToWaitSet, Int64>(
             doc::RequestInitialTimeToWaitSet)
-        .method<"HTTPClient_RequestInitialTimeToWaitGet", &HTTPClient::RequestInitialTimeToWaitGet>(
+        .method<"HTTPClient_RequestInitialTimeToWaitGet", &HTTPClient::RequestInitialTimeToWaitGet,
+                Texts<"API::HTTPClient *">>(
             doc::RequestInitialTimeToWaitGet)
         .method<"HTTPClient_HttpSessionInfoGet", &HTTPClient::HttpSessionInfoGet>(doc::HttpSessionInfoGet)
         .method<"HTTPClient_HttpSessionInfoDestroy", &HTTPClient::HttpSessionInfoDestroy>(doc::HttpSessionInfoDestroy)
