@@ -269,9 +269,10 @@ const BindingFile rallyhubs(TableOrder::Rallyhub, [](Module& module) {
         .method<"WirelessEndpoint_ScenarioHeartbeatIntervalSet", &WirelessEndpoint::ScenarioHeartbeatIntervalSet,
                 Int64Text>(doc::ScenarioHeartbeatIntervalSet);
 
-    objectList<"RallyhubList", Rallyhub, Append, Doc<Size, docs::sizeDeprecated>>(module);
-    objectList<"WirelessEndpointList", WirelessEndpoint, Append, Doc<PushBack, docs::pushBackDeprecated>,
-               Doc<Size, docs::sizeDeprecatedEndpoints>, Empty, Clear, Erase>(module);
+    objectList<"RallyhubList", Rallyhub, Append, Doc<Size, docs::sizeDeprecatedPrivate>>(module);
+    objectList<"WirelessEndpointList", WirelessEndpoint, Doc<Append, docs::appendBlank>,
+               Doc<PushBack, docs::pushBackDeprecated>, Doc<Size, docs::sizeDeprecatedEndpoints>, Empty, Clear, Erase>(
+        module);
     objectList<"UserMobileList", API::UserMobile, Doc<Size, docs::sizeDeprecated>, Empty>(module);
 });
 
