@@ -187,6 +187,7 @@ ClassBuilder<T> counterEntries(ClassBuilder<T> cls) {
     using Detail::Join;
     using Detail::kGetterDoc;
     using Detail::kRaisingGetterDoc;
+    using Detail::kStaticText;
 #define FLUMEN_UNAVAILABLE "DomainError: when the server reported no such counter"
 #define FLUMEN_COUNT(name, description, returns)                                                          \
     .template method<Join<Class, "_" #name>(), &T::name>(                                                 \
@@ -194,10 +195,11 @@ ClassBuilder<T> counterEntries(ClassBuilder<T> cls) {
 #define FLUMEN_RATE(name, description)                                                                    \
     .template method<Join<Class, "_" #name>(), &T::name>(                                                 \
         kRaisingGetterDoc<description, "The rate", "DataRate", FLUMEN_UNAVAILABLE>.value)
-#define FLUMEN_TIME(name, description, returns)                                                           \
-    .template method<Join<Class, "_" #name>(), &T::name, Int64>(                                          \
-        Join<"\n\n", description, "\n\n:param default: What to return when there is nothing to report\n"  \
-             ":type default: int\n:return: ", returns, "\n:rtype: int\n:raises " FLUMEN_UNAVAILABLE "\n\n\n">().value)
+#define FLUMEN_TIME(name, description, returns)                                                             \
+    .template method<Join<Class, "_" #name>(), &T::name, Int64>(                                            \
+        kStaticText<Join<"\n\n", description, "\n\n:param default: What to return when there is nothing to " \
+                         "report\n:type default: int\n:return: ", returns,                                    \
+                         "\n:rtype: int\n:raises " FLUMEN_UNAVAILABLE "\n\n\n">()>.value)
     return cls FLUMEN_COUNT(FinishedGet, "Tells whether the flow has finished.", "True when it has")
         FLUMEN_COUNT(RxByteCountGet, "Returns the HTTP bytes received.", "Bytes")
         FLUMEN_COUNT(TxByteCountGet, "Returns the HTTP bytes sent.", "Bytes")

@@ -35,6 +35,10 @@ constexpr auto Join() {
     return FixedString<length + 1>(buffer.text);
 }
 
+// A joined text with static storage, as a doc string must have (see DocText).
+template <FixedString Text>
+inline constexpr auto kStaticText = Text;
+
 // Doc strings with static storage: a getter, and a getter that raises.
 template <FixedString Description, FixedString Returns, FixedString Type>
 inline constexpr auto kGetterDoc = Join<"\n\n", Description, "\n\n:return: ", Returns, "\n:rtype: ", Type, "\n\n\n">();

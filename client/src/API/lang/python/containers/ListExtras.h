@@ -26,7 +26,7 @@ enum class ListEntry : unsigned char {
 // One optional entry of a list's declaration, with its doc string (or null).
 struct ExtraEntry {
     ListEntry entry;
-    const char* doc;
+    DocText doc;
 };
 
 template <class C>
@@ -38,7 +38,7 @@ template <class Extra, const char* Text>
 struct Doc {
     static constexpr ExtraEntry extras[] = {{Extra::extras[0].entry, Text}};
     template <FixedString Name, class C>
-    static void add(ClassBuilder<C>& builder, const char* = nullptr) {
+    static void add(ClassBuilder<C>& builder, DocText = nullptr) {
         Extra::template add<Name, C>(builder, Text);
     }
 };
@@ -47,7 +47,7 @@ struct Doc {
     struct Tag {                                                                               \
         static constexpr ExtraEntry extras[] = {{ListEntry::Tag, nullptr}};                    \
         template <FixedString Name, class C>                                                   \
-        static void add(ClassBuilder<C>& builder, const char* doc = nullptr) {                 \
+        static void add(ClassBuilder<C>& builder, DocText doc = nullptr) {                     \
             builder.template method<entry<Name, suffix>(), &SequenceEntries<C>::function>(doc); \
         }                                                                                      \
     };
@@ -75,7 +75,7 @@ FLUMEN_CONTAINER_EXTRA(GetAllocator, "_get_allocator", allocator)
 struct Erase {
     static constexpr ExtraEntry extras[] = {{ListEntry::Erase, nullptr}};
     template <FixedString Name, class C>
-    static void add(ClassBuilder<C>& builder, const char* doc = nullptr) {
+    static void add(ClassBuilder<C>& builder, DocText doc = nullptr) {
         using S = SequenceEntries<C>;
         builder.template overloaded<entry<Name, "_erase">(), ContainerForm<&S::eraseAt, "erase">,
                                     ContainerForm<&S::eraseRange, "erase">>(doc);
@@ -85,7 +85,7 @@ struct Erase {
 struct Insert {
     static constexpr ExtraEntry extras[] = {{ListEntry::Insert, nullptr}};
     template <FixedString Name, class C>
-    static void add(ClassBuilder<C>& builder, const char* doc = nullptr) {
+    static void add(ClassBuilder<C>& builder, DocText doc = nullptr) {
         using S = SequenceEntries<C>;
         builder.template overloaded<entry<Name, "_insert">(), ContainerForm<&S::insertOne, "insert">,
                                     ContainerForm<&S::insertCopies, "insert">>(doc);
@@ -95,7 +95,7 @@ struct Insert {
 struct Resize {
     static constexpr ExtraEntry extras[] = {{ListEntry::Resize, nullptr}};
     template <FixedString Name, class C>
-    static void add(ClassBuilder<C>& builder, const char* doc = nullptr) {
+    static void add(ClassBuilder<C>& builder, DocText doc = nullptr) {
         using S = SequenceEntries<C>;
         builder.template overloaded<entry<Name, "_resize">(), ContainerForm<&S::resize, "resize">,
                                     ContainerForm<&S::resizeWith, "resize">>(doc);
@@ -107,7 +107,7 @@ template <class... Tags>
 struct ExtraList {
     static constexpr ExtraEntry extras[] = {Tags::extras[0]...};
     template <FixedString Name, class C>
-    static void add(ClassBuilder<C>& builder, const char* = nullptr) {
+    static void add(ClassBuilder<C>& builder, DocText = nullptr) {
         (Tags::template add<Name, C>(builder), ...);
     }
 };

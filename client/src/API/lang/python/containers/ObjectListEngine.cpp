@@ -509,7 +509,7 @@ ObjectList* declareObjectList(Module& module, ClassRecord& record, const ObjectL
     table.allocatorType.cppName = list->text + "::allocator_type";
     requiredElementClasses().emplace_back(table.name, &table.elementType);
 
-    auto add = [&](ListEntry entry, const char* doc) {
+    auto add = [&](ListEntry entry, DocText doc) {
         const EntrySpec& spec = entrySpecs()[static_cast<std::size_t>(entry)];
         bool isMember = entry != ListEntry::New && entry != ListEntry::Delete;
         std::string& name = list->names[static_cast<std::size_t>(entry)];

@@ -13,6 +13,7 @@
 //   });
 #pragma once
 
+#include "DocText.h"
 #include "Entry.h"
 #include "VariableLink.h"
 
@@ -32,8 +33,8 @@ struct MethodEntry {
 
 using FastFunction = PyObject* (*)(PyObject*, PyObject* const*, Py_ssize_t);
 
-inline MethodEntry fastEntry(const char* name, FastFunction function, const char* doc) {
-    return {name, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(function)), METH_FASTCALL, doc};
+inline MethodEntry fastEntry(const char* name, FastFunction function, DocText doc) {
+    return {name, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(function)), METH_FASTCALL, doc.get()};
 }
 
 enum class MemberKind { Method, Static, Property };
@@ -81,14 +82,14 @@ public:
     // An entry with the object first: a member function of T or of a base, or
     // a free function whose first parameter is the object.
     template <FixedString Name, auto Fn, class... Options>
-    ClassBuilder& method(const char* doc = nullptr) {
+    ClassBuilder& method(DocText doc = nullptr) {
         using Call = typename CallOf<Fn, T, true>::type;
         return add(Name.value, &PlainEntry<Name, Call, Options...>::call, doc, MemberKind::Method);
     }
 
     // A static method: no object.
     template <FixedString Name, auto Fn, class... Options>
-    ClassBuilder& staticMethod(const char* doc = nullptr) {
+    ClassBuilder& staticMethod(DocText doc = nullptr) {
         using Call = typename CallOf<Fn, T, false>::type;
         return add(Name.value, &PlainEntry<Name, Call, Options...>::call, doc, MemberKind::Static);
     }
@@ -96,13 +97,13 @@ public:
     // An entry that serves several forms (overloads and shorter forms with
     // defaults), listed in the order of their declarations.
     template <FixedString Name, class... Forms>
-    ClassBuilder& overloaded(const char* doc = nullptr) {
+    ClassBuilder& overloaded(DocText doc = nullptr) {
         return add(Name.value, &OverloadedEntry<Name, ResolvedForm<Name, Forms, T, true>...>::call, doc,
                    MemberKind::Method);
     }
 
     template <FixedString Name, class... Forms>
-    ClassBuilder& staticOverloaded(const char* doc = nullptr) {
+    ClassBuilder& staticOverloaded(DocText doc = nullptr) {
         return add(Name.value, &OverloadedEntry<Name, ResolvedForm<Name, Forms, T, false>...>::call, doc,
                    MemberKind::Static);
     }
@@ -195,7 +196,7 @@ public:
     ClassRecord& record() const { return record_; }
 
 private:
-    ClassBuilder& add(const char* entry, FastFunction function, const char* doc, MemberKind kind,
+    ClassBuilder& add(const char* entry, FastFunction function, DocText doc, MemberKind kind,
                       bool isMember = true);
 
     Module& module_;
@@ -222,13 +223,13 @@ public:
     }
 
     template <FixedString Name, auto Fn, class... Options>
-    Module& function(const char* doc = nullptr) {
+    Module& function(DocText doc = nullptr) {
         using Call = typename CallOf<Fn, void, false>::type;
         return addFunction(fastEntry(Name.value, &PlainEntry<Name, Call, Options...>::call, doc));
     }
 
     template <FixedString Name, class... Forms>
-    Module& overloadedFunction(const char* doc = nullptr) {
+    Module& overloadedFunction(DocText doc = nullptr) {
         return addFunction(
             fastEntry(Name.value, &OverloadedEntry<Name, ResolvedForm<Name, Forms, void, false>...>::call, doc));
     }
@@ -258,7 +259,7 @@ public:
     Module& addFunction(const MethodEntry& entry);
     // An entry of the class `record` (named `<Class>_<name>`; `isMember`: it
     // is also the Python method `<name>`). `entry` must outlive the module.
-    void addEntry(ClassRecord& record, const char* entry, FastFunction function, const char* doc, MemberKind kind,
+    void addEntry(ClassRecord& record, const char* entry, FastFunction function, DocText doc, MemberKind kind,
                   bool isMember = true);
     Module& constant(const char* name, long long value);
     // A variable of `cvar`; the object joins the module with its first variable.
@@ -294,7 +295,7 @@ private:
 };
 
 template <class T>
-ClassBuilder<T>& ClassBuilder<T>::add(const char* entry, FastFunction function, const char* doc, MemberKind kind,
+ClassBuilder<T>& ClassBuilder<T>::add(const char* entry, FastFunction function, DocText doc, MemberKind kind,
                                       bool isMember) {
     module_.addEntry(record_, entry, function, doc, kind, isMember);
     return *this;

@@ -176,7 +176,7 @@ void Module::checkEntryName(const ClassRecord& record, const char* entry, bool i
     }
 }
 
-void Module::addEntry(ClassRecord& record, const char* entry, FastFunction function, const char* doc, MemberKind kind,
+void Module::addEntry(ClassRecord& record, const char* entry, FastFunction function, DocText doc, MemberKind kind,
                       bool isMember) {
     checkEntryName(record, entry, isMember);
     record.entries.push_back(fastEntry(entry, function, doc));
