@@ -38,8 +38,7 @@ inline constexpr char getSlice[] =
 inline constexpr char setSlice[] =
     "\n\nReplaces the elements from position i up to, not including, j by those of a sequence, or removes them "
     "when no sequence is given.\n\n\n";
-inline constexpr char delSlice[] =
-    "\n\nRemoves the elements from position i up to, not including, j.\n\n\n";
+inline constexpr char delSlice[] = "\n\nRemoves the elements from position i up to, not including, j.\n\n\n";
 inline constexpr char delItem[] =
     "\n\nRemoves the element at an index (a negative one counts from the end), or the elements of a "
     "slice.\n\n\n";
@@ -61,10 +60,12 @@ namespace PythonBinding::Containers {
 // Doc strings for the entries that every list has, for the lists that carry them.
 struct ProtocolDocs {
     static constexpr ExtraEntry extras[] = {
-        {ListEntry::Iterator, docs::iterator}, {ListEntry::Nonzero, docs::truth},     {ListEntry::Bool, docs::truth},
-        {ListEntry::Len, docs::length},        {ListEntry::GetSlice, docs::getSlice}, {ListEntry::SetSlice, docs::setSlice},
-        {ListEntry::DelSlice, docs::delSlice}, {ListEntry::DelItem, docs::delItem},   {ListEntry::GetItem, docs::getItem},
-        {ListEntry::SetItem, docs::setItem},   {ListEntry::New, docs::construct},     {ListEntry::Delete, docs::destroy},
+        {ListEntry::Iterator, docs::iterator}, {ListEntry::Nonzero, docs::truth},
+        {ListEntry::Bool, docs::truth},        {ListEntry::Len, docs::length},
+        {ListEntry::GetSlice, docs::getSlice}, {ListEntry::SetSlice, docs::setSlice},
+        {ListEntry::DelSlice, docs::delSlice}, {ListEntry::DelItem, docs::delItem},
+        {ListEntry::GetItem, docs::getItem},   {ListEntry::SetItem, docs::setItem},
+        {ListEntry::New, docs::construct},     {ListEntry::Delete, docs::destroy},
     };
 };
 

@@ -353,8 +353,7 @@ PyObject* destroy(const ObjectList& list, Arguments& a) {
 const std::array<EntrySpec, static_cast<std::size_t>(ListEntry::Count)>& entrySpecs() {
     constexpr Arg list = Arg::List, constList = Arg::ConstList, index = Arg::Index, count = Arg::Count,
                   slice = Arg::Slice, value = Arg::Value, source = Arg::Source, sequence = Arg::Sequence,
-                  other = Arg::Other,
-                  position = Arg::Position;
+                  other = Arg::Other, position = Arg::Position;
     static const std::array<EntrySpec, static_cast<std::size_t>(ListEntry::Count)> specs{{
         {"_iterator", "", true, {{{list}, &iterator}}},
         {"___nonzero__", "", true, {{{constList}, &nonzero}}},
