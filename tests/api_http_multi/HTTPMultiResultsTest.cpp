@@ -173,6 +173,7 @@ TEST_F(HttpMultiResults, TheHistoryMergesTheServersWholeBufferWithoutDuplicates)
     API::HTTPMultiResultHistory* history = client.ResultHistoryGet();
     EXPECT_EQ(history->CumulativeLengthGet(), 2u);
     EXPECT_EQ(history->RefreshTimestampGet(), 10);
+    EXPECT_NE(history->DescriptionGet().find("RefreshTimestamp: 10\n"), std::string::npos) << history->DescriptionGet();
     API::HTTPMultiResultData* second = history->CumulativeGetByIndex(1);
 
     // The buffer moved on: the running sample 2 grew, sample 3 began, sample 1 left it.

@@ -4,6 +4,8 @@
 // duplicates, cached sampling settings) and its batched refresh.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "API/base/CounterResultData.h"
 #include "API/base/CounterResultSnapshot.h"
 #include "API/base/ResultHistoryImpl.h"
@@ -34,8 +36,11 @@ public:
         : CounterResultData(owner, "GaugeResult", std::move(counters), type) {
         ++made;
     }
+    ~GaugeResultData() override { finalized.push_back(TypeGet()); }
     // How many samples were made: a merge makes only those it appends.
     static inline int made = 0;
+    // The kinds of the samples destroyed, in order.
+    static inline std::vector<API::ResultDataType> finalized;
     std::int64_t PacketCountGet() const { return Counter(CounterId::PacketCount); }
     std::int64_t TimestampGet() const { return Counter(CounterId::Timestamp); }
 };
@@ -208,4 +213,15 @@ TEST_F(GaugeSite, AMergeMakesObjectsOnlyForTheSamplesItAppends) {
     history->Refresh();  // the same buffer again: nothing to make, nothing to change
     EXPECT_EQ(GaugeResultData::made, 0);
     EXPECT_EQ(history->IntervalLengthGet(), 3u);
+}
+
+TEST_F(GaugeSite, ClearDropsTheCumulativeSamplesFirst) {
+    GaugeResultHistory* history = make<GaugeResultHistory>();
+    GaugeResultData::finalized.clear();
+    history->Clear();
+    using Kind = API::ResultDataType;
+    EXPECT_EQ(GaugeResultData::finalized,
+              (std::vector<Kind>{Kind::Cumulative, Kind::Cumulative, Kind::Interval, Kind::Interval}));
+    EXPECT_EQ(history->CumulativeLengthGet(), 0u);
+    EXPECT_EQ(history->IntervalLengthGet(), 0u);
 }

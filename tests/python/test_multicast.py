@@ -64,9 +64,10 @@ def test_refused_arguments(flumen, igmp, shared_simserver):
         v3.MulticastListen(2, flumen.StringList())
     bad = flumen.StringList()
     bad.append("10.0.0")
-    with pytest.raises(Exception, match="IPv4Address.ParseError"):
+    parse_error = r"^Corvane::IPv4Address::ParseError: IPv4Address\.ParseError$"
+    with pytest.raises(RuntimeError, match=parse_error):
         v3.MulticastListen(flumen.MulticastSourceFilter_Include, bad)
-    with pytest.raises(Exception, match="IPv4Address.ParseError"):
+    with pytest.raises(RuntimeError, match=parse_error):
         igmp.SessionV1Add("239.1.1")
     assert shared_simserver.log_names() == []
     assert flumen.ParseIGMPVersion("3") == flumen.IGMPVersion_IGMPv3

@@ -352,3 +352,15 @@ def test_network_information_falls_back_on_older_rallyhubs(fm, rallyhub, flumen,
     assert network.SSIDGet() == ssid
     assert len(phone.CapabilityListGet()) == 15 and not phone.CapabilityIsSupported("IPv6")
     assert phone.ScenarioHeartbeatIntervalGet() == 0
+
+
+def test_endpoint_entries_stand_in_method_table_order(flumen):
+    import flumenll._flumen as native
+    record = next(c for c in native._binding_table["classes"] if c["name"] == "WirelessEndpoint")
+    entries = [entry for _, entry in record["methods"]]
+    middle = ["ProtocolHttpClientAdd", "ProtocolHttpClientGet", "ProtocolHttpClientRemove"] + [
+        f"{kind}{step}" for kind in ("RxTriggerBasic", "RxLatencyBasic", "RxLatencyDistribution", "TxStream")
+        for step in ("Add", "Get", "Remove")] + ["Prepare"]
+    start = entries.index("WirelessEndpoint_ProtocolHttpClientAdd")
+    assert entries[start:start + len(middle)] == ["WirelessEndpoint_" + name for name in middle]
+    assert entries[-1] == "WirelessEndpoint_ScenarioHeartbeatIntervalSet"

@@ -1,5 +1,7 @@
 // The common shape of the address parse errors: a fixed `what()` per address
-// kind and a copy of the text that failed.
+// kind and a copy of the text that failed. Each address class derives its own
+// nested ParseError from it, so that the error's type name (which an error
+// reaching Python shows) is the address's, as Corvane::IPv4Address::ParseError.
 #pragma once
 
 #include <exception>

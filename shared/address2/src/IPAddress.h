@@ -14,7 +14,10 @@ namespace Corvane {
 class IPAddress {
 public:
     static constexpr const char* kParseErrorText = "IPAddress.ParseError";
-    using ParseError = Detail::AddressParseError<IPAddress>;
+    class ParseError : public Detail::AddressParseError<IPAddress> {
+    public:
+        using AddressParseError::AddressParseError;
+    };
 
     // For code that must refuse to mix the two versions.
     class IncompatibleVersions : public std::runtime_error {

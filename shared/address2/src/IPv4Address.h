@@ -19,7 +19,10 @@ namespace Corvane {
 class IPv4Address {
 public:
     static constexpr const char* kParseErrorText = "IPv4Address.ParseError";
-    using ParseError = Detail::AddressParseError<IPv4Address>;
+    class ParseError : public Detail::AddressParseError<IPv4Address> {
+    public:
+        using AddressParseError::AddressParseError;
+    };
     using Bytes = std::array<std::uint8_t, 4>;
 
     // 0.0.0.0

@@ -21,7 +21,10 @@ namespace Corvane {
 class IPv6Address {
 public:
     static constexpr const char* kParseErrorText = "IPv6Address.ParseError";
-    using ParseError = Detail::AddressParseError<IPv6Address>;
+    class ParseError : public Detail::AddressParseError<IPv6Address> {
+    public:
+        using AddressParseError::AddressParseError;
+    };
     using Bytes = std::array<std::uint8_t, 16>;
 
     // ::

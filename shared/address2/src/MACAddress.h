@@ -21,7 +21,10 @@ namespace Corvane {
 class MACAddress {
 public:
     static constexpr const char* kParseErrorText = "MACAddress.ParseError";
-    using ParseError = Detail::AddressParseError<MACAddress>;
+    class ParseError : public Detail::AddressParseError<MACAddress> {
+    public:
+        using AddressParseError::AddressParseError;
+    };
     using Bytes = std::array<std::uint8_t, 6>;
 
     MACAddress() = default;

@@ -22,7 +22,8 @@ class HTTPMultiResultHistoryOf final
 
 public:
     HTTPMultiResultHistoryOf(Owner& owner, const char* logName)
-        : Base(owner, "HTTPMultiResultHistory", owner.getClient(), owner.getRemoteId(), logName) {
+        : Base(owner, "HTTPMultiResultHistory", owner.getClient(), owner.getRemoteId(), logName,
+               {.refreshTimestamp = "RefreshTimestamp", .timestampInDecimal = true}) {
         this->RefreshImpl();
     }
 

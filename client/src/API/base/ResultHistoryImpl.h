@@ -236,11 +236,11 @@ public:
 
     std::int64_t RefreshTimestampGet() const override { return refreshTimestamp_; }
 
-    // Drops every sample (interval ones first, each list newest first); sends
-    // nothing; the refresh time stamp stays.
+    // Drops every sample (cumulative ones first, each list newest first);
+    // sends nothing; the refresh time stamp stays.
     void Clear() noexcept {
-        interval_.Clear();
         cumulative_.Clear();
+        interval_.Clear();
     }
 
     // The history's part in a batched refresh.
@@ -271,14 +271,15 @@ private:
     }
 
     // The time of every sample of one list of the answer.
-    static std::vector<std::int64_t> Times(const std::vector<SampleRecord>& records, const char* listName) {
+    // `sampleKind` names a sample of the list with its article ("an interval").
+    static std::vector<std::int64_t> Times(const std::vector<SampleRecord>& records, const char* sampleKind) {
         std::vector<std::int64_t> times;
         times.reserve(records.size());
         for (const SampleRecord& record : records) {
             std::optional<std::int64_t> time = S::SampleTime(record);
             if (!time)
-                throw Corvane::Communication::MalformedReply(Corvane::Communication::WireName<Cmd>() + ": an " +
-                                                             listName + " sample without its time stamp");
+                throw Corvane::Communication::MalformedReply(Corvane::Communication::WireName<Cmd>() + ": " +
+                                                             sampleKind + " sample without its time stamp");
             times.push_back(*time);
         }
         return times;
@@ -316,8 +317,8 @@ private:
     PendingMerge PrepareMerge(const Record& record) {
         decltype(auto) interval = Samples::Interval(record);
         decltype(auto) cumulative = Samples::Cumulative(record);
-        const std::vector<std::int64_t> intervalTimes = Times(interval, "interval");
-        const std::vector<std::int64_t> cumulativeTimes = Times(cumulative, "cumulative");
+        const std::vector<std::int64_t> intervalTimes = Times(interval, "an interval");
+        const std::vector<std::int64_t> cumulativeTimes = Times(cumulative, "a cumulative");
         PendingMerge pending{Prepare(interval_, interval, intervalTimes, ResultDataType::Interval),
                              Prepare(cumulative_, cumulative, cumulativeTimes, ResultDataType::Cumulative),
                              record.timestamp};

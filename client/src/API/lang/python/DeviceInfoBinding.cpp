@@ -243,7 +243,8 @@ const BindingFile deviceInfo(TableOrder::DeviceInfo, [](Module& module) {
         .method<"HTTPClientMobile_RemotePortGet", &HTTPClientMobile::RemotePortGet>(doc::RemotePortGet)
         .method<"HTTPClientMobile_HttpSessionInfoGet", &HTTPClientMobile::HttpSessionInfoGet>()
         .method<"HTTPClientMobile_HttpSessionInfoDestroy", &HTTPClientMobile::HttpSessionInfoDestroy>()
-        .method<"HTTPClientMobile_RequestInitialTimeToWaitGet", &HTTPClientMobile::RequestInitialTimeToWaitGet>(
+        .method<"HTTPClientMobile_RequestInitialTimeToWaitGet", &HTTPClientMobile::RequestInitialTimeToWaitGet,
+                Texts<"API::HTTPClientMobile *">>(
             doc::RequestInitialTimeToWaitGet)
         .method<"HTTPClientMobile_RequestInitialTimeToWaitSet", &HTTPClientMobile::RequestInitialTimeToWaitSet>(
             doc::RequestInitialTimeToWaitSet)
@@ -305,7 +306,8 @@ const BindingFile deviceInfo(TableOrder::DeviceInfo, [](Module& module) {
     intervalHistoryEntries<"NetworkInfoMonitorResultHistory", "NetworkInfoMonitorResultData">(
         module.cls<NetworkInfoMonitorResultHistory, API::AbstractRefreshableResult>("NetworkInfoMonitorResultHistory"));
     module.cls<NetworkInfoMonitor, API::AbstractObject>("NetworkInfoMonitor")
-        .method<"NetworkInfoMonitor_ResultHistoryGet", &NetworkInfoMonitor::ResultHistoryGet>(doc::ResultHistoryGet);
+        .method<"NetworkInfoMonitor_ResultHistoryGet", &NetworkInfoMonitor::ResultHistoryGet,
+                Texts<"API::NetworkInfoMonitor *">>(doc::ResultHistoryGet);
     objectList<"NetworkInfoMonitorList", NetworkInfoMonitor>(module);
 
     module.cls<WiFiLink, API::AbstractObject>("WiFiLink")

@@ -83,9 +83,8 @@ constexpr const char* V4SiAddrGet =
     FLUMEN_GETTER_DOC("Returns the IP address of next server to use in bootstrap.", "The address", "str");
 constexpr const char* V4GiAddrGet = FLUMEN_GETTER_DOC(
     "Returns the ipAddress of the relay agent, used in booting via a relay agent.", "The address", "str");
-constexpr const char* V4DHCPServerAddrGet = FLUMEN_GETTER_DOC(
-    "Returns the ipAddress of the DHCPServer, parsed out of the Server Identifier option (option 54).",
-    "The address", "str");
+constexpr const char* V4DHCPServerAddrGet =
+    FLUMEN_GETTER_DOC("Returns the ipAddress of the DHCPServer.", "The address", "str");
 constexpr const char* V4LeaseTimeGet =
     FLUMEN_GETTER_DOC("Returns IP Address lease time.", "The lease time in nanoseconds", "int");
 constexpr const char* V4TransactionIDGet =

@@ -1,8 +1,8 @@
 // The traffic of wireless endpoints: the endpoint's streams and their frames,
-// its basic triggers and latency receivers, with their lists and the
-// endpoint's entries that make, list and remove them. Python receives these
-// objects borrowed: the endpoint owns its streams and receivers, a stream its
-// frames, each its results.
+// its basic triggers and latency receivers, with their lists (the endpoint's
+// entries that make, list and remove them stand with its other entries).
+// Python receives these objects borrowed: the endpoint owns its streams and
+// receivers, a stream its frames, each its results.
 #include "DocStrings.h"
 #include "TableOrder.h"
 #include "containers/ContainerDocs.h"
@@ -25,7 +25,6 @@
 #include "API/base/TriggerBasicMobile.h"
 #include "API/base/TriggerBasicResultHistory.h"
 #include "API/base/TriggerBasicResultSnapshot.h"
-#include "API/base/WirelessEndpoint.h"
 
 namespace {
 
@@ -151,35 +150,6 @@ constexpr const char* RangeSet =
 constexpr const char* DistributionResultClear = FLUMEN_ACTION_DOC(
     "Has the endpoint reset the counters; snapshots and histories keep their values until their next refresh.");
 
-// WirelessEndpoint
-constexpr const char* RxLatencyBasicAdd = FLUMEN_GETTER_DOC("Adds a basic latency receiver to the endpoint.",
-                                                            "The receiver", "LatencyBasicMobile");
-constexpr const char* RxLatencyBasicGet = FLUMEN_GETTER_DOC("Returns the basic latency receivers of the endpoint.",
-                                                            "A copy of the list", "LatencyBasicMobileList");
-constexpr const char* RxLatencyBasicRemove = FLUMEN_PARAM_DOC(
-    "Destroys a basic latency receiver of the endpoint.", "item", "The receiver", "LatencyBasicMobile");
-constexpr const char* RxLatencyDistributionAdd = FLUMEN_GETTER_DOC(
-    "Adds a latency distribution receiver to the endpoint.\n\n.. versionadded:: 2.12.16", "The receiver",
-    "LatencyDistributionMobile");
-constexpr const char* RxLatencyDistributionGet = FLUMEN_GETTER_DOC(
-    "Returns the latency distribution receivers of the endpoint.\n\n.. versionadded:: 2.12.16",
-    "A copy of the list", "LatencyDistributionMobileList");
-constexpr const char* RxLatencyDistributionRemove = FLUMEN_PARAM_DOC(
-    "Destroys a latency distribution receiver of the endpoint.\n\n.. versionadded:: 2.12.16", "trigger",
-    "The receiver", "LatencyDistributionMobile");
-constexpr const char* RxTriggerBasicAdd = FLUMEN_GETTER_DOC("Adds a basic receive trigger to the endpoint.",
-                                                            "The trigger", "TriggerBasicMobile");
-constexpr const char* RxTriggerBasicGet = FLUMEN_GETTER_DOC("Returns the basic triggers of the endpoint.",
-                                                            "A copy of the list", "TriggerBasicMobileList");
-constexpr const char* RxTriggerBasicRemove = FLUMEN_PARAM_DOC("Destroys a basic trigger of the endpoint.",
-                                                               "trigger", "The trigger", "TriggerBasicMobile");
-constexpr const char* TxStreamAdd = FLUMEN_GETTER_DOC("Adds a transmit stream to the endpoint.", "The stream",
-                                                      "StreamMobile");
-constexpr const char* TxStreamGet =
-    FLUMEN_GETTER_DOC("Returns the transmit streams of the endpoint.", "A copy of the list", "StreamMobileList");
-constexpr const char* TxStreamRemove =
-    FLUMEN_PARAM_DOC("Destroys a transmit stream of the endpoint.", "stream", "The stream", "StreamMobile");
-
 }  // namespace doc
 
 using API::FrameMobile;
@@ -187,7 +157,6 @@ using API::LatencyBasicMobile;
 using API::LatencyDistributionMobile;
 using API::StreamMobile;
 using API::TriggerBasicMobile;
-using API::WirelessEndpoint;
 
 using Int64Text = Texts<"", "int64">;
 using Int32Text = Texts<"", "int32_t">;
@@ -207,7 +176,7 @@ const BindingFile endpointTraffic(TableOrder::EndpointTraffic, [](Module& module
         .method<"StreamMobile_ResultGet", &StreamMobile::ResultGet>(doc::StreamResultGet)
         .method<"StreamMobile_ResultHistoryGet", &StreamMobile::ResultHistoryGet>(doc::StreamResultHistoryGet)
         .method<"StreamMobile_FrameAdd", &StreamMobile::FrameAdd>(doc::FrameAdd)
-        .method<"StreamMobile_FrameGet", &StreamMobile::FrameGet>(doc::FrameGet)
+        .method<"StreamMobile_FrameGet", &StreamMobile::FrameGet, Texts<"API::StreamMobile *">>(doc::FrameGet)
         .method<"StreamMobile_FrameDestroy", &StreamMobile::FrameDestroy>(doc::FrameDestroy)
         .method<"StreamMobile_SourcePortSet", &StreamMobile::SourcePortSet, Int32Text>(doc::SourcePortSet)
         .method<"StreamMobile_SourcePortGet", &StreamMobile::SourcePortGet>(doc::SourcePortGet)
@@ -295,25 +264,6 @@ const BindingFile endpointTraffic(TableOrder::EndpointTraffic, [](Module& module
                 Int32Text>(doc::FilterUdpDestinationPortSet)
         .method<"LatencyDistributionMobile_DurationGet", &LD::DurationGet>(doc::DurationGet)
         .method<"LatencyDistributionMobile_DurationSet", &LD::DurationSet, DurationText>(doc::DurationSet);
-
-    module.more<WirelessEndpoint>()
-        .method<"WirelessEndpoint_RxTriggerBasicAdd", &WirelessEndpoint::RxTriggerBasicAdd>(doc::RxTriggerBasicAdd)
-        .method<"WirelessEndpoint_RxTriggerBasicGet", &WirelessEndpoint::RxTriggerBasicGet>(doc::RxTriggerBasicGet)
-        .method<"WirelessEndpoint_RxTriggerBasicRemove", &WirelessEndpoint::RxTriggerBasicRemove>(
-            doc::RxTriggerBasicRemove)
-        .method<"WirelessEndpoint_RxLatencyBasicAdd", &WirelessEndpoint::RxLatencyBasicAdd>(doc::RxLatencyBasicAdd)
-        .method<"WirelessEndpoint_RxLatencyBasicGet", &WirelessEndpoint::RxLatencyBasicGet>(doc::RxLatencyBasicGet)
-        .method<"WirelessEndpoint_RxLatencyBasicRemove", &WirelessEndpoint::RxLatencyBasicRemove>(
-            doc::RxLatencyBasicRemove)
-        .method<"WirelessEndpoint_RxLatencyDistributionAdd", &WirelessEndpoint::RxLatencyDistributionAdd>(
-            doc::RxLatencyDistributionAdd)
-        .method<"WirelessEndpoint_RxLatencyDistributionGet", &WirelessEndpoint::RxLatencyDistributionGet>(
-            doc::RxLatencyDistributionGet)
-        .method<"WirelessEndpoint_RxLatencyDistributionRemove", &WirelessEndpoint::RxLatencyDistributionRemove>(
-            doc::RxLatencyDistributionRemove)
-        .method<"WirelessEndpoint_TxStreamAdd", &WirelessEndpoint::TxStreamAdd>(doc::TxStreamAdd)
-        .method<"WirelessEndpoint_TxStreamGet", &WirelessEndpoint::TxStreamGet>(doc::TxStreamGet)
-        .method<"WirelessEndpoint_TxStreamRemove", &WirelessEndpoint::TxStreamRemove>(doc::TxStreamRemove);
 
     objectList<"StreamMobileList", StreamMobile, Doc<Size, docs::sizeDeprecated>>(module);
     objectList<"FrameMobileList", FrameMobile>(module);

@@ -151,6 +151,12 @@ constexpr const char* CaptureEnable = FLUMEN_SETTER_DOC("Switches the capture of
                                                         "On or off", "bool");
 constexpr const char* LatencyEnable = FLUMEN_SETTER_DOC("Switches the measurement of latency; on without argument.",
                                                         "On or off", "bool");
+constexpr const char* ConvertRequestStartTypeToString = FLUMEN_PARAM_DOC(
+    "Returns the name of a start type: 'direct' or 'scheduled'.", "type",
+    "HTTPClient_RequestStartType_Direct or HTTPClient_RequestStartType_Scheduled", "int");
+constexpr const char* ParseRequestStartType =
+    "\n\nReturns the start type of a name, 'direct' or 'scheduled' in any case.\n\n:param name: The name\n"
+    ":type name: str\n:rtype: int\n:raises ConfigError: for any other name\n\n\n";
 
 #undef FLUMEN_REFUSED
 
@@ -222,7 +228,8 @@ const BindingFile httpClients(TableOrder::HTTPClients, [](Module& module) {
         .method<"HTTPClient_HttpMethodGet", &HTTPClient::HttpMethodGet>(doc::HttpMethodGet)
         .method<"HTTPClient_RequestInitialTimeToWaitSet", &HTTPClient::RequestInitialTimeToWaitSet, Int64>(
             doc::RequestInitialTimeToWaitSet)
-        .method<"HTTPClient_RequestInitialTimeToWaitGet", &HTTPClient::RequestInitialTimeToWaitGet>(
+        .method<"HTTPClient_RequestInitialTimeToWaitGet", &HTTPClient::RequestInitialTimeToWaitGet,
+                Texts<"API::HTTPClient *">>(
             doc::RequestInitialTimeToWaitGet)
         .method<"HTTPClient_HttpSessionInfoGet", &HTTPClient::HttpSessionInfoGet>(doc::HttpSessionInfoGet)
         .method<"HTTPClient_HttpSessionInfoDestroy", &HTTPClient::HttpSessionInfoDestroy>(doc::HttpSessionInfoDestroy)
@@ -261,10 +268,11 @@ const BindingFile httpClients(TableOrder::HTTPClients, [](Module& module) {
         .method<"HTTPClient_TypeOfServiceGet", &HTTPClient::TypeOfServiceGet>(doc::TypeOfServiceGet)
         .method<"HTTPClient_FlowLabelSet", &HTTPClient::FlowLabelSet, Int32>(doc::FlowLabelSet)
         .method<"HTTPClient_FlowLabelGet", &HTTPClient::FlowLabelGet>(doc::FlowLabelGet);
-    module.function<"ConvertRequestStartTypeToString", &API::ConvertRequestStartTypeToString>();
-    module.function<"ParseRequestStartType", &API::ParseRequestStartType>();
+    module.function<"ConvertRequestStartTypeToString", &API::ConvertRequestStartTypeToString>(
+        doc::ConvertRequestStartTypeToString);
+    module.function<"ParseRequestStartType", &API::ParseRequestStartType>(doc::ParseRequestStartType);
 
-    objectList<"HTTPClientList", HTTPClient>(module);
+    objectList<"HTTPClientList", HTTPClient, ProtocolDocs>(module);
 });
 
 }  // namespace

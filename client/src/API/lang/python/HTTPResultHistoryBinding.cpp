@@ -4,6 +4,7 @@
 #include "HTTPFigureEntries.h"
 #include "ResultHistoryEntries.h"
 #include "TableOrder.h"
+#include "containers/ContainerDocs.h"
 #include "containers/ObjectList.h"
 #include "runtime/Binding.h"
 
@@ -18,7 +19,7 @@ const BindingFile httpResultHistories(TableOrder::HTTPResultHistories, [](Module
     historyEntries<"HTTPResultHistory", "HTTPResultData", "int64_t", "std::int64_t", "std::size_t">(
         module.cls<API::HTTPResultHistory, API::AbstractRefreshableResult>("HTTPResultHistory"));
     httpFigureEntries<"HTTPResultData">(module.cls<API::HTTPResultData, API::AbstractObject>("HTTPResultData"));
-    objectList<"HTTPResultDataList", API::HTTPResultData>(module);
+    objectList<"HTTPResultDataList", API::HTTPResultData, ProtocolDocs>(module);
 });
 
 }  // namespace

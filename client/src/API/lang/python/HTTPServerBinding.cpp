@@ -191,7 +191,7 @@ const BindingFile httpServers(TableOrder::HTTPServers, [](Module& module) {
                 &HTTPServer::TcpHistorySamplingIntervalDurationSet, Int64>(doc::TcpHistorySamplingIntervalDurationSet)
         .method<"HTTPServer_TcpHistorySamplingBufferLengthSet", &HTTPServer::TcpHistorySamplingBufferLengthSet,
                 Int64>(doc::TcpHistorySamplingBufferLengthSet);
-    objectList<"HTTPServerList", HTTPServer>(module);
+    objectList<"HTTPServerList", HTTPServer, ProtocolDocs>(module);
 
     module.cls<HTTPSessionInfo, API::AbstractObject>("HTTPSessionInfo")
         .method<"HTTPSessionInfo_RoleGet", &HTTPSessionInfo::RoleGet>(doc::RoleGet)

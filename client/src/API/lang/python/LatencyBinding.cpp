@@ -92,10 +92,15 @@ constexpr const char* TimestampLastGet = FLUMEN_RAISING_GETTER_DOC(
     FLUMEN_NO_FRAMES);
 constexpr const char* PacketCountGet = FLUMEN_GETTER_DOC("Returns the number of frames received.", "The number", "int");
 constexpr const char* ByteCountGet = FLUMEN_GETTER_DOC("Returns the number of bytes received.", "The number", "int");
-constexpr const char* FramesizeMaximumGet = FLUMEN_RAISING_GETTER_DOC(
-    "Returns the size of the largest frame received.\n\n.. versionadded:: 2.6.4", "Bytes", "int", FLUMEN_NO_FRAMES);
-constexpr const char* FramesizeMinimumGet = FLUMEN_RAISING_GETTER_DOC(
-    "Returns the size of the smallest frame received.\n\n.. versionadded:: 2.6.4", "Bytes", "int", FLUMEN_NO_FRAMES);
+#define FLUMEN_FRAMESIZE_DOC(which, note)                                                             \
+    FLUMEN_RAISING_GETTER_DOC("Returns the size of the " which " frame received." note, "Bytes", "int", \
+                              FLUMEN_NO_FRAMES)
+constexpr const char* FramesizeMaximumGet = FLUMEN_FRAMESIZE_DOC("largest", "");
+constexpr const char* FramesizeMinimumGet = FLUMEN_FRAMESIZE_DOC("smallest", "");
+// The basic snapshot's frame sizes, documented with the version that added them.
+constexpr const char* BasicFramesizeMaximumGet = FLUMEN_FRAMESIZE_DOC("largest", "\n\n.. versionadded:: 2.6.4");
+constexpr const char* BasicFramesizeMinimumGet = FLUMEN_FRAMESIZE_DOC("smallest", "\n\n.. versionadded:: 2.6.4");
+#undef FLUMEN_FRAMESIZE_DOC
 constexpr const char* PacketCountValidGet =
     FLUMEN_GETTER_DOC("Returns the number of frames received with a valid time stamp.", "The number", "int");
 constexpr const char* PacketCountInvalidGet =
@@ -121,34 +126,40 @@ constexpr const char* PacketCountBucketsGet = FLUMEN_GETTER_DOC(
 constexpr const char* IntervalDurationGet = FLUMEN_GETTER_DOC(
     "Returns the duration of the sampling interval the counters belong to.\n\n.. versionadded:: 2.3.0",
     "Nanoseconds", "int");
+constexpr const char* DistributionIntervalDurationGet = FLUMEN_GETTER_DOC(
+    "Returns the duration of the sampling interval the counters belong to.", "Nanoseconds", "int");
 constexpr const char* RefreshTimestampGet = FLUMEN_GETTER_DOC(
     "Returns the server time of the last refresh of the counters (not the time of the sample).",
     "Nanoseconds since the epoch", "int");
 #undef FLUMEN_NO_FRAMES
 
+#define FLUMEN_SINCE_2_5 "\n\n.. versionadded:: 2.5.0"
 constexpr const char* RxLatencyBasicAdd = FLUMEN_GETTER_DOC(
     "Creates a basic latency analyser on the port: minimum, average and maximum latency and jitter of the "
-    "time-stamped frames received.",
+    "time-stamped frames received." FLUMEN_SINCE_2_5,
     "The analyser, owned by the port", "LatencyBasic");
 constexpr const char* RxLatencyBasicGet = FLUMEN_GETTER_DOC(
-    "Returns the basic latency analysers of the port, in the order added.", "A new list", "LatencyBasicList");
+    "Returns the basic latency analysers of the port, in the order added." FLUMEN_SINCE_2_5, "A new list",
+    "LatencyBasicList");
 constexpr const char* RxLatencyBasicRemove = FLUMEN_PARAM_DOC(
     "Removes a basic latency analyser from the port and destroys it.", "trigger", "The analyser", "LatencyBasic");
 constexpr const char* RxLatencyDistributionAdd = FLUMEN_GETTER_DOC(
     "Creates a latency distribution analyser on the port: the latency of the time-stamped frames received, "
-    "sorted into buckets over a range.",
+    "sorted into buckets over a range." FLUMEN_SINCE_2_5,
     "The analyser, owned by the port", "LatencyDistribution");
 constexpr const char* RxLatencyDistributionGet =
-    FLUMEN_GETTER_DOC("Returns the latency distribution analysers of the port, in the order added.", "A new list",
-                      "LatencyDistributionList");
+    FLUMEN_GETTER_DOC("Returns the latency distribution analysers of the port, in the order added." FLUMEN_SINCE_2_5,
+                      "A new list", "LatencyDistributionList");
 constexpr const char* RxLatencyDistributionRemove = FLUMEN_PARAM_DOC(
     "Removes a latency distribution analyser from the port and destroys it.",
     "trigger", "The analyser", "LatencyDistribution");
+#undef FLUMEN_SINCE_2_5
 
 }  // namespace doc
 
-// The getters every latency result has, named <Class>_<Getter>.
-template <FixedString Class, class T>
+// The getters every latency result has, named <Class>_<Getter>; `FramesizeNoted`:
+// the frame-size getters' doc strings name the version that added them.
+template <FixedString Class, bool FramesizeNoted = false, class T>
 ClassBuilder<T> latencyCounterEntries(ClassBuilder<T> cls) {
     using Detail::Join;
     return cls.template method<Join<Class, "_TimestampGet">(), &T::TimestampGet>(doc::TimestampGet)
@@ -156,8 +167,10 @@ ClassBuilder<T> latencyCounterEntries(ClassBuilder<T> cls) {
         .template method<Join<Class, "_TimestampLastGet">(), &T::TimestampLastGet>(doc::TimestampLastGet)
         .template method<Join<Class, "_PacketCountGet">(), &T::PacketCountGet>(doc::PacketCountGet)
         .template method<Join<Class, "_ByteCountGet">(), &T::ByteCountGet>(doc::ByteCountGet)
-        .template method<Join<Class, "_FramesizeMaximumGet">(), &T::FramesizeMaximumGet>(doc::FramesizeMaximumGet)
-        .template method<Join<Class, "_FramesizeMinimumGet">(), &T::FramesizeMinimumGet>(doc::FramesizeMinimumGet)
+        .template method<Join<Class, "_FramesizeMaximumGet">(), &T::FramesizeMaximumGet>(
+            FramesizeNoted ? doc::BasicFramesizeMaximumGet : doc::FramesizeMaximumGet)
+        .template method<Join<Class, "_FramesizeMinimumGet">(), &T::FramesizeMinimumGet>(
+            FramesizeNoted ? doc::BasicFramesizeMinimumGet : doc::FramesizeMinimumGet)
         .template method<Join<Class, "_PacketCountValidGet">(), &T::PacketCountValidGet>(doc::PacketCountValidGet)
         .template method<Join<Class, "_PacketCountInvalidGet">(), &T::PacketCountInvalidGet>(
             doc::PacketCountInvalidGet)
@@ -209,13 +222,14 @@ const BindingFile latency(TableOrder::Latency, [](Module& module) {
         .method<"LatencyDistribution_FilterGet", &LatencyDistribution::FilterGet>(doc::FilterGet)
         .method<"LatencyDistribution_FrameTagSet", &LatencyDistribution::FrameTagSet>(doc::FrameTagSet);
 
-    latencyCounterEntries<"LatencyBasicResultSnapshot">(
+    latencyCounterEntries<"LatencyBasicResultSnapshot", true>(
         module.cls<LatencyBasicResultSnapshot, API::AbstractRefreshableResult>("LatencyBasicResultSnapshot"))
         .method<"LatencyBasicResultSnapshot_IntervalDurationGet", &LatencyBasicResultSnapshot::IntervalDurationGet>(
             doc::IntervalDurationGet)
         .method<"LatencyBasicResultSnapshot_RefreshTimestampGet", &LatencyBasicResultSnapshot::RefreshTimestampGet>(
             doc::RefreshTimestampGet);
-    historyEntries<"LatencyBasicResultHistory", "LatencyBasicResultData", "int64_t", "std::int64_t", "std::size_t">(
+    historyEntries<"LatencyBasicResultHistory", "LatencyBasicResultData", "int64_t", "std::int64_t", "std::size_t",
+                   true, "2.2.0">(
         module.cls<LatencyBasicResultHistory, API::AbstractRefreshableResult>("LatencyBasicResultHistory"));
     latencyCounterEntries<"LatencyBasicResultData">(
         module.cls<LatencyBasicResultData, API::AbstractObject>("LatencyBasicResultData"))
@@ -228,7 +242,7 @@ const BindingFile latency(TableOrder::Latency, [](Module& module) {
         .method<"LatencyDistributionResultSnapshot_RefreshTimestampGet",
                 &LatencyDistributionResultSnapshot::RefreshTimestampGet>(doc::RefreshTimestampGet);
     historyEntries<"LatencyDistributionResultHistory", "LatencyDistributionResultData", "int64_t", "std::int64_t",
-                   "std::size_t">(
+                   "std::size_t", true, "2.2.0">(
         module.cls<LatencyDistributionResultHistory, API::AbstractRefreshableResult>(
             "LatencyDistributionResultHistory"))
         .method<"LatencyDistributionResultHistory_CumulativeCompletedGet",
@@ -238,7 +252,7 @@ const BindingFile latency(TableOrder::Latency, [](Module& module) {
     distributionEntries<"LatencyDistributionResultData">(
         module.cls<LatencyDistributionResultData, API::AbstractObject>("LatencyDistributionResultData"))
         .method<"LatencyDistributionResultData_IntervalDurationGet",
-                &LatencyDistributionResultData::IntervalDurationGet>(doc::IntervalDurationGet);
+                &LatencyDistributionResultData::IntervalDurationGet>(doc::DistributionIntervalDurationGet);
 
     module.more<API::FlumenPort>()
         FLUMEN_PORT_LIST_ENTRIES(RxLatencyBasic)

@@ -1,5 +1,6 @@
 // Rallyhub connections, their service information and users, wireless
-// endpoints and the log-level converters, with the lists of Rallyhubs,
+// endpoints (with the entries that make, list and remove their streams and
+// receivers) and the log-level converters, with the lists of Rallyhubs,
 // endpoints and users. Python receives these objects borrowed: they live as
 // long as their Rallyhub keeps them.
 #include "DocStrings.h"
@@ -10,8 +11,12 @@
 #include "API/base/Capability.h"
 #include "API/base/DeviceInfo.h"
 #include "API/base/HTTPClientMobile.h"
+#include "API/base/LatencyBasicMobile.h"
+#include "API/base/LatencyDistributionMobile.h"
 #include "API/base/Rallyhub.h"
 #include "API/base/RallyhubServiceInfo.h"
+#include "API/base/StreamMobile.h"
+#include "API/base/TriggerBasicMobile.h"
 #include "API/base/UserMobile.h"
 #include "API/base/WirelessEndpoint.h"
 
@@ -135,6 +140,33 @@ constexpr const char* ProtocolHttpClientGet = FLUMEN_GETTER_DOC("Returns the end
 constexpr const char* ProtocolHttpClientRemove =
     "\n\nDestroys an HTTP client of the endpoint; one of another endpoint is ignored.\n\n:param client: The "
     "client\n:type client: HTTPClientMobile\n\n\n";
+constexpr const char* RxLatencyBasicAdd = FLUMEN_GETTER_DOC("Adds a basic latency receiver to the endpoint.",
+                                                            "The receiver", "LatencyBasicMobile");
+constexpr const char* RxLatencyBasicGet = FLUMEN_GETTER_DOC("Returns the basic latency receivers of the endpoint.",
+                                                            "A copy of the list", "LatencyBasicMobileList");
+constexpr const char* RxLatencyBasicRemove = FLUMEN_PARAM_DOC(
+    "Destroys a basic latency receiver of the endpoint.", "item", "The receiver", "LatencyBasicMobile");
+constexpr const char* RxLatencyDistributionAdd = FLUMEN_GETTER_DOC(
+    "Adds a latency distribution receiver to the endpoint.\n\n.. versionadded:: 2.12.16", "The receiver",
+    "LatencyDistributionMobile");
+constexpr const char* RxLatencyDistributionGet = FLUMEN_GETTER_DOC(
+    "Returns the latency distribution receivers of the endpoint.\n\n.. versionadded:: 2.12.16",
+    "A copy of the list", "LatencyDistributionMobileList");
+constexpr const char* RxLatencyDistributionRemove = FLUMEN_PARAM_DOC(
+    "Destroys a latency distribution receiver of the endpoint.\n\n.. versionadded:: 2.12.16", "trigger",
+    "The receiver", "LatencyDistributionMobile");
+constexpr const char* RxTriggerBasicAdd = FLUMEN_GETTER_DOC("Adds a basic receive trigger to the endpoint.",
+                                                            "The trigger", "TriggerBasicMobile");
+constexpr const char* RxTriggerBasicGet = FLUMEN_GETTER_DOC("Returns the basic triggers of the endpoint.",
+                                                            "A copy of the list", "TriggerBasicMobileList");
+constexpr const char* RxTriggerBasicRemove = FLUMEN_PARAM_DOC("Destroys a basic trigger of the endpoint.",
+                                                               "trigger", "The trigger", "TriggerBasicMobile");
+constexpr const char* TxStreamAdd = FLUMEN_GETTER_DOC("Adds a transmit stream to the endpoint.", "The stream",
+                                                      "StreamMobile");
+constexpr const char* TxStreamGet =
+    FLUMEN_GETTER_DOC("Returns the transmit streams of the endpoint.", "A copy of the list", "StreamMobileList");
+constexpr const char* TxStreamRemove =
+    FLUMEN_PARAM_DOC("Destroys a transmit stream of the endpoint.", "stream", "The stream", "StreamMobile");
 constexpr const char* Prepare =
     "\n\nPrepares the scenario and waits for the endpoint's answer (or collects the answer to PrepareAsync).\n\n"
     ":raises ResponseTimeout: when the endpoint does not answer in time; the request stays pending\n\n\n";
@@ -250,6 +282,23 @@ const BindingFile rallyhubs(TableOrder::Rallyhub, [](Module& module) {
             doc::ProtocolHttpClientGet)
         .method<"WirelessEndpoint_ProtocolHttpClientRemove", &WirelessEndpoint::ProtocolHttpClientRemove>(
             doc::ProtocolHttpClientRemove)
+        .method<"WirelessEndpoint_RxTriggerBasicAdd", &WirelessEndpoint::RxTriggerBasicAdd>(doc::RxTriggerBasicAdd)
+        .method<"WirelessEndpoint_RxTriggerBasicGet", &WirelessEndpoint::RxTriggerBasicGet>(doc::RxTriggerBasicGet)
+        .method<"WirelessEndpoint_RxTriggerBasicRemove", &WirelessEndpoint::RxTriggerBasicRemove>(
+            doc::RxTriggerBasicRemove)
+        .method<"WirelessEndpoint_RxLatencyBasicAdd", &WirelessEndpoint::RxLatencyBasicAdd>(doc::RxLatencyBasicAdd)
+        .method<"WirelessEndpoint_RxLatencyBasicGet", &WirelessEndpoint::RxLatencyBasicGet>(doc::RxLatencyBasicGet)
+        .method<"WirelessEndpoint_RxLatencyBasicRemove", &WirelessEndpoint::RxLatencyBasicRemove>(
+            doc::RxLatencyBasicRemove)
+        .method<"WirelessEndpoint_RxLatencyDistributionAdd", &WirelessEndpoint::RxLatencyDistributionAdd>(
+            doc::RxLatencyDistributionAdd)
+        .method<"WirelessEndpoint_RxLatencyDistributionGet", &WirelessEndpoint::RxLatencyDistributionGet>(
+            doc::RxLatencyDistributionGet)
+        .method<"WirelessEndpoint_RxLatencyDistributionRemove", &WirelessEndpoint::RxLatencyDistributionRemove>(
+            doc::RxLatencyDistributionRemove)
+        .method<"WirelessEndpoint_TxStreamAdd", &WirelessEndpoint::TxStreamAdd>(doc::TxStreamAdd)
+        .method<"WirelessEndpoint_TxStreamGet", &WirelessEndpoint::TxStreamGet>(doc::TxStreamGet)
+        .method<"WirelessEndpoint_TxStreamRemove", &WirelessEndpoint::TxStreamRemove>(doc::TxStreamRemove)
         .method<"WirelessEndpoint_Prepare", &WirelessEndpoint::Prepare>(doc::Prepare)
         .method<"WirelessEndpoint_PrepareAsync", &WirelessEndpoint::PrepareAsync>(doc::PrepareAsync)
         .method<"WirelessEndpoint_Start", &WirelessEndpoint::Start>(doc::Start)
@@ -269,9 +318,10 @@ const BindingFile rallyhubs(TableOrder::Rallyhub, [](Module& module) {
         .method<"WirelessEndpoint_ScenarioHeartbeatIntervalSet", &WirelessEndpoint::ScenarioHeartbeatIntervalSet,
                 Int64Text>(doc::ScenarioHeartbeatIntervalSet);
 
-    objectList<"RallyhubList", Rallyhub, Append, Doc<Size, docs::sizeDeprecated>>(module);
-    objectList<"WirelessEndpointList", WirelessEndpoint, Append, Doc<PushBack, docs::pushBackDeprecated>,
-               Doc<Size, docs::sizeDeprecatedEndpoints>, Empty, Clear, Erase>(module);
+    objectList<"RallyhubList", Rallyhub, Append, Doc<Size, docs::sizeDeprecatedPrivate>>(module);
+    objectList<"WirelessEndpointList", WirelessEndpoint, Doc<Append, docs::appendBlank>,
+               Doc<PushBack, docs::pushBackDeprecated>, Doc<Size, docs::sizeDeprecatedEndpoints>, Empty, Clear, Erase>(
+        module);
     objectList<"UserMobileList", API::UserMobile, Doc<Size, docs::sizeDeprecated>, Empty>(module);
 });
 

@@ -22,7 +22,8 @@ inline constexpr auto& kReceivedIntervalDurationGet = kGetterDoc<
     "int">;
 }  // namespace Detail
 
-template <FixedString Class, bool WithPacketCount = true, class T>
+// `FramesizeAddedIn`: the version that added the two frame-size getters to the class.
+template <FixedString Class, bool WithPacketCount = true, FixedString FramesizeAddedIn = "2.5.0", class T>
 ClassBuilder<T> receiveCounterEntries(ClassBuilder<T> cls) {
     using Detail::Join;
     using Detail::kGetterDoc;
@@ -37,10 +38,12 @@ ClassBuilder<T> receiveCounterEntries(ClassBuilder<T> cls) {
                           "int", FLUMEN_NO_FRAMES>;
     static constexpr auto& kByteCountGet = kGetterDoc<"Returns the number of bytes counted.", "The number of bytes", "int">;
     static constexpr auto& kFramesizeMaximumGet =
-        kRaisingGetterDoc<"Returns the size of the largest frame counted.\n\n.. versionadded:: 2.5.0",
+        kRaisingGetterDoc<Join<"Returns the size of the largest frame counted.\n\n.. versionadded:: ",
+                               FramesizeAddedIn>(),
                           "The size in bytes", "int", FLUMEN_NO_FRAMES>;
     static constexpr auto& kFramesizeMinimumGet =
-        kRaisingGetterDoc<"Returns the size of the smallest frame counted.\n\n.. versionadded:: 2.5.0",
+        kRaisingGetterDoc<Join<"Returns the size of the smallest frame counted.\n\n.. versionadded:: ",
+                               FramesizeAddedIn>(),
                           "The size in bytes", "int", FLUMEN_NO_FRAMES>;
 
     auto& withTimes = cls.template method<Join<Class, "_TimestampGet">(), &T::TimestampGet>(kTimestampGet.value)

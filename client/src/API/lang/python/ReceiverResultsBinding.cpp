@@ -66,7 +66,8 @@ const BindingFile receiverResults(TableOrder::ReceiverResults, [](Module& module
         .method<"TriggerBasicResultData_IntervalDurationGet", &TriggerBasicResultData::IntervalDurationGet>(
             doc::IntervalDurationGet)
         .method<"TriggerBasicResultData_TypeGet", &TriggerBasicResultData::TypeGet>(doc::TypeGet);
-    historyEntries<"TriggerBasicResultHistory", "TriggerBasicResultData", "int64_t">(
+    historyEntries<"TriggerBasicResultHistory", "TriggerBasicResultData", "int64_t", "std::int64_t", "", true,
+                   "2.2.0">(
         module.cls<TriggerBasicResultHistory, API::AbstractRefreshableResult>("TriggerBasicResultHistory"));
     objectList<"TriggerBasicResultDataList", TriggerBasicResultData, Empty, Doc<Size, docs::sizeDeprecated>>(module);
 
@@ -85,13 +86,15 @@ const BindingFile receiverResults(TableOrder::ReceiverResults, [](Module& module
         .method<"TriggerSizeDistributionResultSnapshot_RefreshTimestampGet", &SizeResult::RefreshTimestampGet>(
             doc::RefreshTimestampGet);
 
-    sequenceCounterEntries<"OutOfSequenceResultSnapshot">(receiveCounterEntries<"OutOfSequenceResultSnapshot">(
-        module.cls<OutOfSequenceResultSnapshot, API::AbstractRefreshableResult>("OutOfSequenceResultSnapshot")))
+    sequenceCounterEntries<"OutOfSequenceResultSnapshot">(
+        receiveCounterEntries<"OutOfSequenceResultSnapshot", true, "2.6.4">(
+            module.cls<OutOfSequenceResultSnapshot, API::AbstractRefreshableResult>("OutOfSequenceResultSnapshot")))
         .method<"OutOfSequenceResultSnapshot_RefreshTimestampGet", &OutOfSequenceResultSnapshot::RefreshTimestampGet>(
             doc::RefreshTimestampGet);
-    sequenceCounterEntries<"OutOfSequenceResultData">(receiveCounterEntries<"OutOfSequenceResultData">(
+    sequenceCounterEntries<"OutOfSequenceResultData">(receiveCounterEntries<"OutOfSequenceResultData", true, "2.6.4">(
         module.cls<OutOfSequenceResultData, API::AbstractObject>("OutOfSequenceResultData")));
-    historyEntries<"OutOfSequenceResultHistory", "OutOfSequenceResultData", "int64_t", "std::int64_t", "std::size_t">(
+    historyEntries<"OutOfSequenceResultHistory", "OutOfSequenceResultData", "int64_t", "std::int64_t", "std::size_t",
+                   true, "2.2.0">(
         module.cls<OutOfSequenceResultHistory, API::AbstractRefreshableResult>("OutOfSequenceResultHistory"));
     objectList<"OutOfSequenceResultDataList", OutOfSequenceResultData>(module);
 });

@@ -66,16 +66,20 @@ constexpr const char* FilterSetKeeping =
     "\n\nSets the filter that selects the frames counted; the counts so far stay.\n\n:param filter: The filter; "
     "empty for all frames\n:type filter: str\n:raises ConfigError: when the server refuses the filter\n\n\n";
 constexpr const char* FilterGet = FLUMEN_GETTER_DOC("Returns the filter last set.", "The filter", "str");
+#define FLUMEN_SINCE_2_1 "\n\n.. versionadded:: 2.1.0"
 constexpr const char* ResultGet = FLUMEN_GETTER_DOC(
     "Returns the counter snapshot; the first call makes it and fetches its first counters; refresh it to see new "
-    "ones.",
+    "ones." FLUMEN_SINCE_2_1,
     "The snapshot, the same object on every call", "TriggerBasicResultSnapshot");
 constexpr const char* ResultHistoryGet = FLUMEN_GETTER_DOC(
-    "Returns the counter history; the first call makes it and fetches its first samples.",
+    "Returns the counter history; the first call makes it and fetches its first samples." FLUMEN_SINCE_2_1,
     "The history, the same object on every call", "TriggerBasicResultHistory");
-constexpr const char* ResultClear = FLUMEN_ACTION_DOC("Clears the counters on the server and the results held here.");
+constexpr const char* SequenceResultClear =
+    FLUMEN_ACTION_DOC("Clears the counters on the server and the results held here.");
+constexpr const char* TriggerResultClear =
+    FLUMEN_ACTION_DOC("Clears the counters on the server and the results held here." FLUMEN_SINCE_2_1);
 constexpr const char* SizeResultGet = FLUMEN_GETTER_DOC(
-    "Returns the counter snapshot; the first call makes it and fetches its first counters.\n\n.. versionadded:: 2.1.0",
+    "Returns the counter snapshot; the first call makes it and fetches its first counters." FLUMEN_SINCE_2_1,
     "The snapshot, the same object on every call", "TriggerSizeDistributionResultSnapshot");
 constexpr const char* SequenceResultGet = FLUMEN_GETTER_DOC(
     "Returns the counter snapshot; the first call makes it and fetches its first counters.",
@@ -86,6 +90,7 @@ constexpr const char* SequenceResultHistoryGet = FLUMEN_GETTER_DOC(
 
 #undef FLUMEN_COUNTS_FROM_NOW
 #undef FLUMEN_SINCE_2_5
+#undef FLUMEN_SINCE_2_1
 
 }  // namespace doc
 
@@ -107,16 +112,16 @@ const BindingFile receivers(TableOrder::Receivers, [](Module& module) {
         .method<"TriggerBasic_ResultHistoryGet", &TriggerBasic::ResultHistoryGet>(doc::ResultHistoryGet)
         .method<"TriggerBasic_FilterSet", &TriggerBasic::FilterSet>(doc::FilterSetClearing)
         .method<"TriggerBasic_FilterGet", &TriggerBasic::FilterGet>(doc::FilterGet)
-        .method<"TriggerBasic_ResultClear", &TriggerBasic::ResultClear>(doc::ResultClear);
+        .method<"TriggerBasic_ResultClear", &TriggerBasic::ResultClear>(doc::TriggerResultClear);
 
     module.cls<TriggerSizeDistribution, API::Trigger>("TriggerSizeDistribution")
         .method<"TriggerSizeDistribution_ResultGet", &TriggerSizeDistribution::ResultGet>(doc::SizeResultGet)
-        .method<"TriggerSizeDistribution_ResultClear", &TriggerSizeDistribution::ResultClear>(doc::ResultClear)
+        .method<"TriggerSizeDistribution_ResultClear", &TriggerSizeDistribution::ResultClear>(doc::TriggerResultClear)
         .method<"TriggerSizeDistribution_FilterSet", &TriggerSizeDistribution::FilterSet>(doc::FilterSetKeeping)
         .method<"TriggerSizeDistribution_FilterGet", &TriggerSizeDistribution::FilterGet>(doc::FilterGet);
 
     module.cls<OutOfSequence, API::TaggedRx>("OutOfSequence")
-        .method<"OutOfSequence_ResultClear", &OutOfSequence::ResultClear>(doc::ResultClear)
+        .method<"OutOfSequence_ResultClear", &OutOfSequence::ResultClear>(doc::SequenceResultClear)
         .method<"OutOfSequence_ResultGet", &OutOfSequence::ResultGet>(doc::SequenceResultGet)
         .method<"OutOfSequence_ResultHistoryGet", &OutOfSequence::ResultHistoryGet>(doc::SequenceResultHistoryGet)
         .method<"OutOfSequence_FilterGet", &OutOfSequence::FilterGet>(doc::FilterGet)

@@ -18,8 +18,9 @@ using API::StreamResultData;
 using API::StreamResultHistory;
 
 const BindingFile streamResults(TableOrder::StreamResults, [](Module& module) {
-    transmitCounterEntries<"StreamResultData">(module.cls<StreamResultData, API::AbstractObject>("StreamResultData"));
-    historyEntries<"StreamResultHistory", "StreamResultData", "int64_t">(
+    transmitCounterEntries<"StreamResultData", "2.6.4">(
+        module.cls<StreamResultData, API::AbstractObject>("StreamResultData"));
+    historyEntries<"StreamResultHistory", "StreamResultData", "int64_t", "std::int64_t", "", true, "2.2.0">(
         module.cls<StreamResultHistory, API::AbstractRefreshableResult>("StreamResultHistory"));
     objectList<"StreamResultList", StreamResultData>(module);
 });

@@ -178,7 +178,7 @@ const BindingFile streams(TableOrder::Streams, [](Module& module) {
         .method<"Stream_ResultClear", &Stream::ResultClear>(doc::StreamResultClear)
         .method<"Stream_ResultGet", &Stream::ResultGet>(doc::StreamResultGet)
         .method<"Stream_FrameAdd", &Stream::FrameAdd>(doc::FrameAdd)
-        .method<"Stream_FrameGet", &Stream::FrameGet>(doc::FrameGet)
+        .method<"Stream_FrameGet", &Stream::FrameGet, Texts<"API::Stream *">>(doc::FrameGet)
         .method<"Stream_FrameDestroy", &Stream::FrameDestroy>(doc::FrameDestroy)
         .method<"Stream_StatusGet", &Stream::StatusGet>(doc::StatusGet)
         .method<"Stream_ResultHistoryGet", &Stream::ResultHistoryGet>(doc::StreamResultHistoryGet);

@@ -10,7 +10,8 @@
 
 namespace PythonBinding {
 
-template <FixedString Class, class T>
+// `FramesizeAddedIn`: the version that added the two frame-size getters to the class.
+template <FixedString Class, FixedString FramesizeAddedIn = "2.5.0", class T>
 ClassBuilder<T> transmitCounterEntries(ClassBuilder<T> cls) {
     using Detail::Join;
     using Detail::kGetterDoc;
@@ -25,10 +26,12 @@ ClassBuilder<T> transmitCounterEntries(ClassBuilder<T> cls) {
     static constexpr auto& kPacketCountGet = kGetterDoc<"Returns the number of frames sent.", "The number of frames", "int">;
     static constexpr auto& kByteCountGet = kGetterDoc<"Returns the number of bytes sent.", "The number of bytes", "int">;
     static constexpr auto& kFramesizeMaximumGet =
-        kRaisingGetterDoc<"Returns the size of the largest frame sent.\n\n.. versionadded:: 2.5.0", "The size in bytes",
-                          "int", FLUMEN_NO_FRAMES>;
+        kRaisingGetterDoc<Join<"Returns the size of the largest frame sent.\n\n.. versionadded:: ",
+                               FramesizeAddedIn>(),
+                          "The size in bytes", "int", FLUMEN_NO_FRAMES>;
     static constexpr auto& kFramesizeMinimumGet =
-        kRaisingGetterDoc<"Returns the size of the smallest frame sent.\n\n.. versionadded:: 2.5.0",
+        kRaisingGetterDoc<Join<"Returns the size of the smallest frame sent.\n\n.. versionadded:: ",
+                               FramesizeAddedIn>(),
                           "The size in bytes", "int", FLUMEN_NO_FRAMES>;
     static constexpr auto& kIntervalDurationGet = kGetterDoc<
         "Returns the duration of the result interval the counters belong to.\n\n.. versionadded:: 2.3.0",

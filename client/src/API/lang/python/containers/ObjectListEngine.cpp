@@ -352,8 +352,8 @@ PyObject* destroy(const ObjectList& list, Arguments& a) {
 // order of declaration.
 const std::array<EntrySpec, static_cast<std::size_t>(ListEntry::Count)>& entrySpecs() {
     constexpr Arg list = Arg::List, constList = Arg::ConstList, index = Arg::Index, count = Arg::Count,
-                  slice = Arg::Slice, value = Arg::Value, source = Arg::Source, other = Arg::Other,
-                  position = Arg::Position;
+                  slice = Arg::Slice, value = Arg::Value, source = Arg::Source, sequence = Arg::Sequence,
+                  other = Arg::Other, position = Arg::Position;
     static const std::array<EntrySpec, static_cast<std::size_t>(ListEntry::Count)> specs{{
         {"_iterator", "", true, {{{list}, &iterator}}},
         {"___nonzero__", "", true, {{{constList}, &nonzero}}},
@@ -362,7 +362,7 @@ const std::array<EntrySpec, static_cast<std::size_t>(ListEntry::Count)>& entrySp
         {"___getslice__", "", true, {{{list, index, index}, &getRange}}},
         {"___setslice__", "__setslice__", true,
          {{{list, index, index}, &deleteRange},
-          {{list, index, index, source}, &setRange}}},
+          {{list, index, index, sequence}, &setRange}}},
         {"___delslice__", "", true, {{{list, index, index}, &deleteRange}}},
         {"___delitem__", "__delitem__", true,
          {{{list, index}, &deleteIndex},
@@ -371,7 +371,7 @@ const std::array<EntrySpec, static_cast<std::size_t>(ListEntry::Count)>& entrySp
          {{{list, slice}, &getSlice},
           {{list, index}, &getIndex}}},
         {"___setitem__", "__setitem__", true,
-         {{{list, slice, source}, &setSlice},
+         {{{list, slice, sequence}, &setSlice},
           {{list, slice}, &deleteSlice},
           {{list, index, value}, &setIndex}}},
         {"_append", "", true, {{{list, value}, &append}}},
@@ -516,14 +516,27 @@ ObjectList* declareObjectList(Module& module, ClassRecord& record, const ObjectL
         module.addEntry(record, name.c_str(), table.functions.entries[static_cast<std::size_t>(entry)], doc,
                         MemberKind::Method, isMember);
     };
+    // An entry that every list has takes its doc string from the declaration, if it gives one.
+    using Doc = decltype(ExtraEntry::doc);
+    auto docOf = [&](ListEntry entry) {
+        for (std::size_t index = 0; index < table.extraCount; ++index) {
+            if (table.extras[index].entry == entry) return table.extras[index].doc;
+        }
+        return Doc{};
+    };
+    auto isOptional = [](ListEntry entry) {
+        return entry > ListEntry::SetItem && entry != ListEntry::New && entry != ListEntry::Delete;
+    };
     for (ListEntry entry : {ListEntry::Iterator, ListEntry::Nonzero, ListEntry::Bool, ListEntry::Len,
                             ListEntry::GetSlice, ListEntry::SetSlice, ListEntry::DelSlice, ListEntry::DelItem,
                             ListEntry::GetItem, ListEntry::SetItem}) {
-        add(entry, nullptr);
+        add(entry, docOf(entry));
     }
-    for (std::size_t index = 0; index < table.extraCount; ++index) add(table.extras[index].entry, table.extras[index].doc);
-    add(ListEntry::New, nullptr);
-    add(ListEntry::Delete, nullptr);
+    for (std::size_t index = 0; index < table.extraCount; ++index) {
+        if (isOptional(table.extras[index].entry)) add(table.extras[index].entry, table.extras[index].doc);
+    }
+    add(ListEntry::New, docOf(ListEntry::New));
+    add(ListEntry::Delete, docOf(ListEntry::Delete));
     record.newEntry = list->nameOf(ListEntry::New);
     record.deleteEntry = list->nameOf(ListEntry::Delete);
     record.members.push_back({"__iter__", list->nameOf(ListEntry::Iterator), "", MemberKind::Method});

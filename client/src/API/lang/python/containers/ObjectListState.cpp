@@ -24,6 +24,7 @@ int ObjectLists::rankOf(Arg arg) {
         case Arg::Count:
             return RankNumber;
         case Arg::Source:
+        case Arg::Sequence:
             return RankSequence;
         default:
             return RankObject;
@@ -35,7 +36,8 @@ ObjectList::ObjectList(const ObjectListTable& declaration)
       ops(table.ops),
       listType(table.listType),
       elementType(table.elementType),
-      text("std::vector< " + demangle(table.element.name()) + " * >") {}
+      element(demangle(table.element.name())),
+      text("std::vector< " + element + " * >") {}
 
 std::string ObjectList::argumentText(Arg arg) const {
     switch (arg) {
@@ -54,6 +56,8 @@ std::string ObjectList::argumentText(Arg arg) const {
             return text + "::value_type";
         case Arg::Source:
             return text + " const &";
+        case Arg::Sequence:
+            return "std::vector< " + element + " *,std::allocator< " + element + " * > > const &";
         case Arg::Other:
             return text + " &";
         case Arg::Position:
@@ -275,6 +279,7 @@ bool ObjectList::check(Arg arg, PyObject* object) const {
         case Arg::List:
         case Arg::ConstList:
         case Arg::Source:
+        case Arg::Sequence:
             // None passes, and so does a plain object that converts as a
             // sequence: the form is chosen and its conversion raises.
             return object == Py_None || isListObject(object) || matchesSequence(object);
@@ -325,7 +330,8 @@ Status ObjectList::convert(Arg arg, PyObject* object, Arguments& arguments) cons
             return Status::Ok;
         case Arg::Value:
             return elementFromPython(object, arguments.value);
-        case Arg::Source: {
+        case Arg::Source:
+        case Arg::Sequence: {
             if (object == Py_None) return Status::NullReference;
             void* direct = nullptr;
             Status status = listOf(object, direct);

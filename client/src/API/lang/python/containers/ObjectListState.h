@@ -32,7 +32,8 @@ enum class Arg : unsigned char {
     Count,      // "<list>::size_type": 0..2**64-1
     Slice,      // "PySliceObject *"
     Value,      // one element, "<list>::value_type"
-    Source,     // a list of the type, or a sequence of elements ("<list> const &")
+    Source,     // a list to copy: one of the type, or a sequence of elements ("<list> const &")
+    Sequence,   // the same, assigned into a list ("<list spelled with its allocator> const &")
     Other,      // another list of the type ("<list> &")
     Position,   // a forward iterator over a list of the type ("<list>::iterator")
     Disown,     // the list that a destructor frees ("<list> *")
@@ -77,7 +78,8 @@ public:
     const ObjectListOps& ops;
     TypeRecord& listType;
     TypeRecord& elementType;
-    const std::string text;  // the list's type text, also that of its member types
+    const std::string element;  // the element class's type text, "API::X"
+    const std::string text;     // the list's type text, also that of its member types
     std::array<std::string, static_cast<std::size_t>(ListEntry::Count)> names;
 
     const std::string& nameOf(ListEntry entry) const { return names[static_cast<std::size_t>(entry)]; }
