@@ -24,14 +24,10 @@ def main():
     sys.path.insert(0, f"{build_dir}/python")
     from flumenll import flumen
 
+    from simserver import HOST, two_ports
+
     fm = flumen.FM()
-    server = fm.ServerAdd("127.0.0.1", port)
-    ports = []
-    for number in (1, 2):
-        made = server.PortCreate(f"trunk-1-{number}")
-        made.Layer2EthIISet().MacSet(f"02:00:00:00:00:0{number}")
-        made.Layer3IPv4Set().IpSet(f"10.0.0.{number}/24")
-        ports.append(made)
+    ports = two_ports(fm.ServerAdd(HOST, port))
     ports[1].ProtocolHttpServerAdd().Start()
     client = ports[0].ProtocolHttpClientAdd()
     client.RemoteAddressSet("10.0.0.2")
