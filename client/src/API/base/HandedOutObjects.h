@@ -49,17 +49,11 @@ public:
     // The newest object; null before the first.
     T* Current() const { return current_ ? current_->Get() : nullptr; }
 
-    // Releases every object, the current one first, then the earlier ones
-    // from the newest; the binding's objects of them die with them.
+    // Releases every object; the binding's objects of them die with them.
     void Clear() noexcept {
-        std::optional<ChildObject<T>> current = std::move(current_);
-        current_.reset();
-        current.reset();
-        while (!earlier_.empty()) {
-            ChildObject<T> last = std::move(earlier_.back());
-            earlier_.pop_back();
-        }
-    }
+        std::vector<ChildObject<T>> earlier = std::exchange(earlier_, {});
+        std::optional<ChildObject<T>> current = std::exchange(current_, std::nullopt);
+    }  // the lists are empty before the objects die, the current one first
 
 private:
     // Moves the earlier objects that no binding refers to out of the list,

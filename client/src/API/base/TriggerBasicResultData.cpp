@@ -12,17 +12,15 @@ using CounterId = Corvane::Communication::Trigger::CounterId;
 TriggerBasicResultData::TriggerBasicResultData(TriggerBasicResultHistory& history, CounterMap counters,
                                                ResultDataType type)
     : CounterResultData(history, "TriggerBasicResult", std::move(counters), type) {
-    if (!counters_.contains(CounterId::IntervalDuration)) TakeIntervalDuration(history);
+    if (!counters_.contains(CounterId::IntervalDuration))
+        historyIntervalDuration_ = history.SamplingIntervalDurationGet();
 }
 
 TriggerBasicResultData::TriggerBasicResultData(TriggerBasicResultSnapshot& snapshot, CounterMap counters,
                                                ResultDataType type)
     : CounterResultData(snapshot, "TriggerBasicResult", std::move(counters), type) {
-    if (!counters_.contains(CounterId::IntervalDuration)) TakeIntervalDuration(*ResultHistoryGet());
-}
-
-void TriggerBasicResultData::TakeIntervalDuration(TriggerBasicResultHistory& history) {
-    historyIntervalDuration_ = history.SamplingIntervalDurationGet();
+    if (!counters_.contains(CounterId::IntervalDuration))
+        historyIntervalDuration_ = ResultHistoryGet()->SamplingIntervalDurationGet();
 }
 
 bool TriggerBasicResultData::Initialize() {

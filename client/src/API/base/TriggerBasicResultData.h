@@ -66,8 +66,6 @@ public:
     void update(const CounterMap& counters) noexcept { UpdateCounters(counters); }
 
 private:
-    void TakeIntervalDuration(TriggerBasicResultHistory& history);
-
     // Set when the map the object was made from lacked its interval duration.
     std::optional<std::int64_t> historyIntervalDuration_;
 };
