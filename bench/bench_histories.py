@@ -68,6 +68,7 @@ def main():
     streams = int(sys.argv[3]) if len(sys.argv) > 3 else 1000
     sessions = int(sys.argv[4]) if len(sys.argv) > 4 else 100
     flumen, SimServer = benchsupport.load(build_dir)
+    from simserver import two_ports
 
     with SimServer(build_dir) as sim:
         sim.freeze_clock()
@@ -81,13 +82,7 @@ def main():
     with SimServer(build_dir) as sim:
         sim.freeze_clock()
         fm = flumen.FM()
-        server = fm.ServerAdd("127.0.0.1", sim.port)
-        ports = []
-        for number in (1, 2):
-            made = server.PortCreate(f"trunk-1-{number}")
-            made.Layer2EthIISet().MacSet(f"02:00:00:00:00:0{number}")
-            made.Layer3IPv4Set().IpSet(f"10.0.0.{number}/24")
-            ports.append(made)
+        ports = two_ports(fm.ServerAdd("127.0.0.1", sim.port))
         ports[1].ProtocolHttpServerAdd().Start()
         clients = [http_client(ports[0], "10.0.0.2") for _ in range(sessions + 1)]
         sim.advance_clock(1_000_000)  # connected

@@ -14,6 +14,7 @@
 //   "Sim.Reset"               []  restores, disarms and clears all, lets the clock run -> LIST []
 //   "Sim.FreezeClock"         []  halts the server clock             -> LIST []
 //   "Sim.AdvanceClock"        [INT64 ns]  moves it forward (never back) -> LIST []
+//   "Sim.OmitIntervalDuration" [STRING family, BOOL omit]           -> LIST []
 //   "Sim.Echo"                [anything] -> the argument tree as it came
 //
 // A hidden command is missing from "RPC.Server.GetCommands" and fails as
@@ -22,8 +23,10 @@
 // the error chain (type names base first) and message, FailNextWithCode
 // answers LIST [INT32 code, LIST []], DelayNext runs it and answers after the
 // delay, WithholdNext runs it and never answers, DropNext closes the caller's
-// connection instead. "Sim.Echo" is an ordinary command: it is logged and can
-// be hidden or faulted like any other; the other "Sim." commands cannot.
+// connection instead. While a counter family (SimControl.h) omits its
+// interval duration, its snapshots and history samples leave that counter
+// out. "Sim.Echo" is an ordinary command: it is logged and can be hidden or
+// faulted like any other; the other "Sim." commands cannot.
 #include <chrono>
 #include <stdexcept>
 
@@ -98,6 +101,9 @@ FLUMEN_SIM_COMMAND_AREA_FOR(Control, ::Flumen::Sim::kAllRoles) {
     });
     sim.controlCommand("Sim.FreezeClock", [&sim] { sim.clock().freeze(true); });
     sim.controlCommand("Sim.AdvanceClock", [&sim](std::int64_t nanoseconds) { sim.clock().advance(nanoseconds); });
+    sim.controlCommand("Sim.OmitIntervalDuration", [&control](const std::string& family, bool omit) {
+        control.omitIntervalDuration(family, omit);
+    });
 
     sim.commandImpl("Sim.Echo", [](ClientSession&, RecursiveAttribute arguments, CommandCompletion done) {
         done.reply(std::move(arguments));

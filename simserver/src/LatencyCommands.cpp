@@ -72,7 +72,8 @@ LB::CounterMap BasicCounters(SimServer& sim, const SimLatency& analyser, std::in
                              std::int64_t stamp) {
     const Measured measured = Measure(sim, analyser, after, upTo);
     auto counters = Flumen::Sim::LatencyCounters<LB::CounterId>(measured.frames, measured.latency, stamp);
-    counters[LB::CounterId::IntervalDuration] = analyser.sampler.intervalDuration();
+    if (!sim.control().omitsIntervalDuration("Latency.Basic"))
+        counters[LB::CounterId::IntervalDuration] = analyser.sampler.intervalDuration();
     return LB::CounterMap(counters);
 }
 
@@ -83,7 +84,8 @@ std::pair<LT::CounterMap, LT::Buckets> TrackerCounters(SimServer& sim, const Sim
     const Measured measured = Measure(sim, analyser, after, upTo);
     auto counters = Flumen::Sim::LatencyCounters<Id>(measured.frames, measured.latency, stamp);
     LT::Buckets buckets = Flumen::Sim::SortIntoBuckets(analyser, measured.latency, counters);
-    counters[Id::IntervalDuration] = analyser.sampler.intervalDuration();
+    if (!sim.control().omitsIntervalDuration("Latency.Tracker"))
+        counters[Id::IntervalDuration] = analyser.sampler.intervalDuration();
     return {LT::CounterMap(counters), std::move(buckets)};
 }
 

@@ -37,6 +37,7 @@
 // the field travel with each frame's shape for the receivers.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <string>
 #include <tuple>
@@ -108,14 +109,9 @@ CF::FrameSizeModifierResult SizeResult(SimServer& sim, SimFrame& frame) {
     const std::int64_t now = sim.clock().now();
     frame.sampler.start(now);
     const auto sent = sim.traffic().sentOfFrame(frame.stream, frame.getRemoteId(), frame.countedAfter, now);
-    CF::CounterMap counters =
-        Flumen::Sim::TransmitCounterMap<CF::CounterMap>(sent, now, frame.sampler.intervalDuration());
-    if (frame.sizeResultWithoutInterval) {
-        CF::CounterMap without;
-        for (std::size_t i = 0; i < counters.size(); ++i)
-            if (counters.keyAt(i) != CF::CounterId::IntervalDuration) without[counters.keyAt(i)] = counters.valueAt(i);
-        counters = without;
-    }
+    std::optional<std::int64_t> duration;
+    if (!frame.sizeResultWithoutInterval) duration = frame.sampler.intervalDuration();
+    const CF::CounterMap counters = Flumen::Sim::TransmitCounterMap<CF::CounterMap>(sent, now, duration);
     return CF::FrameSizeModifierResult(
         now, counters, sim.traffic().sizesOfFrame(frame.stream, frame.getRemoteId(), frame.countedAfter, now));
 }

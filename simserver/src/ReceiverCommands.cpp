@@ -51,6 +51,7 @@ using Corvane::RPC::RemoteId;
 using Flumen::Sim::FrameCounts;
 using Flumen::Sim::FrameShape;
 using Flumen::Sim::SimPort;
+using Flumen::Sim::SimControl;
 using Flumen::Sim::SimReceiver;
 using Flumen::Sim::SimServer;
 using namespace Flumen::Sim::ReceiverCommands;
@@ -88,15 +89,18 @@ struct SimOutOfSequence : SimReceiver {
 
 FLUMEN_SIM_COMMAND_AREA(Receivers) {
     auto& traffic = sim.traffic();
+    const SimControl& control = sim.control();
     auto now = [&sim] { return sim.clock().now(); };
 
     // Basic triggers.
     ReceiverLifecycle<SimTrigger, CT::CreateBasic, CT::Destroy, CT::SetFilter, CT::ClearCounters>(sim, true);
     SamplingSettings<SimTrigger, CT::GetIntervalDuration, CT::SetIntervalDuration, CT::GetIntervalBufferLength,
                      CT::SetIntervalBufferLength>(sim);
-    auto triggerCounters = [&traffic](SimTrigger& trigger, std::int64_t after, std::int64_t upTo, std::int64_t stamp) {
+    auto triggerCounters = [&traffic, &control](SimTrigger& trigger, std::int64_t after, std::int64_t upTo,
+                                                std::int64_t stamp) {
         auto counters = FrameCounters<CT::CounterId>(traffic.arrived(trigger.port, after, upTo, trigger.accepts()), stamp);
-        counters[CT::CounterId::IntervalDuration] = trigger.sampler.intervalDuration();
+        if (!control.omitsIntervalDuration("Trigger"))
+            counters[CT::CounterId::IntervalDuration] = trigger.sampler.intervalDuration();
         return CT::CounterMap(counters);
     };
     auto triggerResult = [&sim, now, triggerCounters](const RemoteId& id) {
@@ -147,15 +151,16 @@ FLUMEN_SIM_COMMAND_AREA(Receivers) {
     SamplingSettings<SimOutOfSequence, COS::GetIntervalDuration, COS::SetIntervalDuration, COS::GetIntervalBufferLength,
                      COS::SetIntervalBufferLength>(sim);
     auto analyser = [&sim](const RemoteId& id) -> SimOutOfSequence& { return sim.objects().get<SimOutOfSequence>(id); };
-    auto sequenceCounters = [&traffic](const SimOutOfSequence& reader, std::int64_t after, std::int64_t upTo,
-                                       std::int64_t stamp) {
+    auto sequenceCounters = [&traffic, &control](const SimOutOfSequence& reader, std::int64_t after,
+                                                 std::int64_t upTo, std::int64_t stamp) {
         using Id = COS::CounterId;
         auto counters = FrameCounters<Id>(traffic.arrived(reader.port, after, upTo, reader.accepts()), stamp);
         const auto sequence = traffic.arrivedSequence(reader.port, after, upTo, reader.accepts(),
                                                       [&reader](const FrameShape& frame) { return reader.reads(frame); });
         counters[Id::OutOfSequenceCount] = sequence.outOfSequence;
         counters[Id::InvalidSequenceCount] = sequence.invalid;
-        counters[Id::IntervalDuration] = reader.sampler.intervalDuration();
+        if (!control.omitsIntervalDuration("OutOfSequence"))
+            counters[Id::IntervalDuration] = reader.sampler.intervalDuration();
         counters[Id::MissingPacketCount] = sequence.missing;
         counters[Id::BiggestSequenceGap] = sequence.biggestGap;
         return COS::CounterMap(counters);

@@ -26,9 +26,19 @@ std::size_t SimControl::armedFaults(const std::string& command) const {
     return it == armed_.end() ? 0 : it->second.size();
 }
 
+void SimControl::omitIntervalDuration(const std::string& family, bool omit) {
+    static const std::set<std::string> kFamilies = {"Trigger",       "Stream",        "Frame",
+                                                    "OutOfSequence", "Latency.Basic", "Latency.Tracker"};
+    if (kFamilies.count(family) == 0)
+        throw std::invalid_argument("No counter family reports an interval duration under the name " + family);
+    if (omit) withoutIntervalDuration_.insert(family);
+    else withoutIntervalDuration_.erase(family);
+}
+
 void SimControl::reset() {
     hidden_.clear();
     armed_.clear();
+    withoutIntervalDuration_.clear();
     log_.clear();
 }
 

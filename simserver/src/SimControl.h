@@ -1,6 +1,7 @@
 // The control state of the stand-in server, set through the "Sim." commands:
-// hidden commands, one-shot faults armed for the next call of a command, and
-// the log of the commands received. It sees every request first (as the RPC
+// hidden commands, one-shot faults armed for the next call of a command, the
+// counter families whose records leave out their interval duration, and the
+// log of the commands received. It sees every request first (as the RPC
 // server's request interceptor) and decides what becomes of it.
 //
 // Control commands themselves are exempt: they are never hidden, faulted or
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -60,10 +62,25 @@ public:
     void armNext(const std::string& command, Fault fault);
     std::size_t armedFaults(const std::string& command) const;
 
+    // The records of a counter family ("Trigger", "Stream", "Frame",
+    // "OutOfSequence", "Latency.Basic", "Latency.Tracker": its snapshots and
+    // history samples alike) leave out their interval duration while omitted,
+    // as a server that does not report it. Another name is
+    // std::invalid_argument.
+    void omitIntervalDuration(const std::string& family, bool omit);
+    bool omitsIntervalDuration(const std::string& family) const { return withoutIntervalDuration_.count(family) != 0; }
+    // What a record of `family` reports as its interval duration: `duration`,
+    // or nothing while the family omits it.
+    std::optional<std::int64_t> reportedIntervalDuration(const std::string& family, std::int64_t duration) const {
+        if (omitsIntervalDuration(family)) return std::nullopt;
+        return duration;
+    }
+
     const std::deque<LogEntry>& log() const { return log_; }
     void clearLog() { log_.clear(); }
 
-    // Restores every hidden command, disarms every fault and clears the log.
+    // Restores every hidden command, disarms every fault, reports every
+    // interval duration again and clears the log.
     void reset();
 
     // The server's hooks.
@@ -78,6 +95,7 @@ private:
     std::set<std::string> payloadCommands_;
     std::set<std::string> hidden_;
     std::map<std::string, std::deque<Fault>> armed_;
+    std::set<std::string> withoutIntervalDuration_;
     std::deque<LogEntry> log_;
 };
 

@@ -53,8 +53,10 @@ void RefuseNegative(const char* what, std::int64_t value) {
 
 CS::StreamResult Counters(SimServer& sim, const SimStream& stream) {
     const std::int64_t now = sim.clock().now();
-    return CS::StreamResult(now, Flumen::Sim::TransmitCounterMap<CS::CounterMap>(
-                                     SimTransmitter(sim).sent(stream), now, stream.sampler.intervalDuration()));
+    return CS::StreamResult(
+        now, Flumen::Sim::TransmitCounterMap<CS::CounterMap>(
+                 SimTransmitter(sim).sent(stream), now,
+                 sim.control().reportedIntervalDuration("Stream", stream.sampler.intervalDuration())));
 }
 
 CS::RuntimeStatusResult Status(SimServer& sim, const SimStream& stream) {

@@ -48,6 +48,7 @@ struct Sender;
 template <>
 struct Sender<SimStream> {
     using Map = CS::CounterMap;
+    static constexpr const char* kFamily = "Stream";
     static FrameCounts sent(SimServer& sim, const SimStream& stream, std::int64_t after, std::int64_t upTo) {
         return sim.traffic().sent(stream.getRemoteId(), after, upTo);
     }
@@ -56,6 +57,7 @@ struct Sender<SimStream> {
 template <>
 struct Sender<SimFrame> {
     using Map = CF::CounterMap;
+    static constexpr const char* kFamily = "Frame";
     static FrameCounts sent(SimServer& sim, const SimFrame& frame, std::int64_t after, std::int64_t upTo) {
         return sim.traffic().sentOfFrame(frame.stream, frame.getRemoteId(), after, upTo);
     }
@@ -67,8 +69,9 @@ auto Snapshot(SimServer& sim, Object& object) {
     object.sampler.start(now);
     using Map = typename Sender<Object>::Map;
     return Corvane::Communication::CounterSnapshot<Map>(
-        now, TransmitCounterMap<Map>(Sender<Object>::sent(sim, object, object.countedAfter, now), now,
-                                     object.sampler.intervalDuration()));
+        now, TransmitCounterMap<Map>(
+                 Sender<Object>::sent(sim, object, object.countedAfter, now), now,
+                 sim.control().reportedIntervalDuration(Sender<Object>::kFamily, object.sampler.intervalDuration())));
 }
 
 template <class Object>
@@ -76,7 +79,8 @@ auto History(SimServer& sim, Object& object) {
     using Map = typename Sender<Object>::Map;
     return Flumen::Sim::TransmitHistory<Map>(
         object.sampler, sim.clock().now(), object.countedAfter,
-        [&](std::int64_t after, std::int64_t upTo) { return Sender<Object>::sent(sim, object, after, upTo); });
+        [&](std::int64_t after, std::int64_t upTo) { return Sender<Object>::sent(sim, object, after, upTo); },
+        !sim.control().omitsIntervalDuration(Sender<Object>::kFamily));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "API/base/ExceptionTree.h"
 #include "API/base/InvalidEnumException.h"
 #include "API/base/ResultsRefresh.h"
+#include "BindingReferrer.h"
 #include "ExtremeCounters.h"
 #include "HttpFixture.h"
 
@@ -316,10 +317,12 @@ TEST_F(CapturedData, EveryByteIsKeptAndSavedUnchanged) {
     first->HttpBytesSave(file.string());
     EXPECT_EQ(Read(file), bytes);
 
+    Corvane::Testing::BindingReferrer held;
+    first->SetBackReference(&held);
     server.reply("HTTP.Client.GetCapture", Pack(std::string()));
     API::CapturedHTTPData* second = client.CaptureGet();
     EXPECT_NE(first, second);
-    EXPECT_EQ(first->HttpBytesGet(), bytes);  // an earlier object stays until CaptureClear
+    EXPECT_EQ(first->HttpBytesGet(), bytes);  // an earlier object stays while a binding holds it
     second->HttpBytesSave(file.string());
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(Read(file), "");
@@ -327,6 +330,11 @@ TEST_F(CapturedData, EveryByteIsKeptAndSavedUnchanged) {
     server.fail("HTTP.Client.GetCapture", {"TechnicalError"}, "gone");
     EXPECT_THROW(client.CaptureGet(), API::TechnicalError);
     EXPECT_EQ(second->HttpSizeGet(), 0u);
+    EXPECT_EQ(first->HttpSizeGet(), 7u);
+
+    // CaptureClear releases every one, held or not.
+    client.CaptureClear();
+    EXPECT_TRUE(held.objectDestroyed);
 }
 
 TEST_F(CapturedData, AFileThatCannotBeWrittenRaisesSystemError) {

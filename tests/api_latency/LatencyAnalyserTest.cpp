@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "API/base/ExceptionTree.h"
+#include "API/base/InstanceCounter.h"
 #include "API/base/Frame.h"
 #include "API/base/FrameTagRx.h"
 #include "API/base/FrameTagTx.h"
@@ -15,6 +16,7 @@
 #include "API/base/LatencyBasicResultSnapshot.h"
 #include "API/base/LatencyDistributionResultHistory.h"
 #include "API/base/LatencyDistributionResultSnapshot.h"
+#include "BindingReferrer.h"
 #include "Corvane/Communication/MalformedReply.h"
 #include "LatencyFixture.h"
 
@@ -274,10 +276,12 @@ TEST_F(LatencyAnalysers, EachKindTakesItsTags) {
     EXPECT_EQ(Since(), (Names{"Latency.Tracker.GetTagFormat"}));
 }
 
-TEST_F(LatencyAnalysers, EveryDistributionSnapshotHandedOutStaysReadable) {
+TEST_F(LatencyAnalysers, AnEarlierDistributionSnapshotLivesWhileABindingHoldsIt) {
     API::LatencyDistribution& distribution = NewDistribution();
     setTrackerResult(5000, LT::Result(7, TrackerMap({{LT::CounterId::PacketCount, 3}}), {1, 2}));
     API::LatencyDistributionResultSnapshot* first = distribution.ResultGet();
+    Corvane::Testing::BindingReferrer held;
+    first->SetBackReference(&held);
     setTrackerResult(5000, LT::Result(8, TrackerMap({{LT::CounterId::PacketCount, 5}}), {4}));
     API::LatencyDistributionResultSnapshot* second = distribution.ResultGet();
     EXPECT_NE(first, second);
@@ -289,6 +293,12 @@ TEST_F(LatencyAnalysers, EveryDistributionSnapshotHandedOutStaysReadable) {
     distribution.Refresh();
     EXPECT_EQ(first->PacketCountGet(), 3);
     EXPECT_EQ(second->PacketCountGet(), 9);
+
+    // Once nothing refers to them, the next snapshot releases both.
+    held.referred = false;
+    distribution.ResultGet();
+    EXPECT_TRUE(held.objectDestroyed);
+    EXPECT_FALSE(API::IsLiveInstance(second));
     EXPECT_EQ(distribution.ResultHistoryGet(), distribution.ResultHistoryGet());
 }
 

@@ -4,6 +4,7 @@
 // duplicates, cached sampling settings) and its batched refresh.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "API/base/CounterResultData.h"
@@ -224,4 +225,59 @@ TEST_F(GaugeSite, ClearDropsTheCumulativeSamplesFirst) {
               (std::vector<Kind>{Kind::Cumulative, Kind::Cumulative, Kind::Interval, Kind::Interval}));
     EXPECT_EQ(history->CumulativeLengthGet(), 0u);
     EXPECT_EQ(history->IntervalLengthGet(), 0u);
+}
+
+TEST_F(GaugeSite, AMergePlacesEachSampleByItsTimeWhereverItFallsInALongHistory) {
+    // Held: 10, 20, ..., 80, each with 1 packet; an answer's samples carry 2.
+    struct Case {
+        const char* name;
+        std::vector<std::int64_t> answer;
+        std::vector<std::int64_t> updated;  // held samples that take the answer's counters
+        std::vector<std::int64_t> appended;
+    };
+    const Case cases[] = {
+        {"the newest re-sent and one more", {70, 80, 90}, {70, 80}, {90}},
+        {"older than all, then the oldest", {5, 10}, {10}, {}},
+        {"between held ones", {15, 35, 55}, {}, {}},
+        {"with holes", {20, 60, 80, 85, 95}, {20, 60, 80}, {85, 95}},
+        {"out of order", {60, 30, 70}, {60, 30, 70}, {}},
+        {"everything held", {10, 20, 30, 40, 50, 60, 70, 80}, {10, 20, 30, 40, 50, 60, 70, 80}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CounterMap> held;
+        for (std::int64_t time = 10; time <= 80; time += 10) held.push_back(At(time, 1));
+        std::vector<CounterMap> answer;
+        for (std::int64_t time : c.answer) answer.push_back(At(time, 2));
+        {
+            std::lock_guard lock(mutex);
+            buffer = CC::Trigger::History(1, held, held);
+        }
+        GaugeResultHistory* history = make<GaugeResultHistory>();
+        const std::vector<GaugeResultData*> before = history->IntervalGet();
+        {
+            std::lock_guard lock(mutex);
+            buffer = CC::Trigger::History(2, answer, answer);
+        }
+        GaugeResultData::made = 0;
+        history->Refresh();
+
+        EXPECT_EQ(GaugeResultData::made, 2 * static_cast<int>(c.appended.size()));
+        std::vector<std::int64_t> times, updated;
+        for (GaugeResultData* sample : history->IntervalGet()) {
+            times.push_back(sample->TimestampGet());
+            if (sample->PacketCountGet() == 2 && sample->TimestampGet() <= 80) updated.push_back(sample->TimestampGet());
+        }
+        std::vector<std::int64_t> expected = {10, 20, 30, 40, 50, 60, 70, 80};
+        expected.insert(expected.end(), c.appended.begin(), c.appended.end());
+        EXPECT_EQ(times, expected);
+        std::vector<std::int64_t> expectedUpdates = c.updated;
+        std::sort(expectedUpdates.begin(), expectedUpdates.end());
+        EXPECT_EQ(updated, expectedUpdates);
+        // Held samples keep their identity; each time is found where it is.
+        for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(history->IntervalGetByIndex(i), before[i]);
+        for (std::int64_t time : expected) EXPECT_EQ(history->CumulativeGetByTime(time)->TimestampGet(), time);
+        EXPECT_THROW(history->CumulativeGetByTime(45), API::PrivateExceptions::OutOfRange);
+        EXPECT_THROW(history->CumulativeGetByTime(1000), API::PrivateExceptions::OutOfRange);
+    }
 }

@@ -220,10 +220,8 @@ def sim(shared_simserver):
     return shared_simserver
 
 
-@pytest.fixture
-def ports(fm, sim):
-    """Two ports on the frozen stand-in: trunk-1-1 at 10.0.0.1/24 and trunk-1-2 at 10.0.0.2/24."""
-    server = fm.ServerAdd(HOST, sim.port)
+def two_ports(server):
+    """Two ports of a connected stand-in server: trunk-1-1 at 10.0.0.1/24 and trunk-1-2 at 10.0.0.2/24."""
     made = []
     for number in (1, 2):
         port = server.PortCreate(f"trunk-1-{number}")
@@ -231,3 +229,9 @@ def ports(fm, sim):
         port.Layer3IPv4Set().IpSet(f"10.0.0.{number}/24")
         made.append(port)
     return made
+
+
+@pytest.fixture
+def ports(fm, sim):
+    """Two ports on the frozen stand-in (two_ports)."""
+    return two_ports(fm.ServerAdd(HOST, sim.port))

@@ -187,8 +187,8 @@ def test_latency_receivers_measure_time_stamped_frames(rallyhub, hub, phone, iph
     assert figures.LatencyAverageGet() == (6 * 1900000 + 5 * 2100000) // 11
     first = distribution.ResultGet()
     second = distribution.ResultGet()
-    with pytest.raises(ReferenceError):
-        first.PacketCountGet()
+    # The earlier snapshot lives on while Python holds it.
+    assert first.PacketCountGet() == second.PacketCountGet() == 11
     buckets = list(second.PacketCountBucketsGet())
     assert second.BucketCountGet() == len(buckets) == 1000
     assert buckets[1900000 // 4000] == 6 and buckets[2100000 // 4000] == 5

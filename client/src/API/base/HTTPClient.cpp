@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
-#include <list>
 #include <optional>
 #include <string_view>
 
@@ -16,6 +15,7 @@
 #include "FlumenPort.h"
 #include "HTTPScheduleRequestPage.h"
 #include "HTTPSessionInfo.h"
+#include "HandedOutObjects.h"
 #include "RemoteSetting.h"
 #include "TryInstantiate.h"
 #include "Utils.h"
@@ -93,9 +93,7 @@ struct HTTPClient::Impl {
     Detail::CachedSetting<std::string> serverClientId;
     // Released in reverse order: the captured data first, then the session.
     std::optional<ChildObject<HTTPSessionInfo>> sessionInfo;
-    // Every captured-data object handed out, the newest last: a caller may
-    // still hold an older one.
-    std::list<ChildObject<CapturedHTTPData>> capturedData;
+    HandedOutObjects<CapturedHTTPData> captures;
 
     // The request value when the request has that type, else 0.
     std::int64_t valueIf(HTTPRequestType type) const {
@@ -154,7 +152,7 @@ bool HTTPClient::Initialize() {
 bool HTTPClient::Finalize() {
     LeaveScheduleGroups();
     if (impl_) {
-        impl_->capturedData.clear();
+        impl_->captures.Clear();
         impl_->sessionInfo.reset();
     }
     ScheduleRemoveAll();
@@ -434,11 +432,9 @@ void HTTPClient::CaptureEnable(bool enable) {
 }
 bool HTTPClient::IsCaptureEnabled() const { return impl_->captureEnabled; }
 CapturedHTTPData* HTTPClient::CaptureGet() {
-    auto* data = new CapturedHTTPData(*this);
-    impl_->capturedData.emplace_back(data);
-    return data;
+    return impl_->captures.Replace(ChildObject<CapturedHTTPData>(new CapturedHTTPData(*this)));
 }
-void HTTPClient::CaptureClear() { impl_->capturedData.clear(); }
+void HTTPClient::CaptureClear() { impl_->captures.Clear(); }
 
 void HTTPClient::LatencyEnable(bool enable) {
     send<CC::SetLatencyEnabled>(enable ? 1 : 0);

@@ -156,9 +156,13 @@ public:
 
     void CaptureEnable(bool enable);
     bool IsCaptureEnabled() const;
-    // A new object with the bytes captured now, at every call. Every object
-    // handed out stays valid until CaptureClear or the client's end.
+    // A new object with the bytes captured now, at every call; it becomes the
+    // client's current captured data. The object returned before stays valid
+    // until the next CaptureGet, CaptureClear or the client's end, and beyond
+    // the next CaptureGet for as long as a language binding (Python) still
+    // refers to it (HandedOutObjects.h).
     CapturedHTTPData* CaptureGet();
+    // Releases every captured-data object handed out.
     void CaptureClear();
     void LatencyEnable(bool enable);
     bool IsLatencyEnabled() const;

@@ -9,6 +9,7 @@
 #include "FrameTagMetrics.h"
 #include "FrameTagRx.h"
 #include "FrameTagTx.h"
+#include "HandedOutObjects.h"
 #include "LatencyDistributionResultHistory.h"
 #include "LatencyDistributionResultSnapshot.h"
 
@@ -19,9 +20,7 @@ namespace CT = Corvane::Communication::Latency::Tracker;
 struct LatencyDistribution::Impl {
     explicit Impl(LatencyDistributionRange range) : range(range) {}
 
-    // Snapshots handed out earlier, kept for their holders; newest last.
-    std::vector<ChildObject<LatencyDistributionResultSnapshot>> earlierSnapshots;
-    std::optional<ChildObject<LatencyDistributionResultSnapshot>> snapshot;
+    HandedOutObjects<LatencyDistributionResultSnapshot> snapshots;
     std::optional<ChildObject<LatencyDistributionResultHistory>> history;
     LatencyDistributionRange range;
 };
@@ -61,15 +60,8 @@ bool LatencyDistribution::Finalize() {
 void LatencyDistribution::FilterSet(const std::string& filter) { SendFilter(filter); }
 
 LatencyDistributionResultSnapshot* LatencyDistribution::ResultGet() {
-    ChildObject<LatencyDistributionResultSnapshot> fresh(new LatencyDistributionResultSnapshot(*this));
-    impl_->earlierSnapshots.reserve(impl_->earlierSnapshots.size() + 1);
-    if (impl_->snapshot) {
-        // Only the current snapshot is the analyser's child.
-        UnregisterChild((*impl_->snapshot).Get());
-        impl_->earlierSnapshots.push_back(std::move(*impl_->snapshot));
-    }
-    impl_->snapshot = std::move(fresh);
-    return impl_->snapshot->Get();
+    return impl_->snapshots.Replace(
+        ChildObject<LatencyDistributionResultSnapshot>(new LatencyDistributionResultSnapshot(*this)));
 }
 
 LatencyDistributionResultHistory* LatencyDistribution::ResultHistoryGet() {

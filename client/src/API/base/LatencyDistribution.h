@@ -38,9 +38,11 @@ public:
     // Sends the filter and caches it; the results stay as they are.
     void FilterSet(const std::string& filter) override;
 
-    // A new snapshot, fetched now, on every call. Every snapshot handed out
-    // stays valid until the analyser dies, so two can be compared; the newest
-    // is the analyser's current one, which its refresh and description reach.
+    // A new snapshot, fetched now, on every call; the newest is the
+    // analyser's current one, which its refresh and description reach. The
+    // snapshot returned before stays valid until the next ResultGet or the
+    // analyser's end, and beyond the next ResultGet for as long as a language
+    // binding (Python) still refers to it (HandedOutObjects.h).
     LatencyDistributionResultSnapshot* ResultGet();
     // Made (and fetched) on first use and then the same object.
     LatencyDistributionResultHistory* ResultHistoryGet();

@@ -6,6 +6,7 @@
 #include "ChildObject.h"
 #include "Corvane/Communication/MalformedReply.h"
 #include "EndpointReceiveFilter.h"
+#include "HandedOutObjects.h"
 #include "LatencyDistributionResultHistory.h"
 #include "LatencyDistributionResultSnapshot.h"
 #include "WirelessEndpoint.h"
@@ -15,7 +16,7 @@ namespace API {
 namespace CT = Corvane::Communication::Latency::Tracker;
 
 struct LatencyDistributionMobile::Impl {
-    std::optional<ChildObject<LatencyDistributionResultSnapshot>> snapshot;
+    HandedOutObjects<LatencyDistributionResultSnapshot> snapshots;
     std::optional<ChildObject<LatencyDistributionResultHistory>> history;
     LatencyDistributionRange range;
     Detail::EndpointReceiveFilter<Corvane::Communication::Latency::TrackerCommands> filter;
@@ -81,11 +82,8 @@ void LatencyDistributionMobile::FilterSet(const std::string&) {}
 std::string LatencyDistributionMobile::FilterGet() const { return impl_->filter.Text(*this); }
 
 LatencyDistributionResultSnapshot* LatencyDistributionMobile::ResultGet() {
-    ChildObject<LatencyDistributionResultSnapshot> fresh(new LatencyDistributionResultSnapshot(*this));
-    std::optional<ChildObject<LatencyDistributionResultSnapshot>> previous = std::move(impl_->snapshot);
-    impl_->snapshot.emplace(std::move(fresh));
-    previous.reset();
-    return impl_->snapshot->Get();
+    return impl_->snapshots.Replace(
+        ChildObject<LatencyDistributionResultSnapshot>(new LatencyDistributionResultSnapshot(*this)));
 }
 
 LatencyDistributionResultHistory* LatencyDistributionMobile::ResultHistoryGet() {

@@ -49,8 +49,10 @@ public:
     void FilterSet(const std::string& filter) override;
     std::string FilterGet() const override;
 
-    // A new snapshot, fetched now, on every call; it replaces (and destroys)
-    // the one made before.
+    // A new snapshot, fetched now, on every call, which becomes the current
+    // one. The snapshot returned before stays valid until the next ResultGet
+    // or the analyser's end, and beyond the next ResultGet for as long as a
+    // language binding (Python) still refers to it (HandedOutObjects.h).
     LatencyDistributionResultSnapshot* ResultGet();
     // Made (and fetched) on first use and then the same object.
     LatencyDistributionResultHistory* ResultHistoryGet();

@@ -28,8 +28,13 @@ public:
     ResultSampleList& operator=(const ResultSampleList&) = delete;
     ~ResultSampleList() { Clear(); }
 
-    // Room for `count` more samples, so that placing them cannot fail.
-    void Reserve(std::size_t count) { entries_.reserve(entries_.size() + count); }
+    // Room for `count` more samples, so that placing them cannot fail. The
+    // room grows geometrically: a refresh that adds one sample does not move
+    // every held one.
+    void Reserve(std::size_t count) {
+        const std::size_t needed = entries_.size() + count;
+        if (needed > entries_.capacity()) entries_.reserve(std::max(needed, 2 * entries_.capacity()));
+    }
 
     // Places a new sample taken at `time`; never duplicates a time:
     // - a sample of the same time as a held one updates the held one in place
@@ -39,8 +44,8 @@ public:
     //   with a warning.
     // Cannot fail once `Reserve` made room. The search starts at `cursor` (0,
     // or the position after the previous placement) and moves it on, so that
-    // placing an answer in ascending order costs one step per sample,
-    // whatever the list holds.
+    // placing an answer in ascending order costs one binary search and then
+    // one step per sample, whatever the list holds.
     void Place(std::int64_t time, ChildObject<S> sample, std::size_t& cursor) noexcept {
         const std::size_t i = LowerBound(time, cursor);
         if (i < entries_.size() && entries_[i].time == time) {
@@ -93,8 +98,8 @@ public:
 
     // The sample of exactly this time; OutOfRange when there is none.
     S* GetByTime(std::int64_t time) const {
-        for (const Entry& entry : entries_)
-            if (entry.time == time) return entry.sample.Get();
+        const std::size_t i = LowerBound(time, 0);
+        if (i < entries_.size() && entries_[i].time == time) return entries_[i].sample.Get();
         throw PrivateExceptions::OutOfRange();
     }
 
@@ -130,13 +135,19 @@ private:
         }
     }
 
-    // The position of the first held sample at or after `time`, found by
-    // walking from `hint`.
+    // The position of the first held sample at or after `time`: `hint` when
+    // it is that position, else a binary search on the side of `hint` where
+    // it lies.
     std::size_t LowerBound(std::int64_t time, std::size_t hint) const {
-        std::size_t i = std::min(hint, entries_.size());
-        while (i > 0 && entries_[i - 1].time >= time) --i;
-        while (i < entries_.size() && entries_[i].time < time) ++i;
-        return i;
+        const auto begin = entries_.begin();
+        const auto older = [](const Entry& entry, std::int64_t t) { return entry.time < t; };
+        hint = std::min(hint, entries_.size());
+        const auto search = [&](auto first, auto last) {
+            return static_cast<std::size_t>(std::lower_bound(first, last, time, older) - begin);
+        };
+        if (hint < entries_.size() && entries_[hint].time < time) return search(begin + hint + 1, entries_.end());
+        if (hint > 0 && entries_[hint - 1].time >= time) return search(begin, begin + (hint - 1));
+        return hint;
     }
 
     struct Entry {

@@ -12,26 +12,23 @@ using CounterId = Corvane::Communication::Trigger::CounterId;
 TriggerBasicResultData::TriggerBasicResultData(TriggerBasicResultHistory& history, CounterMap counters,
                                                ResultDataType type)
     : CounterResultData(history, "TriggerBasicResult", std::move(counters), type) {
-    CompleteIntervalDuration(history);
+    if (!counters_.contains(CounterId::IntervalDuration))
+        historyIntervalDuration_ = history.SamplingIntervalDurationGet();
 }
 
 TriggerBasicResultData::TriggerBasicResultData(TriggerBasicResultSnapshot& snapshot, CounterMap counters,
                                                ResultDataType type)
     : CounterResultData(snapshot, "TriggerBasicResult", std::move(counters), type) {
-    if (!counters_.contains(CounterId::IntervalDuration)) CompleteIntervalDuration(*ResultHistoryGet());
-}
-
-void TriggerBasicResultData::CompleteIntervalDuration(TriggerBasicResultHistory& history) {
-    if (counters_.contains(CounterId::IntervalDuration)) return;
-    const std::int64_t duration = history.SamplingIntervalDurationGet();
-    counters_[CounterId::IntervalDuration] = duration;
+    if (!counters_.contains(CounterId::IntervalDuration))
+        historyIntervalDuration_ = ResultHistoryGet()->SamplingIntervalDurationGet();
 }
 
 bool TriggerBasicResultData::Initialize() {
     RegisterAttributeImpl("Snapshot.Type",
                           [this] { return MetaData::ToStringImpl(TypeGet(), MetaData::Identity<ResultDataType>{}); });
-    Detail::RegisterCounterAttributes(*this, Detail::kTransmitCounterAttributes<CounterId>,
+    Detail::RegisterCounterAttributes(*this, Detail::kFrameCounterAttributes<CounterId>,
                                       [this]() -> const CounterMap& { return counters_; });
+    RegisterIntervalDurationAttribute(*this, [this]() -> const TriggerBasicResultData& { return *this; });
     return CounterResultData::Initialize();
 }
 
@@ -44,7 +41,10 @@ std::int64_t TriggerBasicResultData::PacketCountGet() const { return Counter(Cou
 std::int64_t TriggerBasicResultData::ByteCountGet() const { return Counter(CounterId::ByteCount); }
 std::int32_t TriggerBasicResultData::FramesizeMaximumGet() const { return Counter32(CounterId::FramesizeMaximum); }
 std::int32_t TriggerBasicResultData::FramesizeMinimumGet() const { return Counter32(CounterId::FramesizeMinimum); }
-std::int64_t TriggerBasicResultData::IntervalDurationGet() const { return Counter(CounterId::IntervalDuration); }
+std::int64_t TriggerBasicResultData::IntervalDurationGet() const {
+    if (historyIntervalDuration_ && !counters_.contains(CounterId::IntervalDuration)) return *historyIntervalDuration_;
+    return Counter(CounterId::IntervalDuration);
+}
 
 TriggerBasicResultHistory* TriggerBasicResultData::ResultHistoryGet() {
     AbstractObject* parent = ParentGet();

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "CounterResultData.h"
 #include "Corvane/Communication/TriggerTypes.h"
+#include "Duration.h"
 #include "Proxy.h"
 #include "ResultInterfaces.h"
 
@@ -28,6 +30,15 @@ public:
 
     // Registers "Snapshot.Type" and the counters.
     bool Initialize() override;
+    // Registers "Interval.Duration" on `object`, read from the figures that
+    // `figures()` gives when it is printed (IntervalDurationGet, fallback
+    // included).
+    template <class Figures>
+    static void RegisterIntervalDurationAttribute(MetaData& object, Figures figures) {
+        object.RegisterAttributeImpl("Interval.Duration", [figures] {
+            return MetaData::ToStringImpl(Duration(figures().IntervalDurationGet()), MetaData::Identity<Duration>{});
+        });
+    }
     bool Finalize() override;
     void RefreshImpl() override {}
 
@@ -41,7 +52,9 @@ public:
     // The low 32 bits of the counter, signed.
     std::int32_t FramesizeMaximumGet() const override;
     std::int32_t FramesizeMinimumGet() const override;
-    // Nanoseconds.
+    // Nanoseconds: the map's own, else the history's sampling interval taken
+    // when the object was made from a map without one (a newer map of the
+    // same sample, which lacks it too, keeps that value).
     std::int64_t IntervalDurationGet() const;
 
     // The history of the trigger the figures belong to: the parent history,
@@ -53,7 +66,8 @@ public:
     void update(const CounterMap& counters) noexcept { UpdateCounters(counters); }
 
 private:
-    void CompleteIntervalDuration(TriggerBasicResultHistory& history);
+    // Set when the map the object was made from lacked its interval duration.
+    std::optional<std::int64_t> historyIntervalDuration_;
 };
 
 }  // namespace API

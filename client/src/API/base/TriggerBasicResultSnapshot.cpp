@@ -20,10 +20,12 @@ TriggerBasicResultSnapshot::TriggerBasicResultSnapshot(TriggerBasicMobile& trigg
 TriggerBasicResultSnapshot::~TriggerBasicResultSnapshot() = default;
 
 bool TriggerBasicResultSnapshot::Initialize() {
-    Detail::RegisterCounterAttributes(*this, Detail::kTransmitCounterAttributes<CounterId>,
+    Detail::RegisterCounterAttributes(*this, Detail::kFrameCounterAttributes<CounterId>,
                                       [this]() -> const TriggerBasicResultData::CounterMap& {
                                           return DataGet().CountersGet();
                                       });
+    TriggerBasicResultData::RegisterIntervalDurationAttribute(
+        *this, [this]() -> const TriggerBasicResultData& { return DataGet(); });
     RegisterRefreshTimestampAttribute();
     return CounterResultSnapshot::Initialize();
 }

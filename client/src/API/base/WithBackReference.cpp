@@ -22,6 +22,11 @@ void WithBackReference::SetBackReference(AbstractBackReference* backReference) {
 
 bool WithBackReference::HasBackReference() const { return !backReference_.isNull(); }
 
+bool WithBackReference::IsReferencedByBinding() const {
+    const AbstractBackReference* backReference = backReference_.get();
+    return backReference && backReference->HasReferrers();
+}
+
 WithBackReference::AbstractBackReference& WithBackReference::GetAbstractBackReference() {
     if (backReference_.isNull()) throw std::logic_error("Proxy Subject is null.");
     return *backReference_.get();

@@ -18,6 +18,10 @@ public:
         // used; the derived parts of the object are already gone. Should not
         // throw; an exception is swallowed.
         virtual void ObjectDestroyed(WithBackReference& object) = 0;
+        // Whether objects of the binding still refer to the API object, so
+        // that a caller can still reach it through them. A binding that
+        // cannot tell keeps this default.
+        virtual bool HasReferrers() const { return true; }
     };
 
     WithBackReference() = default;
@@ -29,6 +33,10 @@ public:
     void SetBackReference(AbstractBackReference* backReference);
     // True while a back reference is set and still alive.
     bool HasBackReference() const;
+    // True while a back reference is set and has referrers (see
+    // AbstractBackReference::HasReferrers): a C++ caller cannot be told apart,
+    // so an object without a back reference counts as unreferenced.
+    bool IsReferencedByBinding() const;
     // Throws std::logic_error("Proxy Subject is null.") when none is set.
     AbstractBackReference& GetAbstractBackReference();
     const AbstractBackReference& GetAbstractBackReference() const;

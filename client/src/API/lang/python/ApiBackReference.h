@@ -3,7 +3,9 @@
 // The binding fills the back-reference slot of an API object the first time
 // it hands that object to Python. When the API object dies, its slot tells
 // the back reference, which marks every Python object of it dead (any later
-// use raises ReferenceError) and deletes itself. Each Python object also
+// use raises ReferenceError) and deletes itself. While Python objects of it
+// live, the API object counts as referenced (HasReferrers), so an owner that
+// keeps only what callers can reach keeps it. Each Python object also
 // remembers the API object's serial number, so that it never stands for an
 // object that later took the same address.
 #pragma once
@@ -18,6 +20,7 @@ namespace PythonBinding {
 class ApiBackReference final : public API::WithBackReference::AbstractBackReference, public BackReference {
 public:
     void ObjectDestroyed(API::WithBackReference& object) override;
+    bool HasReferrers() const override { return HasPythonObjects(); }
 };
 
 // The back reference of `object`, attached on first use. The hook of the
