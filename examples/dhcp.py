@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """DHCP: a port obtains its IPv4 address from the DHCP server on its link.
 
-    python3 examples/dhcp.py [HOST [PORT [INTERFACE]]]   (default 127.0.0.1 9002 trunk-1-1)
+    python3 examples/dhcp.py [SERVER [INTERFACE]]   (SERVER: HOST:PORT or HOST PORT; default 127.0.0.1 9002 trunk-1-1)
 
 The program connects to the test server, makes a port on the test interface
 with a MAC address and an IPv4 layer 3, lets the port's DHCP client obtain the
@@ -12,6 +12,7 @@ exits with 0 on success and 1 when the server cannot be used or DHCP fails.
 import argparse
 import sys
 
+import example_support
 from flumenll import flumen
 
 MAC = "02:00:00:00:00:01"
@@ -19,7 +20,7 @@ SECOND = 1_000_000_000
 
 
 def run(host, port, interface):
-    server = flumen.FM().ServerAdd(host, port)
+    server = example_support.connect(host, port)
     test_port = server.PortCreate(interface)
     test_port.Layer2EthIISet().MacSet(MAC)
     ipv4 = test_port.Layer3IPv4Set()
@@ -40,18 +41,10 @@ def run(host, port, interface):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("host", nargs="?", default="127.0.0.1")
-    parser.add_argument("port", nargs="?", type=int, default=9002)
-    parser.add_argument("interface", nargs="?", default="trunk-1-1")
-    arguments = parser.parse_args()
-    try:
-        run(arguments.host, arguments.port, arguments.interface)
-    except flumen.FlumenAPIException as error:
-        print(f"DHCP did not succeed: {error}", file=sys.stderr)
-        return 1
-    finally:
-        flumen.FM().ServerRemoveAll()
-    return 0
+    arguments = example_support.parse_arguments(parser, default_host="127.0.0.1",
+                                                then="the test interface (default trunk-1-1)")
+    return example_support.run(run, *arguments.servers[0], arguments.then or "trunk-1-1",
+                               failure="DHCP did not succeed")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Frame modifiers: tagged frames of growing sizes, sent in bursts.
 
-    python3 examples/frame_modifiers.py HOST:PORT
+    python3 examples/frame_modifiers.py SERVER      (HOST:PORT or HOST PORT)
 
 On the test server the program makes two ports and a stream of 30 frames
 from the first to the second. Its frame carries a time stamp and a sequence
@@ -15,6 +15,7 @@ import argparse
 import sys
 import time
 
+import example_support
 from flumenll import flumen
 
 FRAMES = 30
@@ -23,13 +24,6 @@ BURST_SIZE = 5
 INTER_BURST_GAP_NS = 5000000
 FRAME = "02 00 00 00 00 02  02 00 00 00 00 01  88 b5"
 SEND_TIMEOUT = 30
-
-
-def endpoint(text):
-    host, _, port = text.rpartition(":")
-    if not host or not port.isdigit():
-        raise argparse.ArgumentTypeError(f"{text!r} is not HOST:PORT")
-    return host, int(port)
 
 
 def tagged_frame(stream):
@@ -57,7 +51,7 @@ def wait_until_sent(stream):
 
 def run(host, port):
     fm = flumen.FM()
-    server = fm.ServerAdd(host, port)
+    server = example_support.connect(host, port)
     names = server.InterfaceNamesGet()
     sender, receiver = server.PortCreate(names[0]), server.PortCreate(names[1])
     stream = sender.TxStreamAdd()
@@ -91,15 +85,9 @@ def run(host, port):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("server", type=endpoint, help="the test server, HOST:PORT")
-    arguments = parser.parse_args()
-    try:
-        run(*arguments.server)
-    except (flumen.FlumenAPIException, RuntimeError, TimeoutError) as error:
-        print(f"Cannot use the server: {error}", file=sys.stderr)
-        return 1
-    return 0
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    arguments = example_support.parse_arguments(parser)
+    return example_support.run(run, *arguments.servers[0], failure="cannot send the frames")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Multi-session HTTP: 20 concurrent 1 MB GETs from one port to another.
 
-    python3 examples/http_multi.py HOST:PORT
+    python3 examples/http_multi.py SERVER      (HOST:PORT or HOST PORT)
 
 On the test server the program makes two ports on its first two test
 interfaces with the IPv4 addresses 10.0.0.1 and 10.0.0.2, starts a
@@ -16,6 +16,7 @@ import argparse
 import sys
 import time
 
+import example_support
 from flumenll import flumen
 
 REQUESTS = 20
@@ -24,13 +25,6 @@ SECOND_NS = 1_000_000_000
 DURATION_NS = 10 * SECOND_NS
 # How long to wait for the flow to finish, in seconds of this host's clock.
 FINISH_TIMEOUT_S = 120
-
-
-def endpoint(text):
-    host, _, port = text.rpartition(":")
-    if not host or not port.isdigit():
-        raise argparse.ArgumentTypeError(f"{text!r} is not HOST:PORT")
-    return host, int(port)
 
 
 def port_with_address(server, interface, number):
@@ -58,7 +52,7 @@ def wait_until_finished(client):
 
 def run(host, tcp_port):
     fm = flumen.FM()
-    server = fm.ServerAdd(host, tcp_port)
+    server = example_support.connect(host, tcp_port)
     names = server.InterfaceNamesGet()
     port_a, port_b = port_with_address(server, names[0], 1), port_with_address(server, names[1], 2)
 
@@ -99,14 +93,8 @@ def run(host, tcp_port):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("server", type=endpoint, metavar="HOST:PORT")
-    arguments = parser.parse_args()
-    try:
-        run(*arguments.server)
-    except (flumen.FlumenAPIException, TimeoutError) as error:
-        print(f"Cannot run the flow: {error}", file=sys.stderr)
-        return 1
-    return 0
+    arguments = example_support.parse_arguments(parser)
+    return example_support.run(run, *arguments.servers[0], failure="cannot run the flow")
 
 
 if __name__ == "__main__":

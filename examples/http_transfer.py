@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """HTTP transfer: a 10 MB GET from one port to an HTTP server on another.
 
-    python3 examples/http_transfer.py HOST:PORT
+    python3 examples/http_transfer.py SERVER      (HOST:PORT or HOST PORT)
 
 On the test server the program makes two ports on its first two test
 interfaces with the IPv4 addresses 10.0.0.1 and 10.0.0.2, starts an HTTP
@@ -16,19 +16,13 @@ success and 1 when the server cannot be used or the request fails.
 import argparse
 import sys
 
+import example_support
 from flumenll import flumen
 
 SIZE = 10_000_000
 SECOND_NS = 1_000_000_000
 INTERVAL_NS = 20_000_000
 FINISH_TIMEOUT_NS = 60 * SECOND_NS
-
-
-def endpoint(text):
-    host, _, port = text.rpartition(":")
-    if not host or not port.isdigit():
-        raise argparse.ArgumentTypeError(f"{text!r} is not HOST:PORT")
-    return host, int(port)
 
 
 def port_with_address(server, interface, number):
@@ -68,7 +62,7 @@ def tcp_view(session):
 
 def run(host, tcp_port):
     fm = flumen.FM()
-    server = fm.ServerAdd(host, tcp_port)
+    server = example_support.connect(host, tcp_port)
     names = server.InterfaceNamesGet()
     port_a, port_b = port_with_address(server, names[0], 1), port_with_address(server, names[1], 2)
 
@@ -100,14 +94,8 @@ def run(host, tcp_port):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("server", type=endpoint, metavar="HOST:PORT")
-    arguments = parser.parse_args()
-    try:
-        run(*arguments.server)
-    except (flumen.FlumenAPIException, TimeoutError) as error:
-        print(f"Cannot run the transfer: {error}", file=sys.stderr)
-        return 1
-    return 0
+    arguments = example_support.parse_arguments(parser)
+    return example_support.run(run, *arguments.servers[0], failure="cannot run the transfer")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Latency: one-way latency of time-stamped frames, as figures and as a histogram.
 
-    python3 examples/latency.py HOST:PORT
+    python3 examples/latency.py SERVER      (HOST:PORT or HOST PORT)
 
 On the test server the program makes two ports and a stream of 100 frames,
 1 ms apart, from the first to the second; its frame carries a time stamp. On
@@ -16,6 +16,7 @@ import argparse
 import sys
 import time
 
+import example_support
 from flumenll import flumen
 
 FRAMES = 100
@@ -24,13 +25,6 @@ FRAME = "02 00 00 00 00 02  02 00 00 00 00 01  88 b5"
 # The distribution's range, nanoseconds: minimum included, maximum excluded.
 RANGE = (0, 100000)
 SEND_TIMEOUT = 30
-
-
-def endpoint(text):
-    host, _, port = text.rpartition(":")
-    if not host or not port.isdigit():
-        raise argparse.ArgumentTypeError(f"{text!r} is not HOST:PORT")
-    return host, int(port)
 
 
 def time_stamped_stream(port):
@@ -63,7 +57,7 @@ def print_figures(name, result):
 
 def run(host, port):
     fm = flumen.FM()
-    server = fm.ServerAdd(host, port)
+    server = example_support.connect(host, port)
     names = server.InterfaceNamesGet()
     sender, receiver = server.PortCreate(names[0]), server.PortCreate(names[1])
     stream, tag = time_stamped_stream(sender)
@@ -95,15 +89,9 @@ def run(host, port):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("server", type=endpoint, help="the test server, HOST:PORT")
-    arguments = parser.parse_args()
-    try:
-        run(*arguments.server)
-    except (flumen.FlumenAPIException, RuntimeError, TimeoutError) as error:
-        print(f"Cannot use the server: {error}", file=sys.stderr)
-        return 1
-    return 0
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    arguments = example_support.parse_arguments(parser)
+    return example_support.run(run, *arguments.servers[0], failure="cannot measure the latency")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Ping and multicast membership on one test server.
 
-    python3 examples/ping_and_multicast.py HOST:PORT
+    python3 examples/ping_and_multicast.py SERVER      (HOST:PORT or HOST PORT)
 
 The program makes two ports with IPv4 addresses, pings the second from the
 first with a short echo loop, reads the echo counters of the session in one
@@ -13,18 +13,12 @@ import argparse
 import sys
 import time
 
+import example_support
 from flumenll import flumen
 
 PINGS = 3
 INTERVAL_NS = 100_000_000
 TIMEOUT = 30
-
-
-def endpoint(text):
-    host, _, port = text.rpartition(":")
-    if not host or not port.isdigit():
-        raise argparse.ArgumentTypeError(f"{text!r} is not HOST:PORT")
-    return host, int(port)
 
 
 def ipv4_port(server, interface, number):
@@ -66,23 +60,18 @@ def join_groups(port):
           f"{flumen.MulticastFilterToString(listener.SourceFilterModeGet())} {', '.join(listener.SourceListGet())}")
 
 
+def run(host, port):
+    server = example_support.connect(host, port)
+    names = server.InterfaceNamesGet()
+    pinger, target = ipv4_port(server, names[0], 1), ipv4_port(server, names[1], 2)
+    ping(pinger, "10.0.0.2")
+    join_groups(pinger)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("server", type=endpoint, help="the test server, HOST:PORT")
-    host, port = parser.parse_args().server
-    fm = flumen.FM()
-    try:
-        server = fm.ServerAdd(host, port)
-        names = server.InterfaceNamesGet()
-        pinger, target = ipv4_port(server, names[0], 1), ipv4_port(server, names[1], 2)
-        ping(pinger, "10.0.0.2")
-        join_groups(pinger)
-    except (flumen.FlumenAPIException, RuntimeError, TimeoutError) as error:
-        print(f"error: {error}", file=sys.stderr)
-        return 1
-    finally:
-        fm.ServerRemoveAll()
-    return 0
+    arguments = example_support.parse_arguments(parser)
+    return example_support.run(run, *arguments.servers[0], failure="cannot ping or join")
 
 
 if __name__ == "__main__":

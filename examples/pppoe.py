@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """PPPoE: start a session with PAP and IPCP on one port, print it, terminate it.
 
-    FLUMEN_PAP_PASSWORD=... python3 examples/pppoe.py [HOST [PORT]] [--peer-id ID] [--service NAME]
+    FLUMEN_PAP_PASSWORD=... python3 examples/pppoe.py [SERVER] [--peer-id ID] [--service NAME]
+                            (SERVER: HOST:PORT or HOST PORT; default 127.0.0.1 9002)
 
 The program connects to the server (default 127.0.0.1 9002), creates a port on
 the first test interface, gives it an Ethernet layer with a MAC address and a
@@ -17,14 +18,14 @@ import argparse
 import os
 import sys
 
+import example_support
 from flumenll import flumen
 
 MAC = "02:00:00:00:01:01"
 
 
 def run(host, tcp_port, peer_id, service):
-    fm = flumen.FM()
-    server = fm.ServerAdd(host, tcp_port)
+    server = example_support.connect(host, tcp_port)
     names = server.InterfaceNamesGet()
     if not names:
         print("The server has no test interface", file=sys.stderr)
@@ -54,21 +55,11 @@ def run(host, tcp_port, peer_id, service):
 
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("host", nargs="?", default="127.0.0.1", help="test server (default 127.0.0.1)")
-    parser.add_argument("port", nargs="?", type=int, default=9002, help="TCP port (default 9002)")
     parser.add_argument("--peer-id", default="flumen", help="PAP peer id (default flumen)")
     parser.add_argument("--service", default="", help="PPPoE service name (default: any)")
-    args = parser.parse_args(argv)
-    try:
-        return run(args.host, args.port, args.peer_id, args.service)
-    except (flumen.FlumenServerUnreachable, flumen.FlumenServerIncompatible) as error:
-        print(f"Cannot use the server at {args.host}:{args.port}: {error}", file=sys.stderr)
-        return 1
-    except flumen.FlumenAPIException as error:
-        print(f"The server refused a request: {error}", file=sys.stderr)
-        return 1
-    finally:
-        flumen.Flumen.DestroyInstance()
+    args = example_support.parse_arguments(parser, argv, default_host="127.0.0.1")
+    return example_support.run(run, *args.servers[0], args.peer_id, args.service,
+                               failure="the server refused a request")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Quick start: connect to a test server and drive two ports.
 
-    python3 examples/quickstart.py [HOST [PORT]]      (default 127.0.0.1 9002)
+    python3 examples/quickstart.py [SERVER]      (HOST:PORT or HOST PORT; default 127.0.0.1 9002)
 
 The program connects to the server, lists its physical and test interfaces,
 creates a port on each of the first two test interfaces, reads and sets their
@@ -9,13 +9,14 @@ maximum frame size (MDL), gives them MAC and IPv4 addresses and lets each
 resolve the other's by ARP, starts and stops both ports with one request, sends
 100 frames from the first port to a basic trigger on the second, refreshes the
 stream's and the trigger's counters with one request and prints what was sent,
-received and lost, and prints the server's description. It exits with 0 on success and 1 when the
-server cannot be used.
+received and lost, and prints the server's description. It exits with 0 on
+success and 1 when the server cannot be used.
 """
 import argparse
 import sys
 import time
 
+import example_support
 from flumenll import flumen
 
 # The maximum frame size the example asks for, in bytes (a jumbo frame);
@@ -102,7 +103,7 @@ def send_frames(sender, receiver):
 
 def run(host, tcp_port):
     fm = flumen.FM()
-    server = fm.ServerAdd(host, tcp_port)
+    server = example_support.connect(host, tcp_port)
     print(f"Connected to {host}:{tcp_port}, client library {fm.APIVersionGet()}")
     list_interfaces(server)
 
@@ -133,19 +134,8 @@ def run(host, tcp_port):
 
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("host", nargs="?", default="127.0.0.1", help="test server (default 127.0.0.1)")
-    parser.add_argument("port", nargs="?", type=int, default=9002, help="TCP port (default 9002)")
-    args = parser.parse_args(argv)
-    try:
-        return run(args.host, args.port)
-    except (flumen.FlumenServerUnreachable, flumen.FlumenServerIncompatible) as error:
-        print(f"Cannot use the server at {args.host}:{args.port}: {error}", file=sys.stderr)
-        return 1
-    except flumen.FlumenAPIException as error:
-        print(f"The server refused a request: {error}", file=sys.stderr)
-        return 1
-    finally:
-        flumen.Flumen.DestroyInstance()
+    arguments = example_support.parse_arguments(parser, argv, default_host="127.0.0.1")
+    return example_support.run(run, *arguments.servers[0], failure="the server refused a request")
 
 
 if __name__ == "__main__":

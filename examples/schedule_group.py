@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Schedule group: start traffic on two test servers together.
 
-    python3 examples/schedule_group.py HOST:PORT HOST:PORT
+    python3 examples/schedule_group.py SERVER SERVER      (each HOST:PORT or HOST PORT)
 
 On each server the program makes two ports and a stream of 50 frames from the
 first to the second, gathers both streams into one schedule group, prepares
@@ -13,19 +13,13 @@ import argparse
 import sys
 import time
 
+import example_support
 from flumenll import flumen
 
 FRAMES = 50
 GAP_NS = 1000000
 FRAME = "02 00 00 00 00 02  02 00 00 00 00 01  88 b5"
 SEND_TIMEOUT = 30
-
-
-def endpoint(text):
-    host, _, port = text.rpartition(":")
-    if not host or not port.isdigit():
-        raise argparse.ArgumentTypeError(f"{text!r} is not HOST:PORT")
-    return host, int(port)
 
 
 def stream_between(server):
@@ -53,7 +47,7 @@ def wait_until_sent(streams):
 
 def run(endpoints):
     fm = flumen.FM()
-    pairs = [stream_between(fm.ServerAdd(host, port)) for host, port in endpoints]
+    pairs = [stream_between(example_support.connect(host, port)) for host, port in endpoints]
     group = fm.ScheduleGroupCreate()
     for stream, _ in pairs:
         group.MembersAdd(stream)
@@ -75,16 +69,8 @@ def run(endpoints):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("servers", nargs=2, type=endpoint, metavar="HOST:PORT")
-    arguments = parser.parse_args()
-    try:
-        run(arguments.servers)
-    except (flumen.FlumenAPIException, TimeoutError) as error:
-        print(f"Cannot run the group: {error}", file=sys.stderr)
-        return 1
-    finally:
-        flumen.FM().ServerRemoveAll()
-    return 0
+    arguments = example_support.parse_arguments(parser, count=2)
+    return example_support.run(run, arguments.servers, failure="cannot run the group")
 
 
 if __name__ == "__main__":

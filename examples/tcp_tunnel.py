@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """TCP tunnel: a local connection carried through a test port to an echo peer.
 
-    python3 examples/tcp_tunnel.py HOST:PORT
+    python3 examples/tcp_tunnel.py SERVER      (HOST:PORT or HOST PORT)
 
 The program starts a small echo peer on 127.0.0.1, makes a port on the test
 server's first test interface and a tunnel on it that listens on a free local
@@ -16,17 +16,11 @@ import sys
 import threading
 import time
 
+import example_support
 from flumenll import flumen
 
 LOOPBACK = "127.0.0.1"
 SIZE = 1 << 20
-
-
-def endpoint(text):
-    host, _, port = text.rpartition(":")
-    if not host or not port.isdigit():
-        raise argparse.ArgumentTypeError(f"{text!r} is not HOST:PORT")
-    return host, int(port)
 
 
 def start_echo_peer():
@@ -70,7 +64,7 @@ def run(host, tcp_port):
     peer = start_echo_peer()
     fm = flumen.FM()
     try:
-        server = fm.ServerAdd(host, tcp_port)
+        server = example_support.connect(host, tcp_port)
         port = server.PortCreate(server.InterfaceNamesGet()[0])
         tunnel = port.TunnelTcpAdd()
         local_port = free_local_port()
@@ -96,14 +90,8 @@ def run(host, tcp_port):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("server", type=endpoint, metavar="HOST:PORT")
-    arguments = parser.parse_args()
-    try:
-        run(*arguments.server)
-    except (flumen.FlumenAPIException, OSError) as error:
-        print(f"Cannot run the tunnel: {error}", file=sys.stderr)
-        return 1
-    return 0
+    arguments = example_support.parse_arguments(parser)
+    return example_support.run(run, *arguments.servers[0], failure="cannot run the tunnel")
 
 
 if __name__ == "__main__":

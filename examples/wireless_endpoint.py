@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Wireless endpoint: lock devices of a Rallyhub, describe one, run a download and UDP between two in a scenario.
 
-    python3 examples/wireless_endpoint.py [HOST [PORT]] [--http-server ADDRESS[:PORT]]
-                                          (default 127.0.0.1 9101, HTTP server 10.20.0.1:80)
+    python3 examples/wireless_endpoint.py [SERVER] [--http-server ADDRESS[:PORT]]
+                   (SERVER: HOST:PORT or HOST PORT; default 127.0.0.1 9101, HTTP server 10.20.0.1:80)
 
 The program connects to the Rallyhub, lists its devices, takes the first one,
 locks it, prints its device and network information, gives the endpoint an
@@ -22,6 +22,7 @@ import argparse
 import sys
 import time
 
+import example_support
 from flumenll import flumen
 
 DOWNLOAD_SIZE = 2_000_000
@@ -127,7 +128,7 @@ def report(rallyhub, stream, trigger, latency, wait_s):
 
 def run(host, tcp_port, http_server):
     fm = flumen.FM()
-    rallyhub = fm.RallyhubAdd(host, tcp_port)
+    rallyhub = example_support.connect_rallyhub(host, tcp_port)
     print(f"Connected to Rallyhub {host}:{tcp_port} ({rallyhub.ServiceInfoGet().VersionGet()}), "
           f"{rallyhub.DeviceListLengthGet()} device(s)")
     endpoints = rallyhub.DeviceListGet()
@@ -172,21 +173,11 @@ def run(host, tcp_port, http_server):
 
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("host", nargs="?", default="127.0.0.1", help="Rallyhub (default 127.0.0.1)")
-    parser.add_argument("port", nargs="?", type=int, default=9101, help="TCP port (default 9101)")
     parser.add_argument("--http-server", default="10.20.0.1:80",
                         help="the HTTP server the endpoint downloads from (default 10.20.0.1:80)")
-    args = parser.parse_args(argv)
-    try:
-        return run(args.host, args.port, args.http_server)
-    except flumen.RallyhubUnreachable as error:
-        print(f"Cannot use the Rallyhub at {args.host}:{args.port}: {error}", file=sys.stderr)
-        return 1
-    except flumen.FlumenAPIException as error:
-        print(f"The Rallyhub refused a request: {error}", file=sys.stderr)
-        return 1
-    finally:
-        flumen.Flumen.DestroyInstance()
+    args = example_support.parse_arguments(parser, argv, kind="Rallyhub", default_port=example_support.RALLYHUB_PORT,
+                                           default_host="127.0.0.1")
+    return example_support.run(run, *args.servers[0], args.http_server, failure="the Rallyhub refused a request")
 
 
 if __name__ == "__main__":

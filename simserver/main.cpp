@@ -1,11 +1,7 @@
 // flumen-simserver: the stand-in test server, or with --rallyhub the stand-in
 // Rallyhub with its wireless endpoints.
 //
-//   flumen-simserver [--rallyhub] [--port N] [--log-level TRACE|INFO|WARNING|ERROR|CRITICAL]
-//
-// Listens on 127.0.0.1 only; port 0 (the default) picks a free port. The
-// first line on standard output is "listening on 127.0.0.1:<port>"; log
-// records go to standard error. SIGINT or SIGTERM stops it.
+// Its options are in kUsage below.
 #include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
@@ -33,35 +29,57 @@ struct Options {
     Flumen::Sim::SimRole role = Flumen::Sim::SimRole::TestServer;
 };
 
-[[noreturn]] void Usage(const std::string& problem) {
+constexpr const char* kUsage =
+    "usage: flumen-simserver [--rallyhub] [--port N] [--log-level LEVEL]\n"
+    "\n"
+    "A stand-in test server to run programs against. It listens on 127.0.0.1\n"
+    "only, prints \"listening on 127.0.0.1:<port>\" as its first line, and runs\n"
+    "until SIGINT (Ctrl-C) or SIGTERM.\n"
+    "\n"
+    "options:\n"
+    "  --rallyhub         be a stand-in Rallyhub with wireless endpoints instead\n"
+    "  --port N           the TCP port to listen on (default 0: a free port)\n"
+    "  --log-level LEVEL  TRACE, INFO, WARNING, ERROR or CRITICAL (default WARNING);\n"
+    "                     log records go to standard error\n"
+    "  -h, --help         print this help and exit\n"
+    "  --version          print the version and exit\n";
+
+[[noreturn]] void Refuse(const std::string& problem) {
     std::cerr << "flumen-simserver: " << problem << "\n"
-              << "usage: flumen-simserver [--rallyhub] [--port N] [--log-level TRACE|INFO|WARNING|ERROR|CRITICAL]\n";
+              << "usage: flumen-simserver [--rallyhub] [--port N] [--log-level LEVEL] (--help for more)\n";
     std::exit(2);
+}
+
+[[noreturn]] void Answer(const std::string& text) {
+    std::cout << text << std::flush;
+    std::exit(0);
 }
 
 Options Parse(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
+        if (argument == "--help" || argument == "-h") Answer(kUsage);
+        if (argument == "--version") Answer("flumen-simserver " + Flumen::Sim::ServiceConfig{}.version + "\n");
         if (argument == "--rallyhub") {
             options.role = Flumen::Sim::SimRole::Rallyhub;
             continue;
         }
-        if (i + 1 >= argc) Usage("missing value after " + argument);
+        if (argument != "--port" && argument != "--log-level")
+            Refuse((argument.starts_with("-") ? "unknown option " : "unexpected argument ") + argument);
+        if (i + 1 >= argc) Refuse("missing value after " + argument);
         const std::string value = argv[++i];
         if (argument == "--port") {
             char* end = nullptr;
             const unsigned long port = std::strtoul(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || port > 65535) Usage("not a port number: " + value);
+            if (value.empty() || *end != '\0' || port > 65535) Refuse("not a port number: " + value);
             options.port = static_cast<unsigned>(port);
-        } else if (argument == "--log-level") {
+        } else {
             try {
                 options.logLevel = Corvane::Logging::ParseLogLevel(value);
-            } catch (const std::exception& e) {
-                Usage(e.what());
+            } catch (const std::exception&) {
+                Refuse("not a log level: " + value);
             }
-        } else {
-            Usage("unknown option " + argument);
         }
     }
     return options;

@@ -1,18 +1,36 @@
 """`pip install .` into a fresh virtual environment builds the extension and
-installs the package so that `from flumenll import flumen` works. Slow (it
-compiles the module); it reuses pip's cache for the build tools."""
+installs the package so that `from flumenll import flumen` works, and the
+README's minimal program, taken from the README itself, runs from that
+environment against a stand-in server and prints what the README says. Slow
+(it compiles the module); it reuses pip's cache for the build tools."""
 import os
 import pathlib
+import re
 import subprocess
 import sys
 
 import pytest
 
+from simserver import SimServer
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
 
+def readme_program():
+    """The README's minimal program (its indented block that imports the
+    package) and the line that the README says it prints."""
+    readme = (ROOT / "README.md").read_text()
+    blocks = re.findall(r"(?:^(?:    .*)?\n)+", readme, re.MULTILINE)
+    programs = [block for block in blocks if "from flumenll import flumen" in block]
+    assert len(programs) == 1, programs
+    program = "\n".join(line[4:] for line in programs[0].splitlines())
+    printed = re.search(r"^It prints `([^`]+)`", readme, re.MULTILINE)
+    assert printed, "the README does not say what its program prints"
+    return program, printed.group(1)
+
+
 @pytest.mark.slow
-def test_pip_install_into_a_fresh_environment(tmp_path):
+def test_pip_install_into_a_fresh_environment_runs_the_readme_program(tmp_path, build_dir):
     environment = tmp_path / "venv"
     subprocess.run([sys.executable, "-m", "venv", str(environment)], check=True, timeout=300)
     python = environment / "bin" / "python"
@@ -32,3 +50,14 @@ def test_pip_install_into_a_fresh_environment(tmp_path):
     values = check.stdout.split()
     assert values[:2] == ["2147483647", "1"]
     assert values[2].startswith(str(environment))
+
+    program, printed = readme_program()
+    (tmp_path / "first.py").write_text(program)
+    with SimServer(build_dir) as standin:
+        run = subprocess.run([str(python), "first.py", "127.0.0.1", str(standin.port)], capture_output=True,
+                             text=True, timeout=120, env=env, cwd=tmp_path)
+        assert run.returncode == 0, run.stdout + run.stderr
+        assert run.stdout == printed + "\n"
+        assert run.stderr == ""
+        names = standin.log_names()
+    assert names.count("Port.Create") == 1 and names.count("Port.Destroy") == 1

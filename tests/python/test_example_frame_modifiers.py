@@ -32,4 +32,4 @@ def test_the_example_counts_the_frames_of_each_size(build_dir, simserver):
 def test_the_example_reports_a_server_it_cannot_use(build_dir, simserver):
     result = _run(build_dir, "127.0.0.1:1")
     assert result.returncode == 1
-    assert "Cannot use the server" in result.stderr
+    assert result.stderr.startswith("cannot connect to 127.0.0.1:1: ")

@@ -31,4 +31,4 @@ def test_the_example_prints_figures_and_buckets(build_dir, simserver):
 def test_the_example_reports_a_server_it_cannot_use(build_dir, simserver):
     result = _run(build_dir, "127.0.0.1:1")
     assert result.returncode == 1
-    assert "Cannot use the server" in result.stderr
+    assert result.stderr.startswith("cannot connect to 127.0.0.1:1: ")

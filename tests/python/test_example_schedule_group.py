@@ -35,4 +35,4 @@ def test_the_example_reports_a_server_it_cannot_use(build_dir, simserver):
         port = gone.port
     result = _run(build_dir, f"127.0.0.1:{simserver.port}", f"127.0.0.1:{port}")
     assert result.returncode == 1
-    assert "Cannot run the group" in result.stderr
+    assert result.stderr.startswith(f"cannot connect to 127.0.0.1:{port}: ")

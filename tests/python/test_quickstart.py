@@ -61,4 +61,4 @@ def test_quickstart_reports_an_unreachable_server(build_dir):
         port = gone.port
     result = _run(build_dir, "127.0.0.1", str(port))
     assert result.returncode == 1
-    assert "Cannot use the server at 127.0.0.1" in result.stderr
+    assert result.stderr.startswith(f"cannot connect to 127.0.0.1:{port}: ")

@@ -1,0 +1,128 @@
+"""What the examples share: the servers named on their command line, connecting
+to them, and ending with one clear line on standard error for the errors that
+a user can cause (a wrong address, the wrong kind of server, a server gone).
+
+A server is given as HOST:PORT or as HOST PORT (two words); HOST alone means
+the server's usual port. An IPv6 address with a port is written [ADDRESS]:PORT.
+"""
+import sys
+
+from flumenll import flumen
+
+TEST_SERVER_PORT = 9002
+RALLYHUB_PORT = 9101
+
+
+class ExampleError(Exception):
+    """Ends the example with its message as the one line on standard error."""
+
+
+def parse_arguments(parser, argv=None, *, kind="test server", default_port=TEST_SERVER_PORT, default_host=None,
+                    count=1, then=None):
+    """Adds the positional words that name `count` servers of the kind to the
+    parser (and after them, when `then` names it, one optional word more) and
+    parses the command line. The result's `servers` is the list of
+    (host, port) named, and its `then` the word after them (None when left
+    out). With `default_host` the one server may be left out. A malformed
+    server ends the program with the usage and status 2."""
+    where = f"HOST:PORT or HOST PORT (HOST alone: port {default_port})"
+    if default_host:
+        where += f"; default {default_host} {default_port}"
+    text = f"the {kind}, {where}" if count == 1 else f"{count} {kind}s, each {where}"
+    if then:
+        text += f"; then {then}"
+    parser.add_argument("words", nargs="*", metavar="SERVER", help=text)
+    arguments = parser.parse_args(argv)
+    words = arguments.words
+    del arguments.words
+    servers = []
+    try:
+        while words and len(servers) < count:
+            servers.append(_take_server(words, default_port))
+    except ValueError as error:
+        parser.error(str(error))
+    if not servers and default_host:
+        servers.append((default_host, default_port))
+    if len(servers) < count:
+        parser.error(f"expected {count} {kind}(s), each HOST:PORT or HOST PORT")
+    arguments.then = words.pop(0) if then and words else None
+    if words:
+        parser.error(f"unexpected argument(s): {' '.join(words)}")
+    arguments.servers = servers
+    return arguments
+
+
+def _take_server(words, default_port):
+    word = words.pop(0)
+    if word.startswith("["):
+        address, bracket, port = word[1:].partition("]:")
+        if not bracket:
+            raise ValueError(f"{word!r} is not [ADDRESS]:PORT")
+        return address, _port(port, word)
+    if word.count(":") == 1:
+        host, _, port = word.partition(":")
+        if not host:
+            raise ValueError(f"{word!r} is not HOST:PORT")
+        return host, _port(port, word)
+    # A host name, an IPv4 address or a bare IPv6 address; its port may follow.
+    if words and words[0].isdigit():
+        port = words.pop(0)
+        return word, _port(port, f"{word} {port}")
+    return word, default_port
+
+
+def _port(text, given):
+    if not text.isdigit() or not 1 <= int(text) <= 65535:
+        raise ValueError(f"{text!r} in {given!r} is not a TCP port number (1 to 65535)")
+    return int(text)
+
+
+def connect(host, port):
+    """The test server at host:port, added to the root. An address where no
+    test server answers raises ExampleError("cannot connect to ...")."""
+    try:
+        return flumen.FM().ServerAdd(host, port)
+    except (flumen.FlumenServerUnreachable, flumen.FlumenServerIncompatible) as error:
+        raise ExampleError(f"cannot connect to {host}:{port}: {error}") from None
+    except RuntimeError as error:
+        # The peer refused the commands of the set-up: some other kind of server.
+        raise ExampleError(f"cannot connect to {host}:{port}: not a test server ({error})") from None
+
+
+def connect_rallyhub(host, port):
+    """The Rallyhub at host:port, added to the root; like connect."""
+    try:
+        rallyhub = flumen.FM().RallyhubAdd(host, port)
+        # A command that only a Rallyhub has: the set-up itself succeeds with any server.
+        rallyhub.TimestampGet()
+        return rallyhub
+    except flumen.RallyhubUnreachable as error:
+        raise ExampleError(f"cannot connect to {host}:{port}: {error}") from None
+    except flumen.UnsupportedFeature:
+        raise ExampleError(f"cannot connect to {host}:{port}: not a Rallyhub (it lacks the Rallyhub's commands)") \
+            from None
+    except RuntimeError as error:
+        raise ExampleError(f"cannot connect to {host}:{port}: not a Rallyhub ({error})") from None
+
+
+def run(body, *args, failure):
+    """Runs body(*args) and returns the exit status for sys.exit: what body
+    returned (None for 0), or 1 after one line on standard error. A request
+    that failed is reported after `failure`, the text that says what did not
+    happen. The root, with every connection, is destroyed at the end."""
+    try:
+        return body(*args) or 0
+    except ExampleError as error:
+        message = str(error)
+    except (flumen.FlumenServerUnreachable, flumen.RallyhubUnreachable) as error:
+        message = f"lost the connection to the server: {error}"
+    except (flumen.FlumenAPIException, OSError) as error:
+        message = f"{failure}: {error}"
+    except RuntimeError as error:
+        # The RPC layer's error for a connection that broke during a call, and
+        # remote errors that the library does not know.
+        message = f"the server or the connection to it failed: {error}"
+    finally:
+        flumen.Flumen.DestroyInstance()
+    print(message, file=sys.stderr)
+    return 1

@@ -1,0 +1,42 @@
+# Sourced by the scripts that run an example against stand-in test servers of
+# their own (run-quickstart, run-schedule-group, run-example): building what
+# the Python examples need, and starting flumen-simserver on loopback. Every
+# stand-in started here is stopped when the script exits.
+
+standin_pids=()
+standin_files=()
+stop_standins() {
+  local pid
+  for pid in "${standin_pids[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+  rm -f "${standin_files[@]}"
+}
+trap stop_standins EXIT
+
+# build_for_examples BUILD_DIR: configures BUILD_DIR as the tests do (so that
+# they reuse it) and brings the stand-in and the Python package up to date.
+# Run from the top of the tree.
+build_for_examples() {
+  tools/configure "$1" || return 1
+  cmake --build "$1" --target flumen-simserver _flumen flumenll_package || { echo "build failed" >&2; return 1; }
+}
+
+# start_standin SIMSERVER [OPTION...]: starts SIMSERVER on a free port of
+# 127.0.0.1 and sets standin_port to the port it printed first.
+start_standin() {
+  local simserver=$1 out err line=
+  shift
+  out=$(mktemp); err=$(mktemp)
+  standin_files+=("$out" "$err")
+  "$simserver" --port 0 "$@" >"$out" 2>"$err" &
+  local pid=$!
+  standin_pids+=("$pid")
+  for _ in $(seq 100); do  # up to 10 s
+    if [ "$(wc -l <"$out")" -ge 1 ]; then line=$(head -n 1 "$out"); break; fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  case "$line" in
+    "listening on 127.0.0.1:"*) standin_port=${line##*:} ;;
+    *) echo "flumen-simserver did not start: $(cat "$err")" >&2; return 1 ;;
+  esac
+}

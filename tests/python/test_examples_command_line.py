@@ -1,0 +1,113 @@
+"""Every Python example takes its server as HOST:PORT or as HOST PORT, and
+ends with one line on standard error and status 1 for the mistakes a user
+makes: an address where nothing listens, a server of the other kind (a
+Rallyhub where a test server belongs, or the reverse), a connection that
+breaks. The command-line rules themselves are checked on the shared helper."""
+import argparse
+import os
+import pathlib
+import subprocess
+import sys
+
+import pytest
+
+from rallyhub_standin import RallyhubStandIn
+from simserver import SimServer
+
+EXAMPLES_DIR = pathlib.Path(__file__).resolve().parents[2] / "examples"
+HELPER = "example_support.py"
+EXAMPLES = sorted(path.name for path in EXAMPLES_DIR.glob("*.py") if path.name != HELPER)
+RALLYHUB_EXAMPLES = {"wireless_endpoint.py"}
+TWO_SERVER_EXAMPLES = {"schedule_group.py"}
+# A command that each kind of example sends soon after connecting.
+EARLY_COMMAND = {"test server": "Port.Create", "Rallyhub": "RHDaemon.GetDeviceListSize"}
+
+
+@pytest.fixture(scope="module")
+def standins(build_dir):
+    with SimServer(build_dir) as test_server, RallyhubStandIn(build_dir) as rallyhub:
+        yield {"test server": test_server, "Rallyhub": rallyhub}
+
+
+@pytest.fixture(scope="module")
+def closed_port(build_dir):
+    with SimServer(build_dir) as gone:
+        return gone.port
+
+
+def _server_words(example, port, joined):
+    one = [f"127.0.0.1:{port}"] if joined else ["127.0.0.1", str(port)]
+    return one * (2 if example in TWO_SERVER_EXAMPLES else 1)
+
+
+def _run(build_dir, example, words):
+    environment = dict(os.environ, PYTHONPATH=str(build_dir / "python"), FLUMEN_PAP_PASSWORD="secret")
+    return subprocess.run([sys.executable, str(EXAMPLES_DIR / example), *words], env=environment,
+                          capture_output=True, text=True, timeout=120)
+
+
+@pytest.mark.parametrize("example", EXAMPLES)
+@pytest.mark.parametrize("mistake, joined", [("wrong address", True), ("wrong kind", False),
+                                             ("connection broken", False)])
+def test_a_mistake_ends_the_example_with_one_line(build_dir, standins, closed_port, example, mistake, joined):
+    kind = "Rallyhub" if example in RALLYHUB_EXAMPLES else "test server"
+    other = "test server" if kind == "Rallyhub" else "Rallyhub"
+    if mistake == "wrong address":
+        port, expected = closed_port, f"cannot connect to 127.0.0.1:{closed_port}: Failed to connect with the "
+    elif mistake == "wrong kind":
+        port = standins[other].port
+        expected = f"cannot connect to 127.0.0.1:{port}: not a {kind}"
+    else:
+        standins[kind].reset()
+        standins[kind].drop_next(EARLY_COMMAND[kind])
+        port, expected = standins[kind].port, "the server or the connection to it failed: "
+    result = _run(build_dir, example, _server_words(example, port, joined))
+    assert result.returncode == 1, result.stdout + result.stderr
+    assert result.stderr.startswith(expected) and result.stderr.count("\n") == 1, result.stderr
+
+
+@pytest.fixture
+def support(flumen):
+    sys.path.insert(0, str(EXAMPLES_DIR))
+    try:
+        import example_support
+    finally:
+        sys.path.remove(str(EXAMPLES_DIR))
+    return example_support
+
+
+@pytest.mark.parametrize("words, rules, servers, then", [
+    (["10.0.0.9:9000"], {}, [("10.0.0.9", 9000)], None),
+    (["10.0.0.9", "9000"], {}, [("10.0.0.9", 9000)], None),
+    (["tester"], {}, [("tester", 9002)], None),
+    (["[::1]:9000"], {}, [("::1", 9000)], None),
+    (["::1", "9000"], {}, [("::1", 9000)], None),
+    ([], {"default_host": "127.0.0.1"}, [("127.0.0.1", 9002)], None),
+    (["hub"], {"default_port": 9101}, [("hub", 9101)], None),
+    (["a:1", "b", "2"], {"count": 2}, [("a", 1), ("b", 2)], None),
+    (["a", "b"], {"count": 2}, [("a", 9002), ("b", 9002)], None),
+    (["a", "1", "trunk-1-2"], {"then": "INTERFACE"}, [("a", 1)], "trunk-1-2"),
+    (["a:1", "trunk-1-2"], {"then": "INTERFACE"}, [("a", 1)], "trunk-1-2"),
+    (["a", "trunk-1-2"], {"then": "INTERFACE"}, [("a", 9002)], "trunk-1-2"),
+])
+def test_the_server_words_name_the_servers(support, words, rules, servers, then):
+    arguments = support.parse_arguments(argparse.ArgumentParser(), words, **rules)
+    assert arguments.servers == servers
+    assert arguments.then == then
+
+
+@pytest.mark.parametrize("words, rules, error", [
+    (["a:x"], {}, "'x' in 'a:x' is not a TCP port number"),
+    (["a:0"], {}, "'0' in 'a:0' is not a TCP port number"),
+    (["a", "65536"], {}, "'65536' in 'a 65536' is not a TCP port number"),
+    ([":9000"], {}, "':9000' is not HOST:PORT"),
+    (["[::1]9000"], {}, "'[::1]9000' is not [ADDRESS]:PORT"),
+    ([], {}, "expected 1 test server(s)"),
+    (["a:1"], {"count": 2}, "expected 2 test server(s)"),
+    (["a", "1", "b"], {}, "unexpected argument(s): b"),
+])
+def test_a_malformed_server_ends_with_the_usage(support, capsys, words, rules, error):
+    with pytest.raises(SystemExit) as ended:
+        support.parse_arguments(argparse.ArgumentParser(prog="example"), words, **rules)
+    assert ended.value.code == 2
+    assert f"example: error: {error}" in capsys.readouterr().err
