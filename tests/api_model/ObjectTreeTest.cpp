@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include "API/base/AttributeTable.h"
 #include "API/base/ExceptionTree.h"
 #include "Corvane/Communication/ServerErrors.h"
 #include "TestObjects.h"
@@ -34,6 +35,40 @@ public:
     std::string text = "value";
     std::int64_t number = -9000000000;
     std::vector<std::string> list{"a", "b"};
+};
+
+// Attributes of the class, shared by its objects: a base class's table, and
+// a derived class's that adds one and replaces one.
+class Described : public Node {
+public:
+    using Node::Node;
+    const API::AttributeTable& ClassAttributes() const override { return Attributes(); }
+
+protected:
+    static const API::AttributeTable& Attributes() {
+        static const API::AttributeTable table = [] {
+            API::AttributeTableOf<Described> table;
+            table.Add("label", &Described::LabelGet);
+            table.Add("kind", [](const Described&) { return std::string("base"); });
+            return table;
+        }();
+        return table;
+    }
+};
+
+class MoreDescribed : public Described {
+public:
+    using Described::Described;
+    const API::AttributeTable& ClassAttributes() const override {
+        static const API::AttributeTable table = [] {
+            API::AttributeTableOf<MoreDescribed> table(Attributes());
+            table.Add("kind", [](const MoreDescribed&) { return std::string("derived"); });
+            table.Add("count", [](const MoreDescribed& node) { return std::to_string(node.count); });
+            return table;
+        }();
+        return table;
+    }
+    int count = 0;
 };
 
 }  // namespace
@@ -241,4 +276,34 @@ TEST_F(ObjectTree, GetterErrorsArePrintedByKind) {
               "  6: (Error: . Info: detail)\n"
               "  7: fine\n"
               "}\n");
+}
+
+TEST_F(ObjectTree, ClassAttributesReadEachObjectAndMergeWithTheBaseClass) {
+    Described base(nullptr, "b", journal, "B");
+    MoreDescribed first(nullptr, "first", journal, "D");
+    MoreDescribed second(nullptr, "second", journal, "D");
+    second.count = 2;
+    EXPECT_EQ(base.DescriptionGet(), "B: {\n  kind: base\n  label: b\n}\n");
+    EXPECT_EQ(first.DescriptionGet(), "D: {\n  count: 0\n  kind: derived\n  label: first\n}\n");
+    EXPECT_EQ(second.DescriptionGet(), "D: {\n  count: 2\n  kind: derived\n  label: second\n}\n");
+    EXPECT_EQ(second.GetAttributeGetters().at("label")(), "second");
+}
+
+TEST_F(ObjectTree, AnObjectsOwnRegistrationsChangeOnlyItsClassAttributes) {
+    MoreDescribed changed(nullptr, "changed", journal, "D");
+    MoreDescribed other(nullptr, "other", journal, "D");
+    changed.RegisterAttributeImpl("kind", [] { return std::string("own"); });
+    changed.RegisterAttributeImpl("extra", [] { return std::string("x"); });
+    EXPECT_EQ(changed.UnregisterAttribute("count"), 1u);
+    EXPECT_EQ(changed.UnregisterAttribute("count"), 0u);
+    EXPECT_EQ(changed.UnregisterAttribute("missing"), 0u);
+    EXPECT_EQ(changed.DescriptionGet(), "D: {\n  extra: x\n  kind: own\n  label: changed\n}\n");
+    EXPECT_EQ(other.DescriptionGet(), "D: {\n  count: 0\n  kind: derived\n  label: other\n}\n");
+
+    // Removing an own attribute that replaced a class one removes the attribute.
+    EXPECT_EQ(changed.UnregisterAttribute("kind"), 1u);
+    EXPECT_EQ(changed.GetAttributeGetters().count("kind"), 0u);
+    changed.RegisterAttribute("count", &Attributed::TextGet);  // registered for another class
+    EXPECT_EQ(changed.DescriptionGet(),
+              "D: {\n  count: (Caught exception: std::bad_cast)\n  extra: x\n  label: changed\n}\n");
 }

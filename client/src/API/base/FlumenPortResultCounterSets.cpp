@@ -99,40 +99,36 @@ FlumenPortResultCounterSets::Maps FlumenPortResultCounterSets::Derive(
     return Maps{sample.unicast, sample.broadcast, std::move(all)};
 }
 
-ChildObject<FlumenPortResultRxData> FlumenPortResultCounterSets::Make(AbstractObject& owner,
-                                                                      FlumenPortResultRxData::CounterType type,
-                                                                      const CounterMap& counters) {
-    return ChildObject<FlumenPortResultRxData>(new FlumenPortResultRxData(owner, type, counters));
+std::unique_ptr<FlumenPortResultCounterSets::Sets> FlumenPortResultCounterSets::MakeSets(AbstractObject& owner,
+                                                                                        const Maps& maps) {
+    using RxData = FlumenPortResultRxData;
+    ChildObject<RxData> unicast(new RxData(owner, RxData::RxUnicast, maps.unicast));
+    ChildObject<RxData> broadcast(new RxData(owner, RxData::RxBroadcast, maps.broadcast));
+    ChildObject<RxData> all(new RxData(owner, RxData::RxAll, maps.all));
+    return std::make_unique<Sets>(Sets{std::move(all), std::move(unicast), std::move(broadcast)});
+}
+
+void FlumenPortResultCounterSets::Store(const Maps& maps) noexcept {
+    maps_ = maps;
+    if (!sets_) return;
+    sets_->unicast->SetResults(maps_.unicast);
+    sets_->broadcast->SetResults(maps_.broadcast);
+    sets_->all->SetResults(maps_.all);
+}
+
+void FlumenPortResultCounterSets::Make(AbstractObject& owner) {
+    if (!sets_) sets_ = MakeSets(owner, maps_);
 }
 
 void FlumenPortResultCounterSets::Apply(AbstractObject& owner, const Maps& maps) {
-    if (Empty()) {
-        Handle unicast = Make(owner, FlumenPortResultRxData::RxUnicast, maps.unicast);
-        Handle broadcast = Make(owner, FlumenPortResultRxData::RxBroadcast, maps.broadcast);
-        Handle all = Make(owner, FlumenPortResultRxData::RxAll, maps.all);
-        unicast_ = std::move(unicast);
-        broadcast_ = std::move(broadcast);
-        all_ = std::move(all);
-        return;
-    }
-    (*unicast_)->SetResults(maps.unicast);
-    (*broadcast_)->SetResults(maps.broadcast);
-    (*all_)->SetResults(maps.all);
+    Store(maps);
+    Make(owner);
 }
 
 void FlumenPortResultCounterSets::Reset(AbstractObject& owner) {
-    Handle unicast = Make(owner, FlumenPortResultRxData::RxUnicast, CounterMap{});
-    Handle broadcast = Make(owner, FlumenPortResultRxData::RxBroadcast, CounterMap{});
-    Handle all = Make(owner, FlumenPortResultRxData::RxAll, CounterMap{});
-    unicast_ = std::move(unicast);
-    broadcast_ = std::move(broadcast);
-    all_ = std::move(all);
-}
-
-void FlumenPortResultCounterSets::Release() noexcept {
-    broadcast_.reset();
-    unicast_.reset();
-    all_.reset();
+    std::unique_ptr<Sets> sets = MakeSets(owner, Maps{});
+    maps_ = Maps{};
+    sets_ = std::move(sets);
 }
 
 }  // namespace API::Detail

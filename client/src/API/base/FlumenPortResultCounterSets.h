@@ -1,11 +1,13 @@
 // The three receive counter sets that a port's snapshot and each of its
 // history samples hold: unicast and broadcast as the server sent them, and all
-// frames, derived here from the two.
+// frames, derived here from the two. The counters are held here; the set
+// objects are made when the owner asks for them (a history sample, whose sets
+// are rarely looked at, only then).
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <optional>
+#include <memory>
 
 #include "ChildObject.h"
 #include "Corvane/Communication/PortResultTypes.h"
@@ -30,29 +32,41 @@ public:
     // and its errors pass on).
     static Maps Derive(const Sample& sample, const std::function<std::int64_t()>& samplingInterval);
 
-    // Makes the sets under `owner` (unicast, broadcast, all, in this order) or
-    // writes the maps into the existing ones, which keep their identity.
+    // The counters of the three sets, whether the sets are made or not.
+    const Maps& MapsGet() const { return maps_; }
+    // Whether `sample` brings exactly the unicast and broadcast counters held.
+    bool Holds(const Sample& sample) const {
+        return maps_.unicast == sample.unicast && maps_.broadcast == sample.broadcast;
+    }
+
+    // Takes the maps; the sets that are made take them too and keep their identity.
+    void Store(const Maps& maps) noexcept;
+    // Makes the sets under `owner` (unicast, broadcast, all, in this order)
+    // when there are none.
+    void Make(AbstractObject& owner);
+    // Stores the maps and makes the sets.
     void Apply(AbstractObject& owner, const Maps& maps);
-    // Replaces the sets by new, empty ones; the old ones are finalised.
+    // Replaces the sets by new ones without counters; the old ones are finalised.
     void Reset(AbstractObject& owner);
     // Releases the sets: broadcast, unicast, then all.
-    void Release() noexcept;
+    void Release() noexcept { sets_.reset(); }
 
-    bool Empty() const { return !unicast_; }
-    // Null while there are no sets.
-    FlumenPortResultRxData* Unicast() const { return unicast_ ? unicast_->Get() : nullptr; }
-    FlumenPortResultRxData* Broadcast() const { return broadcast_ ? broadcast_->Get() : nullptr; }
-    FlumenPortResultRxData* All() const { return all_ ? all_->Get() : nullptr; }
+    // Null while the sets are not made.
+    FlumenPortResultRxData* Unicast() const { return sets_ ? sets_->unicast.Get() : nullptr; }
+    FlumenPortResultRxData* Broadcast() const { return sets_ ? sets_->broadcast.Get() : nullptr; }
+    FlumenPortResultRxData* All() const { return sets_ ? sets_->all.Get() : nullptr; }
 
 private:
-    using Handle = std::optional<ChildObject<FlumenPortResultRxData>>;
+    // Declared so that they are released broadcast first and all last.
+    struct Sets {
+        ChildObject<FlumenPortResultRxData> all;
+        ChildObject<FlumenPortResultRxData> unicast;
+        ChildObject<FlumenPortResultRxData> broadcast;
+    };
+    static std::unique_ptr<Sets> MakeSets(AbstractObject& owner, const Maps& maps);
 
-    static ChildObject<FlumenPortResultRxData> Make(AbstractObject& owner, FlumenPortResultRxData::CounterType type,
-                                                    const CounterMap& counters);
-
-    Handle all_;
-    Handle unicast_;
-    Handle broadcast_;
+    Maps maps_;
+    std::unique_ptr<Sets> sets_;
 };
 
 }  // namespace API::Detail

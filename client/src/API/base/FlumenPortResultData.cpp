@@ -1,6 +1,8 @@
 #include "FlumenPortResultData.h"
 
+#include "AttributeTable.h"
 #include "FlumenPortResultHistory.h"
+#include "ResultCounters.h"
 
 namespace API {
 namespace {
@@ -9,11 +11,8 @@ using Detail::FlumenPortResultCounterSets;
 
 FlumenPortResultData::FlumenPortResultData(FlumenPortResultHistory& history, const Sample& sample,
                                            ResultDataType type)
-    : ResultSample(history, "FlumenPortResultData", type),
-      history_(history),
-      sample_(sample),
-      maps_(FlumenPortResultCounterSets::Derive(sample, [&history] { return history.SamplingIntervalDurationGet(); })) {
-    sets_.Apply(*this, maps_);
+    : ResultSample(history, "FlumenPortResultData", type), history_(history) {
+    sets_.Store(FlumenPortResultCounterSets::Derive(sample, [&history] { return history.SamplingIntervalDurationGet(); }));
 }
 
 std::optional<std::int64_t> FlumenPortResultData::SampleTime(const Sample& sample) {
@@ -22,14 +21,16 @@ std::optional<std::int64_t> FlumenPortResultData::SampleTime(const Sample& sampl
     return std::nullopt;
 }
 
-bool FlumenPortResultData::Initialize() {
-    RegisterAttributeImpl("Snapshot.Type", [this] {
-        return MetaData::ToStringImpl(TypeGet(), MetaData::Identity<ResultDataType>{});
-    });
-    RegisterAttributeImpl("Timestamp", [this] {
-        return MetaData::ToStringImpl(Duration(TimestampGet()), MetaData::Identity<Duration>{});
-    });
-    return ResultSample::Initialize();
+const AttributeTable& FlumenPortResultData::ClassAttributes() const {
+    static const AttributeTable table = [] {
+        AttributeTableOf<FlumenPortResultData> table;
+        table.Add("Snapshot.Type", &FlumenPortResultData::TypeGet);
+        table.Add("Timestamp", [](const FlumenPortResultData& sample) {
+            return MetaData::ToStringImpl(Duration(sample.TimestampGet()), MetaData::Identity<Duration>{});
+        });
+        return table;
+    }();
+    return table;
 }
 
 bool FlumenPortResultData::Finalize() {
@@ -37,25 +38,31 @@ bool FlumenPortResultData::Finalize() {
     return ResultSample::Finalize();
 }
 
+void FlumenPortResultData::RefreshImpl() { Sets(); }
+
 void FlumenPortResultData::UpdateCounters(const FlumenPortResultData& newer) noexcept {
-    sample_ = newer.sample_;
-    maps_ = newer.maps_;
-    sets_.Apply(*this, maps_);
+    sets_.Store(newer.sets_.MapsGet());
 }
 
 void FlumenPortResultData::UpdateCounters(const Sample& sample) {
-    FlumenPortResultCounterSets::Maps maps =
-        FlumenPortResultCounterSets::Derive(sample, [this] { return history_.SamplingIntervalDurationGet(); });
-    sample_ = sample;
-    maps_ = maps;
-    sets_.Apply(*this, maps_);
+    sets_.Store(FlumenPortResultCounterSets::Derive(sample, [this] { return history_.SamplingIntervalDurationGet(); }));
 }
 
-std::int64_t FlumenPortResultData::TimestampGet() const { return RxUnicastGet()->TimestampGet(); }
-std::int64_t FlumenPortResultData::IntervalDurationGet() const { return RxUnicastGet()->IntervalDurationGet(); }
+std::int64_t FlumenPortResultData::TimestampGet() const {
+    return Detail::CounterValue(sets_.MapsGet().unicast, Corvane::Communication::Port::CounterId::Timestamp);
+}
+std::int64_t FlumenPortResultData::IntervalDurationGet() const {
+    return Detail::CounterValue(sets_.MapsGet().unicast, Corvane::Communication::Port::CounterId::IntervalDuration);
+}
 
-FlumenPortResultRxData* FlumenPortResultData::RxUnicastGet() const { return sets_.Unicast(); }
-FlumenPortResultRxData* FlumenPortResultData::RxBroadcastGet() const { return sets_.Broadcast(); }
-FlumenPortResultRxData* FlumenPortResultData::RxAllGet() const { return sets_.All(); }
+// The sample is never a constant object: its history holds it as a changeable one.
+Detail::FlumenPortResultCounterSets& FlumenPortResultData::Sets() const {
+    sets_.Make(const_cast<FlumenPortResultData&>(*this));
+    return sets_;
+}
+
+FlumenPortResultRxData* FlumenPortResultData::RxUnicastGet() const { return Sets().Unicast(); }
+FlumenPortResultRxData* FlumenPortResultData::RxBroadcastGet() const { return Sets().Broadcast(); }
+FlumenPortResultRxData* FlumenPortResultData::RxAllGet() const { return Sets().All(); }
 
 }  // namespace API

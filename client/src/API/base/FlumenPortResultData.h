@@ -1,7 +1,7 @@
 // One sample of a port's result history, cumulative or of one interval: the
 // unicast and broadcast counters as the server sent them and the counters of
 // all frames derived from them. Its history owns it; the history's description
-// and refresh do not reach it.
+// and refresh do not reach it. Its three counter sets are made on first use.
 #pragma once
 
 #include <cstdint>
@@ -28,29 +28,35 @@ public:
     // The sample's time: its unicast Timestamp counter; none without one.
     static std::optional<std::int64_t> SampleTime(const Sample& sample);
 
-    bool Initialize() override;
+    // "Snapshot.Type" and "Timestamp".
+    const AttributeTable& ClassAttributes() const override;
     bool Finalize() override;
+    // Sends nothing (the history brings the counters); makes the counter
+    // sets, so that a description shows them.
+    void RefreshImpl() override;
 
     // Takes over the counters of a newer answer for the same sample; the
     // counter sets keep their identity and the type stays.
     void UpdateCounters(const FlumenPortResultData& newer) noexcept;
     void UpdateCounters(const Sample& sample);
     // Whether a re-sent sample brings exactly these counters.
-    bool HoldsCounters(const Sample& sample) const { return sample_ == sample; }
+    bool HoldsCounters(const Sample& sample) const { return sets_.Holds(sample); }
 
     // The unicast set's Timestamp and IntervalDuration counters.
     std::int64_t TimestampGet() const;
     std::int64_t IntervalDurationGet() const;
 
+    // The sample keeps owning its sets; a newer answer updates them in place.
     FlumenPortResultRxData* RxUnicastGet() const;
     FlumenPortResultRxData* RxBroadcastGet() const;
     FlumenPortResultRxData* RxAllGet() const;
 
 private:
+    // The sets, made by the first getter that asks for one.
+    Detail::FlumenPortResultCounterSets& Sets() const;
+
     FlumenPortResultHistory& history_;
-    Sample sample_;
-    Detail::FlumenPortResultCounterSets::Maps maps_;
-    Detail::FlumenPortResultCounterSets sets_;
+    mutable Detail::FlumenPortResultCounterSets sets_;
 };
 
 }  // namespace API

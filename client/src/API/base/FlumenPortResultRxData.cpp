@@ -18,15 +18,22 @@ constexpr std::int64_t kCrcBytes = 4;
 FlumenPortResultRxData::FlumenPortResultRxData(AbstractObject& owner, CounterType type, CounterMap counters)
     : AbstractObject(owner, "FlumenPortResultRxData"), type_(type), counters_(std::move(counters)) {}
 
-bool FlumenPortResultRxData::Initialize() {
-    RegisterAttributeImpl("Counter.Type", [this] { return ConvertCounterType(type_); });
-    Detail::RegisterCounterAttributes(*this, Detail::kTransmitCounterAttributes<CounterId>,
-                                      [this]() -> const CounterMap& { return counters_; });
-    RegisterAttributeImpl("ByteCount.WithCRC", [this] {
-        return MetaData::ToStringImpl(DataSize(ByteCountWithCRCGet()), MetaData::Identity<DataSize>{});
-    });
-    return AbstractObject::Initialize();
+const AttributeTable& FlumenPortResultRxData::ClassAttributes() const {
+    using RxData = FlumenPortResultRxData;
+    static const AttributeTable table = [] {
+        AttributeTableOf<RxData> table;
+        table.Add("Counter.Type", [](const RxData& set) { return ConvertCounterType(set.type_); });
+        Detail::AddCounterAttributes(table, Detail::kTransmitCounterAttributes<CounterId>,
+                                     [](const RxData& set) -> const CounterMap& { return set.counters_; });
+        table.Add("ByteCount.WithCRC", [](const RxData& set) {
+            return MetaData::ToStringImpl(DataSize(set.ByteCountWithCRCGet()), MetaData::Identity<DataSize>{});
+        });
+        return table;
+    }();
+    return table;
 }
+
+bool FlumenPortResultRxData::Initialize() { return AbstractObject::Initialize(); }
 
 bool FlumenPortResultRxData::Finalize() { return AbstractObject::Finalize(); }
 

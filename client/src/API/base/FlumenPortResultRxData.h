@@ -20,6 +20,8 @@ public:
 
     FlumenPortResultRxData(AbstractObject& owner, CounterType type, CounterMap counters);
 
+    // "Counter.Type", the counters and "ByteCount.WithCRC".
+    const AttributeTable& ClassAttributes() const override;
     bool Initialize() override;
     bool Finalize() override;
 

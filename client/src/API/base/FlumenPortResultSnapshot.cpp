@@ -17,12 +17,16 @@ FlumenPortResultSnapshot::FlumenPortResultSnapshot(AbstractObject& owner, Corvan
     RefreshImpl();
 }
 
-bool FlumenPortResultSnapshot::Initialize() {
-    RegisterAttributeImpl("Timestamp", [this] {
-        return MetaData::ToStringImpl(Duration(TimestampGet()), MetaData::Identity<Duration>{});
-    });
-    RegisterRefreshTimestampAttribute();
-    return Base::Initialize();
+const AttributeTable& FlumenPortResultSnapshot::ClassAttributes() const {
+    static const AttributeTable table = [] {
+        AttributeTableOf<FlumenPortResultSnapshot> table;
+        table.Add("Timestamp", [](const FlumenPortResultSnapshot& snapshot) {
+            return MetaData::ToStringImpl(Duration(snapshot.TimestampGet()), MetaData::Identity<Duration>{});
+        });
+        AddRefreshTimestampAttribute(table);
+        return table;
+    }();
+    return table;
 }
 
 bool FlumenPortResultSnapshot::Finalize() {

@@ -36,7 +36,8 @@ public:
     FlumenPortResultSnapshot(AbstractObject& owner, Corvane::RPC::Client& client, Corvane::RPC::RemoteId port,
                              HistorySource history);
 
-    bool Initialize() override;
+    // "Timestamp" and "Refresh.Timestamp".
+    const AttributeTable& ClassAttributes() const override;
     bool Finalize() override;
 
     // Local only: the refresh time stamp becomes 0 and the three counter sets

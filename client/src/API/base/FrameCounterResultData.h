@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "AttributeTable.h"
 #include "CounterResultData.h"
-#include "MetaData.h"
 #include "ResultCounters.h"
 #include "ResultInterfaces.h"
 
@@ -41,12 +41,10 @@ protected:
 
     // "Snapshot.Type", then one attribute per row of `table`, read from the
     // sample's counters as they stand when printed.
-    template <class Table>
-    void RegisterSampleAttributes(const Table& table) {
-        this->RegisterAttributeImpl("Snapshot.Type", [this] {
-            return MetaData::ToStringImpl(this->TypeGet(), MetaData::Identity<ResultDataType>{});
-        });
-        RegisterCounterAttributes(*this, table, [this]() -> const Map& { return this->counters_; });
+    template <class C, class Table>
+    static void AddSampleAttributes(AttributeTableOf<C>& attributes, const Table& table) {
+        attributes.Add("Snapshot.Type", &ResultSample::TypeGet);
+        AddCounterAttributes(attributes, table, [](const C& sample) -> const Map& { return sample.CountersGet(); });
     }
 };
 

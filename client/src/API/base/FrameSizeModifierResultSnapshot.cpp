@@ -15,11 +15,16 @@ FrameSizeModifierResultSnapshot::FrameSizeModifierResultSnapshot(FrameSizeModifi
 
 FrameSizeModifierResultSnapshot::~FrameSizeModifierResultSnapshot() = default;
 
-bool FrameSizeModifierResultSnapshot::Initialize() {
-    const auto& kAttributes = Detail::kTransmitCounterAttributes<CounterId>;
-    Detail::RegisterCounterAttributes(*this, kAttributes, [this]() -> const CounterMap& { return figures_.counters; });
-    RegisterRefreshTimestampAttribute();
-    return Base::Initialize();
+const AttributeTable& FrameSizeModifierResultSnapshot::ClassAttributes() const {
+    using Snapshot = FrameSizeModifierResultSnapshot;
+    static const AttributeTable table = [] {
+        AttributeTableOf<Snapshot> table;
+        Detail::AddCounterAttributes(table, Detail::kTransmitCounterAttributes<CounterId>,
+                                     [](const Snapshot& snapshot) -> const CounterMap& { return snapshot.figures_.counters; });
+        AddRefreshTimestampAttribute(table);
+        return table;
+    }();
+    return table;
 }
 
 bool FrameSizeModifierResultSnapshot::Finalize() {

@@ -34,7 +34,8 @@ public:
     explicit FrameSizeModifierResultSnapshot(FrameSizeModifier& modifier);
     ~FrameSizeModifierResultSnapshot() override;
 
-    bool Initialize() override;
+    // The counters and "Refresh.Timestamp".
+    const AttributeTable& ClassAttributes() const override;
     bool Finalize() override;
 
     // Each raises CounterUnavailable (a DomainError naming the counter) when

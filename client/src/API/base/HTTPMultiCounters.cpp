@@ -110,26 +110,36 @@ std::int64_t HTTPMultiCounters::DebugCountersGetByName(const std::string& name) 
     return *found;
 }
 
-void HTTPMultiCounters::RegisterCounterAttributes(MetaData& object) const {
+const AttributeTable& HTTPMultiCounters::CounterAttributes() {
     using Detail::CounterFormat;
-    auto size = [this](Id id) { return [this, id] { return Detail::CounterText(Counters(), id, CounterFormat::DataSize); }; };
-    auto rate = [this](DataRate (HTTPMultiCounters::*getter)() const) {
-        return [this, getter] { return (this->*getter)().toString(); };
-    };
-    auto count = [this](std::int64_t (HTTPMultiCounters::*getter)() const) {
-        return [this, getter] { return std::to_string((this->*getter)()); };
-    };
-    object.RegisterAttributeImpl("RxByteCount", size(Id::RxBytes));
-    object.RegisterAttributeImpl("TxByteCount", size(Id::TxBytes));
-    object.RegisterAttributeImpl("RxSpeed", rate(&HTTPMultiCounters::RxSpeedGet));
-    object.RegisterAttributeImpl("TxSpeed", rate(&HTTPMultiCounters::TxSpeedGet));
-    object.RegisterAttributeImpl("ConnectionsAttempted", count(&HTTPMultiCounters::ConnectionsAttemptedGet));
-    object.RegisterAttributeImpl("ConnectionsEstablished", count(&HTTPMultiCounters::ConnectionsEstablishedGet));
-    object.RegisterAttributeImpl("ConnectionsAborted", count(&HTTPMultiCounters::ConnectionsAbortedGet));
-    object.RegisterAttributeImpl("ConnectionsRefused", count(&HTTPMultiCounters::ConnectionsRefusedGet));
-    object.RegisterAttributeImpl("SessionsFinished", count(&HTTPMultiCounters::SessionsFinishedGet));
-    object.RegisterAttributeImpl("SessionsAborted", count(&HTTPMultiCounters::SessionsAbortedGet));
-    object.RegisterAttributeImpl("SessionsResetByPeer", count(&HTTPMultiCounters::SessionsResetByPeerGet));
+    using Counters = HTTPMultiCounters;
+    static const AttributeTable table = [] {
+        AttributeTableOf<Counters> table;
+        auto size = [](Id id) {
+            return [id](const Counters& counters) {
+                return Detail::CounterText(counters.Counters(), id, CounterFormat::DataSize);
+            };
+        };
+        auto rate = [](DataRate (Counters::*getter)() const) {
+            return [getter](const Counters& counters) { return (counters.*getter)().toString(); };
+        };
+        auto count = [](std::int64_t (Counters::*getter)() const) {
+            return [getter](const Counters& counters) { return std::to_string((counters.*getter)()); };
+        };
+        table.Add("RxByteCount", size(Id::RxBytes));
+        table.Add("TxByteCount", size(Id::TxBytes));
+        table.Add("RxSpeed", rate(&Counters::RxSpeedGet));
+        table.Add("TxSpeed", rate(&Counters::TxSpeedGet));
+        table.Add("ConnectionsAttempted", count(&Counters::ConnectionsAttemptedGet));
+        table.Add("ConnectionsEstablished", count(&Counters::ConnectionsEstablishedGet));
+        table.Add("ConnectionsAborted", count(&Counters::ConnectionsAbortedGet));
+        table.Add("ConnectionsRefused", count(&Counters::ConnectionsRefusedGet));
+        table.Add("SessionsFinished", count(&Counters::SessionsFinishedGet));
+        table.Add("SessionsAborted", count(&Counters::SessionsAbortedGet));
+        table.Add("SessionsResetByPeer", count(&Counters::SessionsResetByPeerGet));
+        return table;
+    }();
+    return table;
 }
 
 }  // namespace API

@@ -17,7 +17,7 @@
 
 namespace API {
 
-class MetaData;
+class AttributeTable;
 
 class HTTPMultiCounters {
 public:
@@ -73,7 +73,7 @@ protected:
 
     // "RxByteCount", "TxByteCount", "RxSpeed", "TxSpeed", the connection and
     // the session counts; read from the map when printed.
-    void RegisterCounterAttributes(MetaData& object) const;
+    static const AttributeTable& CounterAttributes();
 
 private:
     std::int64_t Value(CounterId id) const;

@@ -10,9 +10,6 @@ HTTPMultiResultData::HTTPMultiResultData(HTTPMultiResultHistory& history, const 
 
 HTTPMultiResultData::~HTTPMultiResultData() = default;
 
-bool HTTPMultiResultData::Initialize() {
-    RegisterCounterAttributes(*this);
-    return CounterResultData::Initialize();
-}
+const AttributeTable& HTTPMultiResultData::ClassAttributes() const { return CounterAttributes(); }
 
 }  // namespace API

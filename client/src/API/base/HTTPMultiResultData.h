@@ -22,8 +22,8 @@ public:
     HTTPMultiResultData(HTTPMultiResultHistory& history, const CounterMap& counters, ResultDataType type);
     ~HTTPMultiResultData() override;
 
-    // Registers the counter attributes of HTTPMultiCounters.
-    bool Initialize() override;
+    // The counter attributes of HTTPMultiCounters.
+    const AttributeTable& ClassAttributes() const override;
     void RefreshImpl() override {}
 
 protected:

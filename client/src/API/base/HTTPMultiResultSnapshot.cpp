@@ -53,9 +53,6 @@ HTTPMultiResultSnapshot::HTTPMultiResultSnapshot(AbstractObject& owner, const st
 
 HTTPMultiResultSnapshot::~HTTPMultiResultSnapshot() = default;
 
-bool HTTPMultiResultSnapshot::Initialize() {
-    RegisterCounterAttributes(*this);
-    return AbstractRefreshableResult::Initialize();
-}
+const AttributeTable& HTTPMultiResultSnapshot::ClassAttributes() const { return CounterAttributes(); }
 
 }  // namespace API

@@ -27,8 +27,9 @@ public:
     static HTTPMultiResultSnapshot* Create(HTTPMultiServer& server);
     ~HTTPMultiResultSnapshot() override = 0;
 
-    // Registers the counter attributes of HTTPMultiCounters.
-    bool Initialize() override;
+    // The counter attributes of HTTPMultiCounters.
+    const AttributeTable& ClassAttributes() const override;
+    bool Initialize() override { return AbstractRefreshableResult::Initialize(); }
     bool Finalize() override { return AbstractRefreshableResult::Finalize(); }
 
     // This host's clock, in nanoseconds since the epoch, when the last answer

@@ -1,5 +1,6 @@
 #include "HTTPResultData.h"
 
+#include "AttributeTable.h"
 #include "HTTPResultHistory.h"
 #include "HTTPSessionInfo.h"
 #include "ResultCounters.h"
@@ -10,12 +11,14 @@ HTTPResultData::HTTPResultData(HTTPResultHistory& history, CounterMap counters, 
     : CounterResultData(history, "HTTPResultData", std::move(counters), type),
       HTTPSessionFigures(counters_, type == ResultDataType::Cumulative, *history.GetHTTPSessionInfo()) {}
 
-bool HTTPResultData::Initialize() {
-    RegisterAttributeImpl("Average dataspeed", [this] {
-        return MetaData::ToStringImpl(AverageDataSpeedGet(), MetaData::Identity<DataRate>{});
-    });
-    RegisterFigureAttributes(*this, "ByteCount");
-    return CounterResultData::Initialize();
+const AttributeTable& HTTPResultData::ClassAttributes() const {
+    static const AttributeTable table = [] {
+        AttributeTableOf<HTTPResultData> table;
+        table.Add("Average dataspeed", &HTTPResultData::AverageDataSpeedGet);
+        table.Add(FigureAttributes("ByteCount"));
+        return table;
+    }();
+    return table;
 }
 
 std::int64_t HTTPResultData::TimeSnapshotRequested() const {

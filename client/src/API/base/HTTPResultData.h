@@ -28,8 +28,8 @@ public:
     // Only the history makes its samples.
     HTTPResultData(HTTPResultHistory& history, CounterMap counters, ResultDataType type);
 
-    // Registers the description attributes.
-    bool Initialize() override;
+    // "Average dataspeed" and the figures.
+    const AttributeTable& ClassAttributes() const override;
     void RefreshImpl() override {}
 
     // The counter "TimeSnapshotRequested".

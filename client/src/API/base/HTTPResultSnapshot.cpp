@@ -16,15 +16,19 @@ HTTPResultSnapshot::HTTPResultSnapshot(HTTPSessionInfo& session)
 
 HTTPResultSnapshot::~HTTPResultSnapshot() = default;
 
-bool HTTPResultSnapshot::Initialize() {
-    RegisterAttributeImpl("Cumulative/Interval", [] {
-        return MetaData::ToStringImpl(ResultDataType::Cumulative, MetaData::Identity<ResultDataType>{});
-    });
-    RegisterAttributeImpl("RefreshTimestamp", [this] {
-        return Detail::CounterText(counters_, Id::TimeSnapshotRequested, Detail::CounterFormat::Decimal);
-    });
-    RegisterFigureAttributes(*this, "ByteCount.Total");
-    return Base::Initialize();
+const AttributeTable& HTTPResultSnapshot::ClassAttributes() const {
+    static const AttributeTable table = [] {
+        AttributeTableOf<HTTPResultSnapshot> table;
+        table.Add("Cumulative/Interval", [](const HTTPResultSnapshot&) {
+            return MetaData::ToStringImpl(ResultDataType::Cumulative, MetaData::Identity<ResultDataType>{});
+        });
+        table.Add("RefreshTimestamp", [](const HTTPResultSnapshot& snapshot) {
+            return Detail::CounterText(snapshot.counters_, Id::TimeSnapshotRequested, Detail::CounterFormat::Decimal);
+        });
+        table.Add(FigureAttributes("ByteCount.Total"));
+        return table;
+    }();
+    return table;
 }
 
 std::int64_t HTTPResultSnapshot::RefreshTimestampGet() const {

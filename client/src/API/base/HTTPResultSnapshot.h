@@ -31,7 +31,7 @@ public:
     explicit HTTPResultSnapshot(HTTPSessionInfo& session);
     ~HTTPResultSnapshot() override;
 
-    bool Initialize() override;
+    const AttributeTable& ClassAttributes() const override;
     bool Finalize() override { return Base::Finalize(); }
 
     // The counter "TimeSnapshotRequested" of the answer.

@@ -1,5 +1,6 @@
 #include "HTTPSessionFigures.h"
 
+#include "AttributeTable.h"
 #include "DataSize.h"
 #include "Duration.h"
 #include "HTTPSessionInfo.h"
@@ -92,37 +93,52 @@ std::int64_t HTTPSessionFigures::TimeFirstSnapshotCreated() const {
 }
 std::int64_t HTTPSessionFigures::TimestampGet() const { return Detail::CounterValue(figures_, Id::TimeSnapshotCreated); }
 
-void HTTPSessionFigures::RegisterFigureAttributes(MetaData& object, const std::string& totalName) const {
+AttributeTable HTTPSessionFigures::FigureAttributes(const std::string& totalName) {
     using Detail::CounterFormat;
-    const CounterMap* counters = &figures_;
-    auto text = [counters](Id id) { return Detail::CounterText(*counters, id, CounterFormat::DataSize); };
-    // A packet time after the session's first sample; 0 means none yet.
-    auto relative = [counters](Id id) -> std::string {
-        const std::int64_t value = Detail::CounterValue(*counters, id);
-        if (value == 0) return "(not available)";
-        const std::int64_t first = Detail::CounterValue(*counters, Id::TimeFirstSnapshotCreated);
-        return DurationText(Detail::WrappingSubtract(value, first));
+    using Figures = HTTPSessionFigures;
+    AttributeTableOf<Figures> table;
+    auto text = [](Id id) {
+        return [id](const Figures& figures) { return Detail::CounterText(figures.figures_, id, CounterFormat::DataSize); };
     };
-    auto rate = [](const DataRate& value) { return MetaData::ToStringImpl(value, MetaData::Identity<DataRate>{}); };
-    auto size = [](std::int64_t bytes) { return MetaData::ToStringImpl(DataSize(bytes), MetaData::Identity<DataSize>{}); };
-    auto latency = [counters](Id id) { return DurationText(ValueOr(*counters, id, 0)); };
-
-    object.RegisterAttributeImpl("Rx.ByteCount.Header", [text] { return text(Id::RxHeaderBytes); });
-    object.RegisterAttributeImpl("Rx.ByteCount.Payload", [text] { return text(Id::RxPayloadBytes); });
-    object.RegisterAttributeImpl("Rx.ByteCount.Rate", [this, rate] { return rate(RxByteCountRateGet()); });
-    object.RegisterAttributeImpl("Rx." + totalName, [this, size] { return size(RxByteCountTotalGet()); });
-    object.RegisterAttributeImpl("Rx.Time.First", [relative] { return relative(Id::TimeFirstReceived); });
-    object.RegisterAttributeImpl("Rx.Time.Last", [relative] { return relative(Id::TimeLastReceived); });
-    object.RegisterAttributeImpl("Tx.ByteCount.Header", [text] { return text(Id::TxHeaderBytes); });
-    object.RegisterAttributeImpl("Tx.ByteCount.Payload", [text] { return text(Id::TxPayloadBytes); });
-    object.RegisterAttributeImpl("Tx.ByteCount.Rate", [this, rate] { return rate(TxByteCountRateGet()); });
-    object.RegisterAttributeImpl("Tx." + totalName, [this, size] { return size(TxByteCountTotalGet()); });
-    object.RegisterAttributeImpl("Tx.Time.First", [relative] { return relative(Id::TimeFirstSent); });
-    object.RegisterAttributeImpl("Tx.Time.Last", [relative] { return relative(Id::TimeLastSent); });
-    object.RegisterAttributeImpl("Latency.Average", [latency] { return latency(Id::AverageLatency); });
-    object.RegisterAttributeImpl("Latency.Minimum", [latency] { return latency(Id::MinimumLatency); });
-    object.RegisterAttributeImpl("Latency.Maximum", [latency] { return latency(Id::MaximumLatency); });
-    object.RegisterAttributeImpl("Jitter", [latency] { return latency(Id::Jitter); });
+    // A packet time after the session's first sample; 0 means none yet.
+    auto relative = [](Id id) {
+        return [id](const Figures& figures) -> std::string {
+            const std::int64_t value = Detail::CounterValue(figures.figures_, id);
+            if (value == 0) return "(not available)";
+            const std::int64_t first = Detail::CounterValue(figures.figures_, Id::TimeFirstSnapshotCreated);
+            return DurationText(Detail::WrappingSubtract(value, first));
+        };
+    };
+    auto rate = [](DataRate (Figures::*getter)() const) {
+        return [getter](const Figures& figures) {
+            return MetaData::ToStringImpl((figures.*getter)(), MetaData::Identity<DataRate>{});
+        };
+    };
+    auto size = [](std::int64_t (Figures::*getter)() const) {
+        return [getter](const Figures& figures) {
+            return MetaData::ToStringImpl(DataSize((figures.*getter)()), MetaData::Identity<DataSize>{});
+        };
+    };
+    auto latency = [](Id id) {
+        return [id](const Figures& figures) { return DurationText(ValueOr(figures.figures_, id, 0)); };
+    };
+    table.Add("Rx.ByteCount.Header", text(Id::RxHeaderBytes));
+    table.Add("Rx.ByteCount.Payload", text(Id::RxPayloadBytes));
+    table.Add("Rx.ByteCount.Rate", rate(&Figures::RxByteCountRateGet));
+    table.Add("Rx." + totalName, size(&Figures::RxByteCountTotalGet));
+    table.Add("Rx.Time.First", relative(Id::TimeFirstReceived));
+    table.Add("Rx.Time.Last", relative(Id::TimeLastReceived));
+    table.Add("Tx.ByteCount.Header", text(Id::TxHeaderBytes));
+    table.Add("Tx.ByteCount.Payload", text(Id::TxPayloadBytes));
+    table.Add("Tx.ByteCount.Rate", rate(&Figures::TxByteCountRateGet));
+    table.Add("Tx." + totalName, size(&Figures::TxByteCountTotalGet));
+    table.Add("Tx.Time.First", relative(Id::TimeFirstSent));
+    table.Add("Tx.Time.Last", relative(Id::TimeLastSent));
+    table.Add("Latency.Average", latency(Id::AverageLatency));
+    table.Add("Latency.Minimum", latency(Id::MinimumLatency));
+    table.Add("Latency.Maximum", latency(Id::MaximumLatency));
+    table.Add("Jitter", latency(Id::Jitter));
+    return table;
 }
 
 }  // namespace API

@@ -14,8 +14,8 @@
 
 namespace API {
 
+class AttributeTable;
 class HTTPSessionInfo;
-class MetaData;
 
 class HTTPSessionFigures {
 public:
@@ -58,11 +58,11 @@ protected:
         : figures_(counters), cumulative_(cumulative), session_(session) {}
     ~HTTPSessionFigures() = default;
 
-    // Registers on `object` the attributes that both describe alike: header,
-    // payload and total bytes (the total under `<direction>.<totalName>`),
-    // rates, packet times relative to the first sample ("(not available)"
-    // for a time of 0) and latency (0 when not measured).
-    void RegisterFigureAttributes(MetaData& object, const std::string& totalName) const;
+    // The attributes that both describe alike: header, payload and total
+    // bytes (the total under `<direction>.<totalName>`), rates, packet times
+    // relative to the first sample ("(not available)" for a time of 0) and
+    // latency (0 when not measured).
+    static AttributeTable FigureAttributes(const std::string& totalName);
 
 private:
     DataRate Rate(std::int64_t total, bool transmit) const;

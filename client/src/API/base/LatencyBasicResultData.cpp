@@ -10,9 +10,15 @@ LatencyBasicResultData::LatencyBasicResultData(LatencyBasicResultHistory& histor
 
 LatencyBasicResultData::~LatencyBasicResultData() = default;
 
-bool LatencyBasicResultData::Initialize() {
-    RegisterAttributeImpl("Interval.Duration", [this] { return Detail::DurationText(IntervalDurationGet()); });
-    return LatencyResultData::Initialize();
+const AttributeTable& LatencyBasicResultData::ClassAttributes() const {
+    static const AttributeTable table = [] {
+        AttributeTableOf<LatencyBasicResultData> table(LatencyResultData::Attributes());
+        table.Add("Interval.Duration", [](const LatencyBasicResultData& sample) {
+            return Detail::DurationText(sample.IntervalDurationGet());
+        });
+        return table;
+    }();
+    return table;
 }
 
 std::int64_t LatencyBasicResultData::IntervalDurationGet() const {

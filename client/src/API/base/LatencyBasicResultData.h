@@ -19,8 +19,6 @@ public:
     LatencyBasicResultData(LatencyBasicResultHistory& history, const CounterMap& counters, ResultDataType type);
     ~LatencyBasicResultData() override;
 
-    bool Initialize() override;
-
     // Replaces the counters by those of a newer answer for the same sample.
     void update(CounterMap counters) noexcept { UpdateCounters(std::move(counters)); }
 
@@ -28,6 +26,7 @@ public:
     // sampling interval (asked from the server the first time; its errors
     // pass on).
     std::int64_t IntervalDurationGet() const;
+    const AttributeTable& ClassAttributes() const override;
 
 private:
     LatencyBasicResultHistory& history_;

@@ -17,9 +17,15 @@ LatencyBasicResultSnapshot::LatencyBasicResultSnapshot(LatencyBasicMobile& analy
 
 LatencyBasicResultSnapshot::~LatencyBasicResultSnapshot() = default;
 
-bool LatencyBasicResultSnapshot::Initialize() {
-    RegisterAttributeImpl("Interval.Duration", [this] { return Detail::DurationText(IntervalDurationGet()); });
-    return LatencyResultSnapshot::Initialize();
+const AttributeTable& LatencyBasicResultSnapshot::ClassAttributes() const {
+    static const AttributeTable table = [] {
+        AttributeTableOf<LatencyBasicResultSnapshot> table(Attributes());
+        table.Add("Interval.Duration", [](const LatencyBasicResultSnapshot& snapshot) {
+            return Detail::DurationText(snapshot.IntervalDurationGet());
+        });
+        return table;
+    }();
+    return table;
 }
 
 std::int64_t LatencyBasicResultSnapshot::IntervalDurationGet() const { return Counter(CounterId::IntervalDuration); }

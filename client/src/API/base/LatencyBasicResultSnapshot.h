@@ -25,10 +25,9 @@ public:
     explicit LatencyBasicResultSnapshot(LatencyBasicMobile& analyser);
     ~LatencyBasicResultSnapshot() override;
 
-    bool Initialize() override;
-
     // Nanoseconds, as the server reports it with the counters (no fallback).
     std::int64_t IntervalDurationGet() const;
+    const AttributeTable& ClassAttributes() const override;
 };
 
 }  // namespace API

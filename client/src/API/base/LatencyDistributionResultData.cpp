@@ -38,15 +38,22 @@ LatencyDistributionResultData::LatencyDistributionResultData(LatencyDistribution
                                                              const LatencyDistributionSample& sample,
                                                              ResultDataType type)
     : LatencyResultData(history, "LatencyDistributionResult", *sample.counters, type),
-      buckets_(std::make_shared<const Buckets>(*sample.buckets)) {}
+      buckets_(std::make_shared<const Detail::PackedCounts>(*sample.buckets)) {}
 
 LatencyDistributionResultData::~LatencyDistributionResultData() = default;
 
-bool LatencyDistributionResultData::Initialize() {
-    RegisterAttributeImpl("Interval.Duration", [this] { return Detail::DurationText(IntervalDurationGet()); });
-    RegisterAttributeImpl("PacketCount.BelowMinimum", [this] { return std::to_string(PacketCountBelowMinimumGet()); });
-    RegisterAttributeImpl("PacketCount.AboveMaximum", [this] { return std::to_string(PacketCountAboveMaximumGet()); });
-    return LatencyResultData::Initialize();
+const AttributeTable& LatencyDistributionResultData::ClassAttributes() const {
+    using Sample = LatencyDistributionResultData;
+    static const AttributeTable table = [] {
+        AttributeTableOf<Sample> table(LatencyResultData::Attributes());
+        table.Add("Interval.Duration", [](const Sample& sample) { return Detail::DurationText(sample.IntervalDurationGet()); });
+        table.Add("PacketCount.BelowMinimum",
+                  [](const Sample& sample) { return std::to_string(sample.PacketCountBelowMinimumGet()); });
+        table.Add("PacketCount.AboveMaximum",
+                  [](const Sample& sample) { return std::to_string(sample.PacketCountAboveMaximumGet()); });
+        return table;
+    }();
+    return table;
 }
 
 void LatencyDistributionResultData::UpdateCounters(const LatencyDistributionResultData& newer) noexcept {
@@ -55,12 +62,12 @@ void LatencyDistributionResultData::UpdateCounters(const LatencyDistributionResu
 }
 
 void LatencyDistributionResultData::update(const CounterMap& counters, const Buckets& buckets) {
-    buckets_ = std::make_shared<const Buckets>(buckets);
+    buckets_ = std::make_shared<const Detail::PackedCounts>(buckets);
     counters_ = counters;
 }
 
 bool LatencyDistributionResultData::HoldsCounters(const LatencyDistributionSample& sample) const {
-    return counters_ == *sample.counters && *buckets_ == *sample.buckets;
+    return counters_ == *sample.counters && buckets_->Holds(*sample.buckets);
 }
 
 std::int64_t LatencyDistributionResultData::IntervalDurationGet() const { return Counter(CounterId::IntervalDuration); }
@@ -77,6 +84,6 @@ std::int64_t LatencyDistributionResultData::PacketCountAboveMaximumGet() const {
     return Counter(CounterId::PacketCountAboveMaximum);
 }
 
-std::vector<std::int64_t> LatencyDistributionResultData::PacketCountBucketsGet() const { return *buckets_; }
+std::vector<std::int64_t> LatencyDistributionResultData::PacketCountBucketsGet() const { return buckets_->Unpack(); }
 
 }  // namespace API

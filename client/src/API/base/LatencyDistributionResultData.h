@@ -10,6 +10,7 @@
 
 #include "Corvane/Communication/LatencyTrackerTypes.h"
 #include "LatencyResultData.h"
+#include "PackedCounts.h"
 #include "Proxy.h"
 #include "ResultHistoryImpl.h"
 
@@ -45,8 +46,6 @@ public:
                                   ResultDataType type);
     ~LatencyDistributionResultData() override;
 
-    bool Initialize() override;
-
     // What the history's merge asks of a sample.
     static std::optional<std::int64_t> SampleTime(const LatencyDistributionSample& sample) {
         return CounterResultData::SampleTime(*sample.counters);
@@ -71,10 +70,12 @@ public:
     // A copy of the packet counts of the buckets, in the server's order;
     // empty when there are none.
     std::vector<std::int64_t> PacketCountBucketsGet() const;
+    const AttributeTable& ClassAttributes() const override;
 
 private:
-    // Shared, so that taking over a newer sample's buckets cannot fail.
-    std::shared_ptr<const Buckets> buckets_;
+    // Packed, as most buckets are empty; shared, so that taking over a newer
+    // sample's buckets cannot fail.
+    std::shared_ptr<const Detail::PackedCounts> buckets_;
 };
 
 }  // namespace API

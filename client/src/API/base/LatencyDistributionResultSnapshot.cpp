@@ -19,12 +19,19 @@ LatencyDistributionResultSnapshot::LatencyDistributionResultSnapshot(LatencyDist
 
 LatencyDistributionResultSnapshot::~LatencyDistributionResultSnapshot() = default;
 
-bool LatencyDistributionResultSnapshot::Initialize() {
-    RegisterAttributeImpl("Range.Minimum", [this] { return Detail::DurationText(RangeMinimumGet()); });
-    RegisterAttributeImpl("Range.Maximum", [this] { return Detail::DurationText(RangeMaximumGet()); });
-    RegisterAttributeImpl("PacketCount.BelowMinimum", [this] { return std::to_string(PacketCountBelowMinimumGet()); });
-    RegisterAttributeImpl("PacketCount.AboveMaximum", [this] { return std::to_string(PacketCountAboveMaximumGet()); });
-    return LatencyResultSnapshot::Initialize();
+const AttributeTable& LatencyDistributionResultSnapshot::ClassAttributes() const {
+    using Snapshot = LatencyDistributionResultSnapshot;
+    static const AttributeTable table = [] {
+        AttributeTableOf<Snapshot> table(Attributes());
+        table.Add("Range.Minimum", [](const Snapshot& snapshot) { return Detail::DurationText(snapshot.RangeMinimumGet()); });
+        table.Add("Range.Maximum", [](const Snapshot& snapshot) { return Detail::DurationText(snapshot.RangeMaximumGet()); });
+        table.Add("PacketCount.BelowMinimum",
+                  [](const Snapshot& snapshot) { return std::to_string(snapshot.PacketCountBelowMinimumGet()); });
+        table.Add("PacketCount.AboveMaximum",
+                  [](const Snapshot& snapshot) { return std::to_string(snapshot.PacketCountAboveMaximumGet()); });
+        return table;
+    }();
+    return table;
 }
 
 std::int64_t LatencyDistributionResultSnapshot::PacketCountInvalidGet() const {

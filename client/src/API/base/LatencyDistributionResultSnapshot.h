@@ -28,8 +28,6 @@ public:
     explicit LatencyDistributionResultSnapshot(LatencyDistributionMobile& analyser);
     ~LatencyDistributionResultSnapshot() override;
 
-    bool Initialize() override;
-
     std::int64_t PacketCountInvalidGet() const override;
     // The range [minimum, maximum) as the server reported it, nanoseconds.
     std::int64_t RangeMinimumGet() const override;
@@ -41,6 +39,7 @@ public:
     std::int64_t PacketCountAboveMaximumGet() const override;
     // A copy; empty when there are none.
     std::vector<std::int64_t> PacketCountBucketsGet() const override;
+    const AttributeTable& ClassAttributes() const override;
 };
 
 }  // namespace API

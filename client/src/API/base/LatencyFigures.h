@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "AttributeTable.h"
 #include "CounterResultData.h"
 #include "MetaData.h"
 
@@ -26,10 +27,9 @@ inline constexpr auto kLatencyCounterAttributes =
 // read otherwise (a snapshot of a distribution reads a missing invalid count
 // as 0): "PacketCount.Invalid" and "PacketCount.Valid" from its getters.
 template <class Result>
-void RegisterValidatedAttributes(MetaData& object, const Result& result) {
-    object.RegisterAttributeImpl("PacketCount.Invalid",
-                                 [&result] { return std::to_string(result.PacketCountInvalidGet()); });
-    object.RegisterAttributeImpl("PacketCount.Valid", [&result] { return std::to_string(result.PacketCountValidGet()); });
+void AddValidatedAttributes(AttributeTableOf<Result>& attributes) {
+    attributes.Add("PacketCount.Invalid", [](const Result& result) { return std::to_string(result.PacketCountInvalidGet()); });
+    attributes.Add("PacketCount.Valid", [](const Result& result) { return std::to_string(result.PacketCountValidGet()); });
 }
 
 inline std::string DurationText(std::int64_t nanoseconds) {

@@ -25,12 +25,6 @@ class LatencyResultData : public Detail::FrameCounterResultData<Map> {
 public:
     using CounterId = typename Base::CounterId;
 
-    bool Initialize() override {
-        this->RegisterSampleAttributes(Detail::kLatencyCounterAttributes<CounterId>);
-        Detail::RegisterValidatedAttributes(*this, *this);
-        return Base::Initialize();
-    }
-
     // Nanoseconds.
     std::int64_t LatencyMinimumGet() const { return this->Counter(CounterId::MinimumLatency); }
     std::int64_t LatencyAverageGet() const { return this->Counter(CounterId::AverageLatency); }
@@ -48,6 +42,17 @@ public:
 protected:
     LatencyResultData(AbstractObject& owner, const std::string& metaDataName, Map counters, ResultDataType type)
         : Base(owner, metaDataName, std::move(counters), type) {}
+
+    // The attributes of both analysers' samples but "Interval.Duration".
+    static const AttributeTable& Attributes() {
+        static const AttributeTable table = [] {
+            AttributeTableOf<LatencyResultData> table;
+            Base::AddSampleAttributes(table, Detail::kLatencyCounterAttributes<CounterId>);
+            Detail::AddValidatedAttributes(table);
+            return table;
+        }();
+        return table;
+    }
 };
 
 }  // namespace API

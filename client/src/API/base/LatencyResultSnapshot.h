@@ -26,13 +26,6 @@ public:
     using CounterMap = decltype(Record::counters);
     using CounterId = typename CounterMap::key_type;
 
-    bool Initialize() override {
-        Detail::RegisterCounterAttributes(*this, Detail::kLatencyCounterAttributes<CounterId>,
-                                          [this]() -> const CounterMap& { return record_.counters; });
-        Detail::RegisterValidatedAttributes(*this, *this);
-        this->RegisterRefreshTimestampAttribute();
-        return Base::Initialize();
-    }
     bool Finalize() override { return Base::Finalize(); }
 
     // Each raises CounterUnavailable (a DomainError naming the counter) when
@@ -69,6 +62,21 @@ public:
 
 protected:
     using Base::Base;
+
+    // The attributes of both analysers' snapshots.
+    static const AttributeTable& Attributes() {
+        static const AttributeTable table = [] {
+            AttributeTableOf<LatencyResultSnapshot> table;
+            Detail::AddCounterAttributes(table, Detail::kLatencyCounterAttributes<CounterId>,
+                                         [](const LatencyResultSnapshot& snapshot) -> const CounterMap& {
+                                             return snapshot.record_.counters;
+                                         });
+            Detail::AddValidatedAttributes(table);
+            Base::AddRefreshTimestampAttribute(table);
+            return table;
+        }();
+        return table;
+    }
 
     std::int64_t Counter(CounterId id) const { return Detail::CounterValue(record_.counters, id); }
     // The counter, or 0 when the last record lacks it.

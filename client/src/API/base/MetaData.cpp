@@ -1,17 +1,32 @@
 #include "MetaData.h"
 
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
+#include <unordered_set>
 #include <utility>
+
+#include "AttributeTable.h"
 
 namespace API {
 
 namespace {
-// Room for the attributes of a typical result object at its first registration.
-constexpr std::size_t kFirstPendingAttributes = 12;
+
+// The texts of all names given so far; never freed, so that an object made
+// or destroyed late at exit still finds them.
+const std::string* SharedName(std::string name) {
+    struct Names {
+        std::mutex mutex;
+        std::unordered_set<std::string> texts;
+    };
+    static Names* names = new Names;
+    std::lock_guard<std::mutex> lock(names->mutex);
+    return &*names->texts.insert(std::move(name)).first;
+}
+
 }  // namespace
 
-MetaData::MetaData(MetaData* parent, std::string name) : parent_(parent), name_(std::move(name)) {
+MetaData::MetaData(MetaData* parent, std::string name) : parent_(parent), name_(SharedName(std::move(name))) {
     if (parent_) parent_->RegisterChild(this);
 }
 
@@ -32,20 +47,59 @@ void MetaData::UnregisterChild(MetaData* child) {
 }
 
 void MetaData::RegisterAttributeImpl(const std::string& name, AttributeGetter getter) {
-    if (pendingAttributes_.empty()) pendingAttributes_.reserve(kFirstPendingAttributes);
-    pendingAttributes_.emplace_back(name, std::move(getter));
+    if (!ownAttributes_) ownAttributes_ = std::make_unique<OwnAttributes>();
+    ownAttributes_->insert_or_assign(name, std::move(getter));
 }
 
 std::size_t MetaData::UnregisterAttribute(const std::string& name) {
-    EnterPendingAttributes();
-    return attributes_.erase(name);
+    const bool inClass = ClassAttributes().Contains(name);
+    if (ownAttributes_) {
+        auto own = ownAttributes_->find(name);
+        if (own != ownAttributes_->end()) {
+            const bool present = own->second.has_value();
+            if (inClass) own->second.reset();
+            else ownAttributes_->erase(own);
+            return present ? 1 : 0;
+        }
+    }
+    if (!inClass) return 0;
+    if (!ownAttributes_) ownAttributes_ = std::make_unique<OwnAttributes>();
+    ownAttributes_->emplace(name, std::nullopt);
+    return 1;
 }
 
-// In registration order, so that a later registration of a name replaces an earlier one.
-void MetaData::EnterPendingAttributes() const {
-    for (auto& [name, getter] : pendingAttributes_) attributes_.insert_or_assign(std::move(name), std::move(getter));
-    pendingAttributes_.clear();
-    pendingAttributes_.shrink_to_fit();
+const AttributeTable& MetaData::ClassAttributes() const {
+    static const AttributeTable none;
+    return none;
+}
+
+// The class's entries and the object's own, merged by name; an own entry
+// replaces or removes a class entry of its name.
+void MetaData::VisitAttributes(const std::function<void(const std::string&, const AttributeGetter&)>& visit) const {
+    const std::vector<AttributeTable::Entry>& shared = ClassAttributes().Entries();
+    static const OwnAttributes noOwn;
+    const OwnAttributes& own = ownAttributes_ ? *ownAttributes_ : noOwn;
+    auto next = shared.begin();
+    auto nextOwn = own.begin();
+    while (next != shared.end() || nextOwn != own.end()) {
+        if (nextOwn == own.end() || (next != shared.end() && next->name < nextOwn->first)) {
+            const AttributeTable::Getter& getter = next->getter;
+            visit(next->name, [this, &getter] { return getter(*this); });
+            ++next;
+            continue;
+        }
+        if (next != shared.end() && next->name == nextOwn->first) ++next;
+        if (nextOwn->second) visit(nextOwn->first, *nextOwn->second);
+        ++nextOwn;
+    }
+}
+
+MetaData::AttributeGetters MetaData::GetAttributeGetters() const {
+    AttributeGetters getters;
+    VisitAttributes([&getters](const std::string& name, const AttributeGetter& getter) {
+        getters.emplace_hint(getters.end(), name, getter);
+    });
+    return getters;
 }
 
 }  // namespace API

@@ -1,10 +1,14 @@
 // A node of the description tree: a name, a parent, the children that
-// registered with it and named attributes whose text is read on demand.
+// registered with it and named attributes whose text is read on demand: those
+// of the node's class, shared by all its objects, and those registered on the
+// node itself.
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -14,6 +18,7 @@
 namespace API {
 
 class AbstractObject;
+class AttributeTable;
 
 class MetaData {
 public:
@@ -38,7 +43,8 @@ public:
     // Removes the first occurrence; nothing when absent.
     void UnregisterChild(MetaData* child);
 
-    // An existing attribute of the same name is replaced.
+    // Registers an attribute of this object alone: one of the same name, of
+    // the object or of its class, is replaced.
     void RegisterAttributeImpl(const std::string& name, AttributeGetter getter);
     // Registers a member getter of class C; the attribute's text is the
     // value's `ToStringImpl`. The getter converts this node to C (checked,
@@ -57,7 +63,8 @@ public:
             return ToStringImpl((object.*getter)(), Identity<std::remove_cvref_t<T>>{});
         });
     }
-    // Number of removed entries (0 or 1).
+    // Removes the attribute from this object, also one of its class; the
+    // number of removed entries (0 or 1).
     std::size_t UnregisterAttribute(const std::string& name);
 
     MetaData* GetMetaDataParent() { return parent_; }
@@ -67,11 +74,12 @@ public:
     virtual AbstractObject* AsAbstractObject() { return nullptr; }
     virtual const AbstractObject* AsAbstractObject() const { return nullptr; }
     const std::vector<MetaData*>& GetMetaDataChildren() const { return children_; }
-    const std::string& GetMetaDataName() const { return name_; }
-    const AttributeGetters& GetAttributeGetters() const {
-        EnterPendingAttributes();
-        return attributes_;
-    }
+    const std::string& GetMetaDataName() const { return *name_; }
+    // The attributes by name: those of the object's class and those
+    // registered on the object itself.
+    AttributeGetters GetAttributeGetters() const;
+    // Calls `visit(name, getter)` for each attribute, in name order.
+    void VisitAttributes(const std::function<void(const std::string&, const AttributeGetter&)>& visit) const;
 
     // The text of an attribute value: what the value's stream output writes.
     template <class T>
@@ -103,11 +111,14 @@ public:
         return found;
     }
 
+    // The attributes that every object of the class has (AttributeTable.h);
+    // none here.
+    virtual const AttributeTable& ClassAttributes() const;
+
 private:
-    // Registrations wait in a list until the attributes are read: a result
-    // object that a refresh makes and replaces is rarely described, and a
-    // map entry per attribute would cost it an allocation each.
-    void EnterPendingAttributes() const;
+    // What the object registered itself; an entry without a getter is an
+    // attribute of its class that the object removed.
+    using OwnAttributes = std::map<std::string, std::optional<AttributeGetter>>;
 
     template <class T>
     void CollectChildrenByType(const std::function<bool(const T&)>& accept, std::vector<T*>& found) const {
@@ -122,9 +133,11 @@ private:
 
     MetaData* parent_;
     std::vector<MetaData*> children_;
-    std::string name_;
-    mutable AttributeGetters attributes_;
-    mutable std::vector<std::pair<std::string, AttributeGetter>> pendingAttributes_;
+    // Kept once per distinct text for the whole process: names are class
+    // names, a few dozen texts, shared by every object of the class.
+    const std::string* name_;
+    // Null until the object registers or removes an attribute itself.
+    std::unique_ptr<OwnAttributes> ownAttributes_;
 };
 
 }  // namespace API

@@ -34,8 +34,9 @@ std::string AttributeText(const MetaData::AttributeGetter& getter) {
 
 std::ostream& MetaDataPlainTextPrinter::print(std::ostream& os) {
     os << indent_ << metadata_->GetMetaDataName() << ": {" << '\n';
-    for (const auto& [name, getter] : metadata_->GetAttributeGetters())
+    metadata_->VisitAttributes([&](const std::string& name, const MetaData::AttributeGetter& getter) {
         os << indent_ << indentUnit_ << name << ": " << AttributeText(getter) << '\n';
+    });
     for (const MetaData* child : metadata_->GetMetaDataChildren()) MetaDataPlainTextPrinter(child, level_ + 1).print(os);
     os << indent_ << "}" << '\n';
     return os;

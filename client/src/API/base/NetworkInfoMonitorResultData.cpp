@@ -1,5 +1,6 @@
 #include "NetworkInfoMonitorResultData.h"
 
+#include "AttributeTable.h"
 #include "ChildObjects.h"
 #include "Corvane/Communication/MalformedReply.h"
 #include "Duration.h"
@@ -15,7 +16,7 @@ NetworkInfoMonitorSampleValues ReadNetworkInfoMonitorSample(const MD::NetworkInf
                                                             const std::string& command) {
     if (!record.timestamp)
         throw Corvane::Communication::MalformedReply(command + ": a network-information sample without its time stamp");
-    NetworkInfoMonitorSampleValues values{*record.timestamp, record.intervalDuration, record.networkInfo, {}};
+    NetworkInfoMonitorSampleValues values{*record.timestamp, record.intervalDuration, {}};
     values.interfaces.reserve(record.networkInfo.interfaces.size());
     for (const MD::InterfaceExt& interface : record.networkInfo.interfaces)
         values.interfaces.push_back(ReadInterfaceRecord(interface));
@@ -32,8 +33,6 @@ public:
     void Apply(const Detail::NetworkInfoMonitorSampleValues& values) {
         timestamp = values.timestamp;
         intervalDuration = values.intervalDuration;
-        networkInfo = values.networkInfo;
-        read = values.interfaces;
         for (const Detail::NetworkInterfaceValues& interface : values.interfaces) {
             if (NetworkInterface* known = Find(interface.name)) known->Update(interface);
             else interfaces.Add(new NetworkInterface(owner, interface));
@@ -46,14 +45,17 @@ public:
         return nullptr;
     }
 
-    Detail::NetworkInfoMonitorSampleValues Values() const { return {timestamp, intervalDuration, networkInfo, read}; }
+    // What a sample of the same time takes over: an interface reported twice
+    // in one record is held once, with what it was reported with last.
+    Detail::NetworkInfoMonitorSampleValues Values() const {
+        Detail::NetworkInfoMonitorSampleValues values{timestamp, intervalDuration, {}};
+        for (const NetworkInterface* interface : interfaces.Get()) values.interfaces.push_back(interface->ValuesGet());
+        return values;
+    }
 
     NetworkInfoMonitorResultData& owner;
     std::int64_t timestamp = 0;
     std::int64_t intervalDuration = 0;
-    MD::NetworkInfoExt networkInfo;
-    // The interfaces of the last record, as read: what a newer sample of the same time hands over.
-    std::vector<Detail::NetworkInterfaceValues> read;
     ChildObjects<NetworkInterface> interfaces;
 };
 
@@ -71,14 +73,18 @@ NetworkInfoMonitorResultData::NetworkInfoMonitorResultData(NetworkInfoMonitorRes
 
 NetworkInfoMonitorResultData::~NetworkInfoMonitorResultData() = default;
 
-bool NetworkInfoMonitorResultData::Initialize() {
-    RegisterAttributeImpl("Snapshot.Type",
-                          [this] { return MetaData::ToStringImpl(TypeGet(), MetaData::Identity<ResultDataType>{}); });
-    RegisterAttributeImpl("Timestamp", [this] {
-        return MetaData::ToStringImpl(Duration(TimestampGet()), MetaData::Identity<Duration>{});
-    });
-    RegisterAttributeImpl("Number of interfaces", [this] { return std::to_string(InterfaceGet().size()); });
-    return ResultSample::Initialize();
+const AttributeTable& NetworkInfoMonitorResultData::ClassAttributes() const {
+    using Sample = NetworkInfoMonitorResultData;
+    static const AttributeTable table = [] {
+        AttributeTableOf<Sample> table;
+        table.Add("Snapshot.Type", &Sample::TypeGet);
+        table.Add("Timestamp", [](const Sample& sample) {
+            return MetaData::ToStringImpl(Duration(sample.TimestampGet()), MetaData::Identity<Duration>{});
+        });
+        table.Add("Number of interfaces", [](const Sample& sample) { return std::to_string(sample.InterfaceGet().size()); });
+        return table;
+    }();
+    return table;
 }
 
 bool NetworkInfoMonitorResultData::Finalize() {

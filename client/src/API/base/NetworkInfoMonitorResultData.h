@@ -23,11 +23,11 @@ class NetworkInfoMonitorResultHistory;
 namespace Detail {
 
 // A sample record read completely; what it reports of each interface is
-// checked before any object is touched.
+// checked before any object is touched. The device-wide properties of the
+// record are read by nobody and not kept.
 struct NetworkInfoMonitorSampleValues {
     std::int64_t timestamp = 0;
     std::int64_t intervalDuration = 0;
-    Corvane::Communication::MobileDevice::NetworkInfoExt networkInfo;
     std::vector<NetworkInterfaceValues> interfaces;
 };
 
@@ -48,7 +48,8 @@ public:
                                  const Detail::NetworkInfoMonitorSampleValues& values, ResultDataType type);
     ~NetworkInfoMonitorResultData() override;
 
-    bool Initialize() override;
+    // "Snapshot.Type", "Timestamp" and "Number of interfaces".
+    const AttributeTable& ClassAttributes() const override;
     bool Finalize() override;
 
     // Takes over a newer record of the same time: time stamp, interval and

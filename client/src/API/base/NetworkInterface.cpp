@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "AttributeTable.h"
 #include "ChildObjects.h"
 #include "Corvane/Communication/NetworkInfoTypes.h"
 #include "RequiredProperty.h"
@@ -74,22 +75,28 @@ NetworkInterface::NetworkInterface(AbstractObject& parent, const Detail::Network
 
 NetworkInterface::~NetworkInterface() = default;
 
-bool NetworkInterface::Initialize() {
-    RegisterAttribute("Type", &NetworkInterface::TypeGet);
-    RegisterAttribute("Name", &NetworkInterface::NameGet);
-    RegisterAttribute("Displayname", &NetworkInterface::DisplayNameGet);
-    RegisterAttribute("Mac", &NetworkInterface::MacGet);
-    RegisterAttribute("IPv4", &NetworkInterface::IPv4Get);
-    RegisterAttribute("IPv6 LinkLocal", &NetworkInterface::IPv6LinkLocalGet);
-    RegisterAttribute("IPv6 Global", &NetworkInterface::IPv6GlobalGet);
-    RegisterAttribute("WiFi SSID", &NetworkInterface::WiFiSsidGet);
-    RegisterAttribute("WiFi BSSID", &NetworkInterface::WiFiBssidGet);
-    RegisterAttribute("WiFi Rssi", &NetworkInterface::WiFiRssiGet);
-    RegisterAttribute("WiFi Transmit speed", &NetworkInterface::WiFiTxRateGet);
-    RegisterAttribute("WiFi Receive speed", &NetworkInterface::WiFiRxRateGet);
-    RegisterAttribute("WiFi Channel", &NetworkInterface::WiFiChannelGet);
-    RegisterAttribute("Speed", &NetworkInterface::SpeedGet);
-    return AbstractObject::Initialize();
+bool NetworkInterface::Initialize() { return AbstractObject::Initialize(); }
+
+const AttributeTable& NetworkInterface::ClassAttributes() const {
+    static const AttributeTable table = [] {
+        AttributeTableOf<NetworkInterface> table;
+        table.Add("Type", &NetworkInterface::TypeGet);
+        table.Add("Name", &NetworkInterface::NameGet);
+        table.Add("Displayname", &NetworkInterface::DisplayNameGet);
+        table.Add("Mac", &NetworkInterface::MacGet);
+        table.Add("IPv4", &NetworkInterface::IPv4Get);
+        table.Add("IPv6 LinkLocal", &NetworkInterface::IPv6LinkLocalGet);
+        table.Add("IPv6 Global", &NetworkInterface::IPv6GlobalGet);
+        table.Add("WiFi SSID", &NetworkInterface::WiFiSsidGet);
+        table.Add("WiFi BSSID", &NetworkInterface::WiFiBssidGet);
+        table.Add("WiFi Rssi", &NetworkInterface::WiFiRssiGet);
+        table.Add("WiFi Transmit speed", &NetworkInterface::WiFiTxRateGet);
+        table.Add("WiFi Receive speed", &NetworkInterface::WiFiRxRateGet);
+        table.Add("WiFi Channel", &NetworkInterface::WiFiChannelGet);
+        table.Add("Speed", &NetworkInterface::SpeedGet);
+        return table;
+    }();
+    return table;
 }
 
 bool NetworkInterface::Finalize() { return AbstractObject::Finalize(); }
@@ -130,5 +137,11 @@ std::int64_t NetworkInterface::WiFiRxRateGet() const { return impl_->values.rxRa
 std::int64_t NetworkInterface::WiFiChannelGet() const { return impl_->values.channel; }
 std::int64_t NetworkInterface::SpeedGet() const { return impl_->values.txRate; }
 std::vector<WiFiLink*> NetworkInterface::WiFiLinkGet() const { return impl_->links.Get(); }
+
+Detail::NetworkInterfaceValues NetworkInterface::ValuesGet() const {
+    Detail::NetworkInterfaceValues values = impl_->values;
+    for (const WiFiLink* link : impl_->links.Get()) values.links.push_back(link->ValuesGet());
+    return values;
+}
 
 }  // namespace API

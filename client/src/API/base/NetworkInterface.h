@@ -58,6 +58,7 @@ public:
 
     bool Initialize() override;
     bool Finalize() override;
+    const AttributeTable& ClassAttributes() const override;
 
     // Replaces the six plain fields only; type, Wi-Fi values and links stay.
     void Update(std::string name, std::string displayName, std::string mac, std::vector<std::string> ipv4,
@@ -84,6 +85,9 @@ public:
     std::int64_t SpeedGet() const;
     // The current links; they live until the next full update.
     std::vector<WiFiLink*> WiFiLinkGet() const;
+
+    // Everything, the links' values included: what Update(values) takes.
+    Detail::NetworkInterfaceValues ValuesGet() const;
 
 private:
     class Impl;

@@ -47,8 +47,8 @@ public:
     std::int64_t BiggestSequenceNumberGapGet() const { return Counter(CounterId::BiggestSequenceGap); }
 
 protected:
-    // The description attributes of the counters, in their order.
-    void RegisterCounterAttributes(MetaData& object) const {
+    // The description attributes of the counters.
+    static void AddSequenceAttributes(AttributeTableOf<Derived>& attributes) {
         using Detail::CounterFormat;
         static constexpr auto kCounters = Detail::JoinCounterAttributes<CounterId>(
             Detail::kFrameCounterAttributes<CounterId>,
@@ -58,13 +58,13 @@ protected:
             {"PacketCount.Missing", CounterId::MissingPacketCount, CounterFormat::Decimal},
             {"BiggestSequenceNumberGap", CounterId::BiggestSequenceGap, CounterFormat::Decimal},
         };
-        auto counters = [this]() -> const CounterMap& { return Counters(); };
-        Detail::RegisterCounterAttributes(object, kCounters, counters);
-        object.RegisterAttributeImpl("PacketCount.Valid", [this] { return std::to_string(PacketCountValidGet()); });
-        Detail::RegisterCounterAttributes(object, kSequenceCounters, counters);
-        object.RegisterAttributeImpl("Interval.Duration", [this] {
-            return MetaData::ToStringImpl(Duration(static_cast<const Derived&>(*this).IntervalDurationGet()),
-                                          MetaData::Identity<Duration>{});
+        auto counters = [](const Derived& result) -> const CounterMap& { return result.CountersOf(); };
+        Detail::AddCounterAttributes(attributes, kCounters, counters);
+        attributes.Add("PacketCount.Valid",
+                       [](const Derived& result) { return std::to_string(result.PacketCountValidGet()); });
+        Detail::AddCounterAttributes(attributes, kSequenceCounters, counters);
+        attributes.Add("Interval.Duration", [](const Derived& result) {
+            return MetaData::ToStringImpl(Duration(result.IntervalDurationGet()), MetaData::Identity<Duration>{});
         });
     }
 

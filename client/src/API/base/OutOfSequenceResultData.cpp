@@ -8,11 +8,14 @@ OutOfSequenceResultData::OutOfSequenceResultData(OutOfSequenceResultHistory& his
                                                  ResultDataType type)
     : CounterResultData(history, "OutOfSequenceResultData", std::move(counters), type) {}
 
-bool OutOfSequenceResultData::Initialize() {
-    RegisterAttributeImpl("Snapshot.Type",
-                          [this] { return MetaData::ToStringImpl(TypeGet(), MetaData::Identity<ResultDataType>{}); });
-    RegisterCounterAttributes(*this);
-    return CounterResultData::Initialize();
+const AttributeTable& OutOfSequenceResultData::ClassAttributes() const {
+    static const AttributeTable table = [] {
+        AttributeTableOf<OutOfSequenceResultData> table;
+        table.Add("Snapshot.Type", &OutOfSequenceResultData::TypeGet);
+        AddSequenceAttributes(table);
+        return table;
+    }();
+    return table;
 }
 
 bool OutOfSequenceResultData::Finalize() { return CounterResultData::Finalize(); }

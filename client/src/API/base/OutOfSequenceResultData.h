@@ -25,8 +25,6 @@ public:
     // Only the history makes its samples.
     OutOfSequenceResultData(OutOfSequenceResultHistory& history, CounterMap counters, ResultDataType type);
 
-    // Registers "Snapshot.Type" and the counters.
-    bool Initialize() override;
     bool Finalize() override;
     void RefreshImpl() override {}
 
@@ -38,6 +36,9 @@ public:
     void update(const CounterMap& counters) noexcept { UpdateCounters(counters); }
 
     const CounterMap& CountersOf() const { return counters_; }
+
+    // "Snapshot.Type" and the counters.
+    const AttributeTable& ClassAttributes() const override;
 };
 
 }  // namespace API

@@ -13,10 +13,14 @@ OutOfSequenceResultSnapshot::OutOfSequenceResultSnapshot(OutOfSequence& analyser
 
 OutOfSequenceResultSnapshot::~OutOfSequenceResultSnapshot() = default;
 
-bool OutOfSequenceResultSnapshot::Initialize() {
-    RegisterCounterAttributes(*this);
-    RegisterRefreshTimestampAttribute();
-    return Base::Initialize();
+const AttributeTable& OutOfSequenceResultSnapshot::ClassAttributes() const {
+    static const AttributeTable table = [] {
+        AttributeTableOf<OutOfSequenceResultSnapshot> table;
+        AddSequenceAttributes(table);
+        AddRefreshTimestampAttribute(table);
+        return table;
+    }();
+    return table;
 }
 
 bool OutOfSequenceResultSnapshot::Finalize() {

@@ -31,8 +31,6 @@ public:
     explicit OutOfSequenceResultSnapshot(OutOfSequence& analyser);
     ~OutOfSequenceResultSnapshot() override;
 
-    // Registers the counters and "Refresh.Timestamp".
-    bool Initialize() override;
     bool Finalize() override;
 
     // Nanoseconds: the answer's own, else the sampling interval of the
@@ -43,6 +41,9 @@ public:
     void Clear();
 
     const CounterMap& CountersOf() const { return counters_; }
+
+    // The counters and "Refresh.Timestamp".
+    const AttributeTable& ClassAttributes() const override;
 
 private:
     // A record without an interval duration takes the sampling interval of

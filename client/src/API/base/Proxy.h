@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <set>
 
 namespace proxy {
@@ -29,9 +30,9 @@ public:
     // Points this proxy at `target` (or at nothing).
     void reset(Proxiable<T>* target) {
         if (target == target_) return;
-        if (target_) target_->proxies_.erase(this);
+        if (target_) target_->proxies_->erase(this);
         target_ = target;
-        if (target_) target_->proxies_.insert(this);
+        if (target_) target_->Proxies().insert(this);
     }
 
     bool isNull() const { return target_ == nullptr; }
@@ -52,15 +53,22 @@ public:
     Proxiable(const Proxiable&) {}
     Proxiable& operator=(const Proxiable&) { return *this; }
     ~Proxiable() {
-        for (Proxy<T>* proxy : proxies_) proxy->target_ = nullptr;
+        if (proxies_)
+            for (Proxy<T>* proxy : *proxies_) proxy->target_ = nullptr;
     }
 
     // Number of proxies that point at this object.
-    std::size_t proxyCount() const { return proxies_.size(); }
+    std::size_t proxyCount() const { return proxies_ ? proxies_->size() : 0; }
 
 private:
     friend class Proxy<T>;
-    std::set<Proxy<T>*> proxies_;
+    std::set<Proxy<T>*>& Proxies() {
+        if (!proxies_) proxies_ = std::make_unique<std::set<Proxy<T>*>>();
+        return *proxies_;
+    }
+
+    // Made when the first proxy points here: most objects never have one.
+    std::unique_ptr<std::set<Proxy<T>*>> proxies_;
 };
 
 }  // namespace proxy

@@ -1,7 +1,8 @@
 // Reading counters out of a result's counter map, and describing them.
 //
 // A result family declares its counters once, as getters over `CounterValue`
-// and as a table of description attributes:
+// and as rows of description attributes that its class's attribute table
+// (AttributeTable.h) takes:
 //
 //   std::int64_t PacketCountGet() const { return Detail::CounterValue(counters_, CounterId::PacketCount); }
 //
@@ -9,7 +10,7 @@
 //       {"PacketCount", CounterId::PacketCount, Detail::CounterFormat::Decimal},
 //       {"ByteCount", CounterId::ByteCount, Detail::CounterFormat::DataSize},
 //   };
-//   Detail::RegisterCounterAttributes(*this, kAttributes, [this]() -> const Map& { return counters_; });
+//   Detail::AddCounterAttributes(table, kAttributes, [](const Result& result) -> const Map& { return result.counters_; });
 #pragma once
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <string>
 
+#include "AttributeTable.h"
 #include "DataSize.h"
 #include "Duration.h"
 #include "ExceptionTree.h"
@@ -71,13 +73,14 @@ std::string CounterText(const Map& counters, typename Map::key_type id, CounterF
     return std::to_string(CounterValue(counters, id));
 }
 
-// Registers one attribute per row on `object`; `counters` gives the map the
-// attribute reads when it is printed (the map may be replaced in between).
-template <class Table, class CounterSource>
-void RegisterCounterAttributes(MetaData& object, const Table& table, CounterSource counters) {
+// Adds one attribute per row to the attribute table of class C;
+// `counters(object)` gives the map that the attribute reads when the object
+// is printed.
+template <class C, class Table, class CounterSource>
+void AddCounterAttributes(AttributeTableOf<C>& attributes, const Table& table, CounterSource counters) {
     for (const auto& row : table) {
-        object.RegisterAttributeImpl(row.name, [counters, id = row.id, format = row.format]() {
-            return CounterText(counters(), id, format);
+        attributes.Add(row.name, [counters, id = row.id, format = row.format](const C& object) {
+            return CounterText(counters(object), id, format);
         });
     }
 }

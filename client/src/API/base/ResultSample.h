@@ -12,6 +12,8 @@ namespace API {
 
 class ResultSample : public AbstractObject {
 public:
+    bool Initialize() override { return AbstractObject::Initialize(); }
+
     // Cumulative or one interval; fixed at construction.
     ResultDataType TypeGet() const { return type_; }
 

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "AbstractRefreshableResult.h"
+#include "AttributeTable.h"
 #include "ClientObject.h"
 #include "Duration.h"
 #include "RefreshableResultImpl.h"
@@ -36,6 +37,7 @@ public:
     using Record = typename Cmd::result_type;
     using Batch = typename Refresher::Batch;
 
+    bool Initialize() override { return Base::Initialize(); }
     // One fetch; a failure leaves the previous figures.
     void RefreshImpl() override { AcceptResult(target_.template send<Cmd>()); }
 
@@ -71,9 +73,11 @@ protected:
     void ResetRefreshTimestamp() { refreshTimestamp_ = 0; }
 
     // The attribute "Refresh.Timestamp", as a duration.
-    void RegisterRefreshTimestampAttribute() {
-        this->RegisterAttributeImpl("Refresh.Timestamp", [this] {
-            return MetaData::ToStringImpl(Duration(refreshTimestamp_), MetaData::Identity<Duration>{});
+    template <class C>
+    static void AddRefreshTimestampAttribute(AttributeTableOf<C>& attributes) {
+        attributes.Add("Refresh.Timestamp", [](const C& snapshot) {
+            const std::int64_t timestamp = static_cast<const ResultSnapshotImpl&>(snapshot).refreshTimestamp_;
+            return MetaData::ToStringImpl(Duration(timestamp), MetaData::Identity<Duration>{});
         });
     }
 

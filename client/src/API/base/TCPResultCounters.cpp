@@ -88,41 +88,46 @@ std::string RateText(const Map& counters, Id header, Id payload, Id last) {
 
 }  // namespace
 
-void RegisterTCPCounterAttributes(MetaData& object, const void* owner, TCPCounterSource counters, bool withRates) {
-    auto map = [owner, counters]() -> const Map& { return counters(owner); };
-    RegisterCounterAttributes(object, kCountAttributes, map);
+AttributeTable TCPCounterAttributes(TCPCounterSource counters, bool withRates) {
+    AttributeTableOf<MetaData> table;
+    auto text = [counters](auto format) {
+        return [counters, format](const MetaData& object) { return format(counters(object)); };
+    };
+    AddCounterAttributes(table, kCountAttributes, counters);
     if (withRates) {
-        object.RegisterAttributeImpl("Cumulative/Interval", [] {
+        table.Add("Cumulative/Interval", [](const MetaData&) {
             return MetaData::ToStringImpl(ResultDataType::Cumulative, MetaData::Identity<ResultDataType>{});
         });
-        object.RegisterAttributeImpl("Rx.ByteCount.Rate", [map] {
-            return RateText(map(), Id::RxHeaderBytes, Id::RxPayloadBytes, Id::TimeLastReceived);
-        });
-        object.RegisterAttributeImpl("Tx.ByteCount.Rate", [map] {
-            return RateText(map(), Id::TxHeaderBytes, Id::TxPayloadBytes, Id::TimeLastSent);
-        });
+        table.Add("Rx.ByteCount.Rate", text([](const Map& map) {
+                      return RateText(map, Id::RxHeaderBytes, Id::RxPayloadBytes, Id::TimeLastReceived);
+                  }));
+        table.Add("Tx.ByteCount.Rate", text([](const Map& map) {
+                      return RateText(map, Id::TxHeaderBytes, Id::TxPayloadBytes, Id::TimeLastSent);
+                  }));
     }
-    object.RegisterAttributeImpl("Rx.ByteCount.Header",
-                                 [map] { return CounterText(map(), Id::RxHeaderBytes, CounterFormat::DataSize); });
-    object.RegisterAttributeImpl("Rx.ByteCount.Payload",
-                                 [map] { return CounterText(map(), Id::RxPayloadBytes, CounterFormat::DataSize); });
-    object.RegisterAttributeImpl("Rx.ByteCount.Total",
-                                 [map] { return SizeText(Sum(map(), Id::RxHeaderBytes, Id::RxPayloadBytes)); });
-    object.RegisterAttributeImpl("Tx.ByteCount.Header",
-                                 [map] { return CounterText(map(), Id::TxHeaderBytes, CounterFormat::DataSize); });
-    object.RegisterAttributeImpl("Tx.ByteCount.Payload",
-                                 [map] { return CounterText(map(), Id::TxPayloadBytes, CounterFormat::DataSize); });
-    object.RegisterAttributeImpl("Tx.ByteCount.Total",
-                                 [map] { return SizeText(Sum(map(), Id::TxHeaderBytes, Id::TxPayloadBytes)); });
-    RegisterCounterAttributes(object, kWindowAttributes, map);
-    object.RegisterAttributeImpl("RetransmissionCount.Total",
-                                 [map] { return std::to_string(Sum(map(), Id::RxtFast, Id::RxtExpired)); });
+    table.Add("Rx.ByteCount.Header",
+              text([](const Map& map) { return CounterText(map, Id::RxHeaderBytes, CounterFormat::DataSize); }));
+    table.Add("Rx.ByteCount.Payload",
+              text([](const Map& map) { return CounterText(map, Id::RxPayloadBytes, CounterFormat::DataSize); }));
+    table.Add("Rx.ByteCount.Total",
+              text([](const Map& map) { return SizeText(Sum(map, Id::RxHeaderBytes, Id::RxPayloadBytes)); }));
+    table.Add("Tx.ByteCount.Header",
+              text([](const Map& map) { return CounterText(map, Id::TxHeaderBytes, CounterFormat::DataSize); }));
+    table.Add("Tx.ByteCount.Payload",
+              text([](const Map& map) { return CounterText(map, Id::TxPayloadBytes, CounterFormat::DataSize); }));
+    table.Add("Tx.ByteCount.Total",
+              text([](const Map& map) { return SizeText(Sum(map, Id::TxHeaderBytes, Id::TxPayloadBytes)); }));
+    AddCounterAttributes(table, kWindowAttributes, counters);
+    table.Add("RetransmissionCount.Total",
+              text([](const Map& map) { return std::to_string(Sum(map, Id::RxtFast, Id::RxtExpired)); }));
     for (const RelativeTime& time : kRelativeTimes) {
-        object.RegisterAttributeImpl(time.name, [map, time]() -> std::string {
-            if (time.guarded && CounterValue(map(), time.count) == 0) return "(not available)";
-            return SinceFirstSample(map(), time.event);
+        table.Add(time.name, [counters, time](const MetaData& object) -> std::string {
+            const Map& map = counters(object);
+            if (time.guarded && CounterValue(map, time.count) == 0) return "(not available)";
+            return SinceFirstSample(map, time.event);
         });
     }
+    return table;
 }
 
 }  // namespace API::Detail

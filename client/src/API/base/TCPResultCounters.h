@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "AttributeTable.h"
 #include "Corvane/Communication/TCPSessionInfoTypes.h"
 #include "DataRate.h"
 #include "MetaData.h"
@@ -21,12 +22,11 @@
 namespace API {
 
 namespace Detail {
-// Registers the 38 attributes of a TCP sample on `object`, reading the map
-// that `counters()` gives when a description is printed. With `withRates`,
-// the snapshot's three more: "Cumulative/Interval", "Rx.ByteCount.Rate" and
-// "Tx.ByteCount.Rate".
-using TCPCounterSource = const Corvane::Communication::TCP::SessionInfo::CounterMap& (*)(const void* owner);
-void RegisterTCPCounterAttributes(MetaData& object, const void* owner, TCPCounterSource counters, bool withRates);
+// The 38 attributes of a TCP sample, reading the map that `counters(object)`
+// gives when a description is printed. With `withRates`, the snapshot's three
+// more: "Cumulative/Interval", "Rx.ByteCount.Rate" and "Tx.ByteCount.Rate".
+using TCPCounterSource = const Corvane::Communication::TCP::SessionInfo::CounterMap& (*)(const MetaData& object);
+AttributeTable TCPCounterAttributes(TCPCounterSource counters, bool withRates);
 }  // namespace Detail
 
 template <class Derived>
@@ -96,11 +96,11 @@ protected:
     TCPResultCounters() = default;
     ~TCPResultCounters() = default;
 
-    void RegisterTCPAttributes(MetaData& object, bool withRates) const {
-        Detail::RegisterTCPCounterAttributes(
-            object, this,
-            [](const void* owner) -> const CounterMap& {
-                return static_cast<const TCPResultCounters*>(owner)->Counters();
+    // The attributes of Derived's counters (see Detail::TCPCounterAttributes).
+    static AttributeTable TCPAttributes(bool withRates) {
+        return Detail::TCPCounterAttributes(
+            [](const MetaData& object) -> const CounterMap& {
+                return static_cast<const TCPResultCounters&>(static_cast<const Derived&>(object)).Counters();
             },
             withRates);
     }

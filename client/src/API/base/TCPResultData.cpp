@@ -7,9 +7,9 @@ namespace API {
 TCPResultData::TCPResultData(TCPResultHistory& history, const CounterMap& counters, ResultDataType type)
     : Base(history, "TCPResultData", counters, type) {}
 
-bool TCPResultData::Initialize() {
-    RegisterTCPAttributes(*this, false);
-    return Base::Initialize();
+const AttributeTable& TCPResultData::ClassAttributes() const {
+    static const AttributeTable table = TCPAttributes(false);
+    return table;
 }
 
 }  // namespace API

@@ -32,8 +32,8 @@ public:
     // Only the history makes its samples.
     TCPResultData(TCPResultHistory& history, const CounterMap& counters, ResultDataType type);
 
-    // Registers the 38 description attributes.
-    bool Initialize() override;
+    // The 38 description attributes.
+    const AttributeTable& ClassAttributes() const override;
     bool Finalize() override { return Base::Finalize(); }
     void RefreshImpl() override {}
 

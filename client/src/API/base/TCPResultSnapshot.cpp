@@ -11,9 +11,9 @@ TCPResultSnapshot::TCPResultSnapshot(TCPSessionInfo& session)
 
 TCPResultSnapshot::~TCPResultSnapshot() = default;
 
-bool TCPResultSnapshot::Initialize() {
-    RegisterTCPAttributes(*this, true);
-    return Base::Initialize();
+const AttributeTable& TCPResultSnapshot::ClassAttributes() const {
+    static const AttributeTable table = TCPAttributes(true);
+    return table;
 }
 
 }  // namespace API

@@ -29,8 +29,8 @@ public:
     explicit TCPResultSnapshot(TCPSessionInfo& session);
     ~TCPResultSnapshot() override;
 
-    // Registers the 41 description attributes.
-    bool Initialize() override;
+    // The 41 description attributes.
+    const AttributeTable& ClassAttributes() const override;
     bool Finalize() override { return Base::Finalize(); }
 
     // The time stamp that came with the last answer (not the counter

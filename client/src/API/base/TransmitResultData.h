@@ -19,6 +19,7 @@
 #include "DataSize.h"
 #include "Duration.h"
 #include "FrameCounterResultData.h"
+#include "AttributeTable.h"
 #include "MetaData.h"
 #include "ResultCounters.h"
 #include "ResultHistory.h"
@@ -39,21 +40,26 @@ public:
     TransmitResultData(History& history, const std::string& metaDataName, const Map& counters, ResultDataType type)
         : Base(history, metaDataName, counters, type), history_(history) {}
 
-    bool Initialize() override {
-        // Every counter but the interval duration, which falls back on the history's interval.
-        this->RegisterSampleAttributes(Detail::kFrameCounterAttributes<CounterId>);
-        this->RegisterAttributeImpl("Interval.Duration", [this] {
-            return MetaData::ToStringImpl(Duration(IntervalDurationGet()), MetaData::Identity<Duration>{});
-        });
-        return Base::Initialize();
-    }
-
     // Nanoseconds: the sample's own interval duration, else the history's
     // sampling interval (which may ask the server; its errors pass on).
     std::int64_t IntervalDurationGet() const {
         if (const auto* duration = this->counters_.find(CounterId::IntervalDuration))
             return static_cast<std::int64_t>(*duration);
         return history_.SamplingIntervalDurationGet();
+    }
+
+protected:
+    const AttributeTable& ClassAttributes() const override {
+        static const AttributeTable table = [] {
+            AttributeTableOf<TransmitResultData> table;
+            // Every counter but the interval duration, which falls back on the history's interval.
+            Base::AddSampleAttributes(table, Detail::kFrameCounterAttributes<CounterId>);
+            table.Add("Interval.Duration", [](const TransmitResultData& sample) {
+                return MetaData::ToStringImpl(Duration(sample.IntervalDurationGet()), MetaData::Identity<Duration>{});
+            });
+            return table;
+        }();
+        return table;
     }
 
 private:

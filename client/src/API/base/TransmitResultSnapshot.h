@@ -39,12 +39,6 @@ public:
     using CounterMap = typename Record::CounterMap;
     using CounterId = typename CounterMap::key_type;
 
-    bool Initialize() override {
-        const auto& kAttributes = Detail::kTransmitCounterAttributes<CounterId>;
-        Detail::RegisterCounterAttributes(*this, kAttributes, [this]() -> const CounterMap& { return counters_; });
-        this->RegisterRefreshTimestampAttribute();
-        return Base::Initialize();
-    }
     bool Finalize() override { return Base::Finalize(); }
 
     // Each raises CounterUnavailable (a DomainError naming the counter) when
@@ -73,6 +67,18 @@ public:
 
 protected:
     using Base::Base;
+
+    const AttributeTable& ClassAttributes() const override {
+        static const AttributeTable table = [] {
+            AttributeTableOf<TransmitResultSnapshot> table;
+            Detail::AddCounterAttributes(
+                table, Detail::kTransmitCounterAttributes<CounterId>,
+                [](const TransmitResultSnapshot& snapshot) -> const CounterMap& { return snapshot.counters_; });
+            Base::AddRefreshTimestampAttribute(table);
+            return table;
+        }();
+        return table;
+    }
 
     // For CompleteCounters: a missing interval duration is taken from the
     // sampling interval of `history()`, the owner's result history (made and

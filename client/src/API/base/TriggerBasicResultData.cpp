@@ -23,13 +23,17 @@ TriggerBasicResultData::TriggerBasicResultData(TriggerBasicResultSnapshot& snaps
         historyIntervalDuration_ = ResultHistoryGet()->SamplingIntervalDurationGet();
 }
 
-bool TriggerBasicResultData::Initialize() {
-    RegisterAttributeImpl("Snapshot.Type",
-                          [this] { return MetaData::ToStringImpl(TypeGet(), MetaData::Identity<ResultDataType>{}); });
-    Detail::RegisterCounterAttributes(*this, Detail::kFrameCounterAttributes<CounterId>,
-                                      [this]() -> const CounterMap& { return counters_; });
-    RegisterIntervalDurationAttribute(*this, [this]() -> const TriggerBasicResultData& { return *this; });
-    return CounterResultData::Initialize();
+const AttributeTable& TriggerBasicResultData::ClassAttributes() const {
+    using Data = TriggerBasicResultData;
+    static const AttributeTable table = [] {
+        AttributeTableOf<Data> table;
+        table.Add("Snapshot.Type", &Data::TypeGet);
+        Detail::AddCounterAttributes(table, Detail::kFrameCounterAttributes<CounterId>,
+                                     [](const Data& data) -> const CounterMap& { return data.CountersGet(); });
+        AddIntervalDurationAttribute(table, [](const Data& data) -> const Data& { return data; });
+        return table;
+    }();
+    return table;
 }
 
 bool TriggerBasicResultData::Finalize() { return CounterResultData::Finalize(); }

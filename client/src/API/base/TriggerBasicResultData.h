@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "AttributeTable.h"
 #include "CounterResultData.h"
 #include "Corvane/Communication/TriggerTypes.h"
 #include "Duration.h"
@@ -28,17 +29,16 @@ public:
     // trigger's history, which is made for it when there is none yet.
     TriggerBasicResultData(TriggerBasicResultSnapshot& snapshot, CounterMap counters, ResultDataType type);
 
-    // Registers "Snapshot.Type" and the counters.
-    bool Initialize() override;
-    // Registers "Interval.Duration" on `object`, read from the figures that
-    // `figures()` gives when it is printed (IntervalDurationGet, fallback
-    // included).
-    template <class Figures>
-    static void RegisterIntervalDurationAttribute(MetaData& object, Figures figures) {
-        object.RegisterAttributeImpl("Interval.Duration", [figures] {
-            return MetaData::ToStringImpl(Duration(figures().IntervalDurationGet()), MetaData::Identity<Duration>{});
+    // Adds "Interval.Duration" to the table of class C, read from the figures
+    // that `figures(object)` gives when it is printed (IntervalDurationGet,
+    // fallback included).
+    template <class C, class Figures>
+    static void AddIntervalDurationAttribute(AttributeTableOf<C>& attributes, Figures figures) {
+        attributes.Add("Interval.Duration", [figures](const C& object) {
+            return MetaData::ToStringImpl(Duration(figures(object).IntervalDurationGet()), MetaData::Identity<Duration>{});
         });
     }
+
     bool Finalize() override;
     void RefreshImpl() override {}
 
@@ -64,6 +64,9 @@ public:
 
     // Replaces every counter.
     void update(const CounterMap& counters) noexcept { UpdateCounters(counters); }
+
+    // "Snapshot.Type", the counters and "Interval.Duration".
+    const AttributeTable& ClassAttributes() const override;
 
 private:
     // Set when the map the object was made from lacked its interval duration.

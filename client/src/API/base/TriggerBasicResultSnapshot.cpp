@@ -19,15 +19,20 @@ TriggerBasicResultSnapshot::TriggerBasicResultSnapshot(TriggerBasicMobile& trigg
 
 TriggerBasicResultSnapshot::~TriggerBasicResultSnapshot() = default;
 
-bool TriggerBasicResultSnapshot::Initialize() {
-    Detail::RegisterCounterAttributes(*this, Detail::kFrameCounterAttributes<CounterId>,
-                                      [this]() -> const TriggerBasicResultData::CounterMap& {
-                                          return DataGet().CountersGet();
-                                      });
-    TriggerBasicResultData::RegisterIntervalDurationAttribute(
-        *this, [this]() -> const TriggerBasicResultData& { return DataGet(); });
-    RegisterRefreshTimestampAttribute();
-    return CounterResultSnapshot::Initialize();
+const AttributeTable& TriggerBasicResultSnapshot::ClassAttributes() const {
+    using Snapshot = TriggerBasicResultSnapshot;
+    static const AttributeTable table = [] {
+        AttributeTableOf<Snapshot> table;
+        Detail::AddCounterAttributes(table, Detail::kFrameCounterAttributes<CounterId>,
+                                     [](const Snapshot& snapshot) -> const TriggerBasicResultData::CounterMap& {
+                                         return snapshot.DataGet().CountersGet();
+                                     });
+        TriggerBasicResultData::AddIntervalDurationAttribute(
+            table, [](const Snapshot& snapshot) -> const TriggerBasicResultData& { return snapshot.DataGet(); });
+        AddRefreshTimestampAttribute(table);
+        return table;
+    }();
+    return table;
 }
 
 bool TriggerBasicResultSnapshot::Finalize() { return CounterResultSnapshot::Finalize(); }

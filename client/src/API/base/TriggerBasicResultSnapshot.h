@@ -31,8 +31,8 @@ public:
     explicit TriggerBasicResultSnapshot(TriggerBasicMobile& trigger);
     ~TriggerBasicResultSnapshot() override;
 
-    // Registers the counters and "Refresh.Timestamp".
-    bool Initialize() override;
+    // The counters, "Interval.Duration" and "Refresh.Timestamp".
+    const AttributeTable& ClassAttributes() const override;
     bool Finalize() override;
 
     // Each raises CounterUnavailable (a DomainError naming the counter) when

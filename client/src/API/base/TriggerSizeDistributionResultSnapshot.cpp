@@ -31,10 +31,16 @@ TriggerSizeDistributionResultSnapshot::TriggerSizeDistributionResultSnapshot(Tri
 
 TriggerSizeDistributionResultSnapshot::~TriggerSizeDistributionResultSnapshot() = default;
 
-bool TriggerSizeDistributionResultSnapshot::Initialize() {
-    Detail::RegisterCounterAttributes(*this, kAttributes, [this]() -> const CounterMap& { return figures_.counters; });
-    RegisterRefreshTimestampAttribute();
-    return Base::Initialize();
+const AttributeTable& TriggerSizeDistributionResultSnapshot::ClassAttributes() const {
+    using Snapshot = TriggerSizeDistributionResultSnapshot;
+    static const AttributeTable table = [] {
+        AttributeTableOf<Snapshot> table;
+        Detail::AddCounterAttributes(table, kAttributes,
+                                     [](const Snapshot& snapshot) -> const CounterMap& { return snapshot.figures_.counters; });
+        AddRefreshTimestampAttribute(table);
+        return table;
+    }();
+    return table;
 }
 
 bool TriggerSizeDistributionResultSnapshot::Finalize() {

@@ -36,8 +36,8 @@ public:
     explicit TriggerSizeDistributionResultSnapshot(TriggerSizeDistribution& trigger);
     ~TriggerSizeDistributionResultSnapshot() override;
 
-    // Registers the counters and "Refresh.Timestamp"; the sizes are not described.
-    bool Initialize() override;
+    // The counters and "Refresh.Timestamp"; the sizes are not described.
+    const AttributeTable& ClassAttributes() const override;
     bool Finalize() override;
 
     // Each raises CounterUnavailable (a DomainError naming the counter) when

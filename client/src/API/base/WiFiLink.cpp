@@ -1,5 +1,6 @@
 #include "WiFiLink.h"
 
+#include "AttributeTable.h"
 #include "Corvane/Communication/NetworkInfoTypes.h"
 #include "RequiredProperty.h"
 
@@ -42,18 +43,24 @@ WiFiLink::WiFiLink(AbstractObject& parent, const Detail::WiFiLinkValues& values)
 
 WiFiLink::~WiFiLink() = default;
 
-bool WiFiLink::Initialize() {
-    RegisterAttribute("LinkId", &WiFiLink::LinkIdGet);
-    RegisterAttribute("AP Mac", &WiFiLink::ApMacGet);
-    RegisterAttribute("STA Mac", &WiFiLink::StaMacGet);
-    RegisterAttribute("RSSI", &WiFiLink::RssiGet);
-    RegisterAttribute("Channel", &WiFiLink::ChannelGet);
-    RegisterAttribute("Frequency", &WiFiLink::FrequencyGet);
-    RegisterAttribute("Frequency Band", &WiFiLink::FrequencyBandGet);
-    RegisterAttribute("Rx Link Speed", &WiFiLink::RxLinkSpeedGet);
-    RegisterAttribute("Tx Link Speed", &WiFiLink::TxLinkSpeedGet);
-    RegisterAttribute("State", &WiFiLink::StateGet);
-    return AbstractObject::Initialize();
+bool WiFiLink::Initialize() { return AbstractObject::Initialize(); }
+
+const AttributeTable& WiFiLink::ClassAttributes() const {
+    static const AttributeTable table = [] {
+        AttributeTableOf<WiFiLink> table;
+        table.Add("LinkId", &WiFiLink::LinkIdGet);
+        table.Add("AP Mac", &WiFiLink::ApMacGet);
+        table.Add("STA Mac", &WiFiLink::StaMacGet);
+        table.Add("RSSI", &WiFiLink::RssiGet);
+        table.Add("Channel", &WiFiLink::ChannelGet);
+        table.Add("Frequency", &WiFiLink::FrequencyGet);
+        table.Add("Frequency Band", &WiFiLink::FrequencyBandGet);
+        table.Add("Rx Link Speed", &WiFiLink::RxLinkSpeedGet);
+        table.Add("Tx Link Speed", &WiFiLink::TxLinkSpeedGet);
+        table.Add("State", &WiFiLink::StateGet);
+        return table;
+    }();
+    return table;
 }
 
 bool WiFiLink::Finalize() { return AbstractObject::Finalize(); }

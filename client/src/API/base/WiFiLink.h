@@ -45,6 +45,7 @@ public:
 
     bool Initialize() override;
     bool Finalize() override;
+    const AttributeTable& ClassAttributes() const override;
 
     std::int64_t LinkIdGet() const { return values_.linkId; }
     std::string ApMacGet() const { return values_.apMac; }
@@ -57,6 +58,8 @@ public:
     std::int64_t TxLinkSpeedGet() const { return values_.txLinkSpeed; }
     WiFiBand FrequencyBandGet() const { return values_.band; }
     WiFiLinkState StateGet() const { return values_.state; }
+
+    const Detail::WiFiLinkValues& ValuesGet() const { return values_; }
 
 private:
     const Detail::WiFiLinkValues values_;
