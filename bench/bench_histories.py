@@ -45,14 +45,6 @@ def batched_and_single(flumen, fm, histories):
     return benchsupport.best_of(5, lambda: fm.ResultsRefresh(batch)), benchsupport.best_of(5, single)
 
 
-def http_client(port, server_address):
-    client = port.ProtocolHttpClientAdd()
-    client.RemoteAddressSet(server_address)
-    client.RequestDurationSet(3600 * 1_000_000_000)
-    client.RequestStart()
-    return client
-
-
 def report(kind, samples, merge_time, count, batched_time, single_time):
     print(f"{kind}: re-merging {samples} held samples (one Refresh):  {merge_time * 1e3:8.2f} ms")
     print(f"{kind}: {count} histories, one ResultsRefresh:          {batched_time * 1e3:8.2f} ms"
@@ -84,7 +76,7 @@ def main():
         fm = flumen.FM()
         ports = two_ports(fm.ServerAdd("127.0.0.1", sim.port))
         ports[1].ProtocolHttpServerAdd().Start()
-        clients = [http_client(ports[0], "10.0.0.2") for _ in range(sessions + 1)]
+        clients = [benchsupport.http_client(ports[0], "10.0.0.2") for _ in range(sessions + 1)]
         sim.advance_clock(1_000_000)  # connected
         session_merge = held_merge(sim, clients[0].ResultHistoryGet(), samples)
         histories = [client.ResultHistoryGet() for client in clients[1:]]

@@ -3,11 +3,13 @@
 flumen-simserver on a frozen clock, and the peak memory of a process that
 holds 16 full port histories.
 
-1. For each family, one history samples 2,000 windows of running traffic; a
-   single Refresh makes its samples (interval and cumulative). The growth of
-   the heap in use over that Refresh, divided by the number of samples made,
-   is the cost of one sample: the sample objects, their counters and their
-   places in the history's lists.
+1. For each family, in a process of its own, one history samples 2,000
+   windows of running traffic; a single Refresh makes its samples (interval
+   and cumulative). Per sample: the heap that the samples hold (their
+   objects and counters, freed when the history is cleared), and the growth
+   of the heap over that Refresh, which also holds the samples' places in
+   the history's lists and in the table of live objects, and the connection's
+   receive buffer grown to the size of the answer.
 2. In a fresh process: 16 port histories of 10,000 samples each, filled by one
    batched ResultsRefresh (320,000 samples), and the process's peak resident
    size before and after.
@@ -32,6 +34,8 @@ INTERVAL = MS
 FULL_HISTORIES = 16
 FULL_LENGTH = 10000
 MONITOR_BUFFER = 10
+FAMILIES = ["port", "stream", "frame", "trigger", "out-of-sequence", "latency basic", "latency distribution", "HTTP",
+            "TCP", "multi-session HTTP", "endpoint monitor"]
 
 
 class _MallInfo2(ctypes.Structure):
@@ -66,7 +70,9 @@ def sample_count(history):
 
 
 def measure(clock, histories, samples, interval=INTERVAL, sampled=True):
-    """Bytes per sample that one Refresh of each of `histories` makes over `samples` windows of `interval`."""
+    """What one Refresh of each of `histories` over `samples` windows of `interval` costs: bytes per sample
+    that the samples hold (freed when they die), bytes per sample that the refresh grew the heap by, and the
+    number of samples made."""
     for history in histories:
         if sampled:
             history.SamplingIntervalDurationSet(interval)
@@ -77,12 +83,13 @@ def measure(clock, histories, samples, interval=INTERVAL, sampled=True):
     held, before = sum(map(sample_count, histories)), heap_in_use()
     for history in histories:
         history.Refresh()
-    grown = heap_in_use() - before
-    made = sum(map(sample_count, histories)) - held
-    return grown / made, made
+    after, count = heap_in_use(), sum(map(sample_count, histories))
+    for history in histories:
+        history.Clear()
+    return (after - heap_in_use()) / count, (after - before) / (count - held), count - held
 
 
-def sending_stream(port, flumen):
+def sending_stream(port):
     """A unicast stream of 100-byte frames, one every 10 us, with sequence number and time stamp, started."""
     stream = port.TxStreamAdd()
     frame = stream.FrameAdd()
@@ -95,21 +102,17 @@ def sending_stream(port, flumen):
     return stream, frame
 
 
-def server_families(flumen, sim, samples):
+def server_family(flumen, sim, name, samples):
+    """Bytes per sample of one family of a test server's results, samples made, and a note."""
     fm = flumen.FM()
-    server = fm.ServerAdd("127.0.0.1", sim.port)
-    ports = []
-    for number in (1, 2):
-        port = server.PortCreate(f"trunk-1-{number}")
-        port.Layer2EthIISet().MacSet(f"02:00:00:00:00:0{number}")
-        port.Layer3IPv4Set().IpSet(f"10.0.0.{number}/24")
-        ports.append(port)
-    sender, receiver = ports
+    from simserver import two_ports
+
+    sender, receiver = two_ports(fm.ServerAdd("127.0.0.1", sim.port))
     # Warms up what the first object of each class makes once.
     for history in (receiver.ResultHistoryGet(), sender.TxStreamAdd().ResultHistoryGet()):
         history.Refresh()
 
-    stream, frame = sending_stream(sender, flumen)
+    stream, frame = sending_stream(sender)
     trigger = receiver.RxTriggerBasicAdd()
     sequence = receiver.RxOutOfSequenceBasicAdd()
     sequence.FrameTagSet(frame.FrameTagSequenceGet())
@@ -118,12 +121,8 @@ def server_families(flumen, sim, samples):
     distribution = receiver.RxLatencyDistributionAdd()
     distribution.FrameTagSet(frame.FrameTagTimeGet())
 
-    http_server = receiver.ProtocolHttpServerAdd()
-    http_server.Start()
-    http = sender.ProtocolHttpClientAdd()
-    http.RemoteAddressSet("10.0.0.2")
-    http.RequestDurationSet(3600 * SECOND)
-    http.RequestStart()
+    receiver.ProtocolHttpServerAdd().Start()
+    http = benchsupport.http_client(sender, "10.0.0.2")
     sim.advance_clock(MS)
 
     multi_server = receiver.ProtocolHttpMultiServerAdd()
@@ -140,25 +139,28 @@ def server_families(flumen, sim, samples):
     multi_history = multi.ResultHistoryGet()
     multi.Start()
 
-    families = [
-        ("port", receiver.ResultHistoryGet()),
-        ("stream", stream.ResultHistoryGet()),
-        ("frame", frame.ResultHistoryGet()),
-        ("trigger", trigger.ResultHistoryGet()),
-        ("out-of-sequence", sequence.ResultHistoryGet()),
-        ("latency basic", basic.ResultHistoryGet()),
-        ("latency distribution", distribution.ResultHistoryGet()),
-        ("HTTP", http.ResultHistoryGet()),
-        ("TCP", http.HttpSessionInfoGet().TcpSessionInfoGet().ResultHistoryGet()),
-    ]
-    figures = [(name, *measure(sim, [history], samples)) for name, history in families]
-    figures.append(("multi-session HTTP", *measure(sim, [multi_history], samples, sampled=False)))
-    notes = {"latency distribution": f"{distribution.BucketCountGet()} buckets"}
+    histories = {
+        "port": receiver.ResultHistoryGet,
+        "stream": stream.ResultHistoryGet,
+        "frame": frame.ResultHistoryGet,
+        "trigger": trigger.ResultHistoryGet,
+        "out-of-sequence": sequence.ResultHistoryGet,
+        "latency basic": basic.ResultHistoryGet,
+        "latency distribution": distribution.ResultHistoryGet,
+        "HTTP": http.ResultHistoryGet,
+        "TCP": lambda: http.HttpSessionInfoGet().TcpSessionInfoGet().ResultHistoryGet(),
+    }
+    if name == "multi-session HTTP":
+        figure = measure(sim, [multi_history], samples, sampled=False)
+    else:
+        figure = measure(sim, [histories[name]()], samples)
+    note = f"{distribution.BucketCountGet()} buckets" if name == "latency distribution" else ""
     fm.ServerRemoveAll()
-    return figures, notes
+    return (*figure, note)
 
 
-def endpoint_families(flumen, rallyhub, samples):
+def endpoint_family(flumen, rallyhub, samples):
+    """Bytes per sample of a network-information monitor, samples made, and a note."""
     from rallyhub_standin import PHONE
 
     fm = flumen.FM()
@@ -168,9 +170,25 @@ def endpoint_families(flumen, rallyhub, samples):
     # A monitor keeps the agent's 10 samples: many monitors make the samples to measure.
     histories = [device.NetworkInfoMonitorAdd().ResultHistoryGet() for _ in range(samples // MONITOR_BUFFER)]
     interfaces = len(device.NetworkInfoGet().InterfaceGet())
-    figure = ("endpoint monitor", *measure(rallyhub, histories, MONITOR_BUFFER, interval=SECOND, sampled=False))
+    figure = measure(rallyhub, histories, MONITOR_BUFFER, interval=SECOND, sampled=False)
     fm.RallyhubRemoveAll()
-    return [figure], {"endpoint monitor": f"{interfaces} interfaces"}
+    return (*figure, f"{interfaces} interfaces")
+
+
+def one_family(build_dir, name, samples):
+    """Measures one family (run alone, so that the tables every object enters grow alike for each)."""
+    flumen, SimServer = benchsupport.load(build_dir)
+    if name == "endpoint monitor":
+        from rallyhub_standin import RallyhubStandIn
+
+        with RallyhubStandIn(build_dir) as rallyhub:
+            rallyhub.freeze_clock()
+            held, grown, made, note = endpoint_family(flumen, rallyhub, samples)
+    else:
+        with SimServer(build_dir) as sim:
+            sim.freeze_clock()
+            held, grown, made, note = server_family(flumen, sim, name, samples)
+    print(f"{held:.0f} {grown:.0f} {made} {note}")
 
 
 def full_histories(build_dir):
@@ -196,32 +214,32 @@ def full_histories(build_dir):
         fm.ServerRemoveAll()
 
 
+def alone(build_dir, *arguments):
+    """The words that this program prints when run with `arguments` in a process of its own."""
+    return subprocess.run([sys.executable, __file__, str(build_dir), *map(str, arguments)], check=True,
+                          capture_output=True, text=True).stdout.split()
+
+
 def main():
     build_dir = benchsupport.build_dir(sys.argv[1] if len(sys.argv) > 1 else None)
     if len(sys.argv) > 2 and sys.argv[2] == "--full-histories":
         full_histories(build_dir)
         return
+    if len(sys.argv) > 3 and sys.argv[2] == "--family":
+        one_family(build_dir, sys.argv[3], int(sys.argv[4]))
+        return
     samples = int(sys.argv[2]) if len(sys.argv) > 2 else 2000
-    flumen, SimServer = benchsupport.load(build_dir)
-    from rallyhub_standin import RallyhubStandIn
 
-    with SimServer(build_dir) as sim:
-        sim.freeze_clock()
-        figures, notes = server_families(flumen, sim, samples)
-    with RallyhubStandIn(build_dir) as rallyhub:
-        rallyhub.freeze_clock()
-        more, more_notes = endpoint_families(flumen, rallyhub, samples)
-        figures += more
-        notes.update(more_notes)
+    print("bytes per history sample: what the samples hold (freed when they die), and what the refresh that made")
+    print("them grew the heap by, divided by the samples made (the latter includes the places in the history's")
+    print("lists and in the table of live objects, and the connection's buffer grown to the largest answer)")
+    print(f"  {'':22s} {'held':>9s} {'grown':>9s}")
+    for name in FAMILIES:
+        held, grown, made, *note = alone(build_dir, "--family", name, samples)
+        note = f"  ({' '.join(note)})" if note else ""
+        print(f"  {name:22s} {held:>9s} {grown:>9s}   over {made} samples{note}")
 
-    print("bytes per history sample (heap growth of one Refresh / samples it made):")
-    for name, per_sample, made in figures:
-        note = f"  ({notes[name]})" if name in notes else ""
-        print(f"  {name:22s} {per_sample:9.0f}   over {made} samples{note}")
-
-    out = subprocess.run([sys.executable, __file__, str(build_dir), "--full-histories"], check=True,
-                         capture_output=True, text=True).stdout.split()
-    before, after, held = (int(word) for word in out[:3])
+    before, after, held = (int(word) for word in alone(build_dir, "--full-histories")[:3])
     print(f"{FULL_HISTORIES} full port histories ({held} samples, one batched ResultsRefresh):")
     print(f"  peak resident size {after / 1024:8.1f} MiB (before the refresh {before / 1024:8.1f} MiB, "
           f"{(after - before) * 1024 / held:6.0f} bytes per sample)")

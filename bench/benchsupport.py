@@ -23,6 +23,15 @@ def load(build):
     return flumen, SimServer
 
 
+def http_client(port, server_address):
+    """An HTTP client on `port` whose request to `server_address` runs for an hour, started."""
+    client = port.ProtocolHttpClientAdd()
+    client.RemoteAddressSet(server_address)
+    client.RequestDurationSet(3600 * 1_000_000_000)
+    client.RequestStart()
+    return client
+
+
 def best_of(runs, action):
     """The shortest of `runs` timings of `action`, in seconds."""
     times = []
