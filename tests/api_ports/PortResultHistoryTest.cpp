@@ -62,6 +62,8 @@ TEST_F(HistoryFixture, RepeatedWholeBuffersAppendOnlyNewSamplesAndUpdateTheRunni
     EXPECT_EQ(history->CumulativeGetByTime(20), running);
     EXPECT_EQ(running->RxAllGet(), runningAll);
     EXPECT_EQ(runningAll->PacketCountGet(), 9);
+    // Sets first asked for after an update show the newest counters.
+    EXPECT_EQ(history->CumulativeGetByTime(30)->RxAllGet()->PacketCountGet(), 9);
     EXPECT_EQ(history->CumulativeGetByIndex(0)->RxUnicastGet()->PacketCountGet(), 0);
     EXPECT_EQ(history->IntervalGetByIndex(0)->TypeGet(), API::ResultDataType::Interval);
     EXPECT_EQ(history->CumulativeGetByIndex(0)->TypeGet(), API::ResultDataType::Cumulative);
