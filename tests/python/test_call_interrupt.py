@@ -19,6 +19,7 @@ from typing import Callable
 
 import pytest
 
+from rallyhub_standin import rallyhub  # noqa: F401  (fixture)
 from simserver import SimServer, simserver  # noqa: F401  (fixture)
 
 PROGRAM = pathlib.Path(__file__).resolve().parent / "interrupted_program.py"
@@ -86,6 +87,9 @@ class Case:
     report: dict  # what the program finds afterwards
     raised: str = "KeyboardInterrupt"
     id: str = field(default="")
+    # What the server received from the interrupted call on, the program's
+    # checks included (None: not checked).
+    received: list[str] | None = None
 
 
 def withhold(command):
@@ -105,8 +109,14 @@ CASES = [
     Case("port_create", "Port.Create", withhold("Port.Create"), {"ports": 0, "next": 1514}, id="constructor"),
     Case("mdl_get", "Port.GetMDL", delay_twice("Port.GetMDL", 800, 1500), {"next": 2000},
          id="late answer dropped"),
-    Case("mac_set", "Port.SetMAC", withhold("Port.SetMAC"), {"cached": "00:00:00:00:00:01"},
-         id="setter keeps its value"),
+    # A setter interrupted after its request went out leaves its value unknown.
+    *[Case(scenario, command, withhold(command), {"interrupted": interrupted, "set again": again}, id=scenario)
+      for scenario, command, interrupted, again in (
+          ("mac_set", "Port.SetMAC", "ConfigError", "00:00:00:00:00:03"),
+          ("vlan_id_set", "VLAN.SetIdByIndex", 20, 30),
+          ("vlan_priority_set", "VLAN.SetPriorityByIndex", 5, 6),
+          ("service_name_set", "PPPoE.Client.SetServiceName", "ConfigError", "again"),
+          ("chap_secret_set", "PPP.CHAP.SetSecret", "ConfigError", "again"))],
     Case("results_refresh", "Port.GetHistoryCounters/Batch", withhold("Port.GetHistoryCounters/Batch"),
          {"unchanged": True, "next_changes": True}, id="batched refresh changes nothing"),
     Case("own_handler", "Port.GetMDL", withhold("Port.GetMDL"), {"next": 2000}, raised="OwnStop",
@@ -114,25 +124,64 @@ CASES = [
     # A connection being set up, at either of its two questions, leaves no server behind.
     *[Case("server_add", command, withhold(command), {"servers": 1, "next": 2}, id=f"set-up at {command}")
       for command in ("RPC.Server.GetCommands", "Server.GetInterfaces")],
+    # The program's handler uses the API while a call waits: refused, nothing sent,
+    # and the waiting call ends with the handler's RuntimeError.
+    Case("handler_port_destroy", "Port.GetCounters", withhold("Port.GetCounters"), {"ports": 1, "next": 0},
+         raised="RuntimeError", received=["Port.GetCounters", "Port.GetCounters"], id="handler destroys a port"),
+    Case("handler_stream_add", "Stream.Create", withhold("Stream.Create"), {"ports": 1, "streams": 1},
+         raised="RuntimeError", id="handler destroys a constructor's parent"),
+    Case("handler_server_remove", "ScheduleGroup.Start", withhold("ScheduleGroup.Start"),
+         {"servers": 2, "members": 2}, raised="RuntimeError", id="handler removes a server of a group"),
+    Case("handler_frame_destroy", "Port.GetMaximumMDL", withhold("Port.GetMaximumMDL"),
+         {"frame": True}, raised="RuntimeError", id="handler destroys a frame"),
+    Case("handler_stream_remove", "Stream.GetCounters/Batch", withhold("Stream.GetCounters/Batch"),
+         {"streams": 1}, raised="RuntimeError", id="handler removes a refreshed stream"),
+    # A handler that catches the refusal, or only sets a flag, lets the call go on.
+    Case("handler_catches", "Port.GetMDL", delay_twice("Port.GetMDL", 800, 0), {"refused": [True], "ports": 1},
+         raised="nothing", id="handler catches the refusal"),
+    Case("handler_sets_flag", "Port.GetMDL", delay_twice("Port.GetMDL", 800, 0), {"flagged": True},
+         raised="nothing", id="handler sets a flag"),
+    # An object that Python owns, dropped by the handler, goes once the call has returned.
+    Case("handler_drops_owned", "Port.GetMDL", delay_twice("Port.GetMDL", 800, 0), {"owned": 0},
+         raised="nothing", received=["Port.GetMDL", "Schedule.Destroy"], id="handler drops an owned object"),
 ]
+
+
+def run(build_dir, server, case: Case):
+    """Runs the case's program against `server`, interrupts its call and checks what it reports."""
+    program = Program(build_dir, server.port, case.scenario)
+    try:
+        program.expect("ready")
+        server.clear_log()
+        case.arm(server)
+        program.go()
+        program.expect("waiting")
+        wait_until_logged(server, case.command)
+        program.process.send_signal(signal.SIGINT)
+        line = program.line()
+        if case.raised == "nothing":
+            assert line.startswith("answered ")
+            line = program.line()
+        assert line == f"raised {case.raised}"
+        assert json.loads(program.line()) == case.report
+        if case.received is not None:
+            names = server.log_names()
+            assert names[names.index(case.command):][:len(case.received)] == case.received
+        assert program.process.wait(timeout=LINE_TIMEOUT) == 0, program.stderr_text()
+    finally:
+        program.close()
 
 
 @pytest.mark.parametrize("case", CASES, ids=[case.id for case in CASES])
 def test_sigint_breaks_off_a_waiting_call(build_dir, simserver, case: Case):
-    program = Program(build_dir, simserver.port, case.scenario)
-    try:
-        program.expect("ready")
-        simserver.clear_log()
-        case.arm(simserver)
-        program.go()
-        program.expect("waiting")
-        wait_until_logged(simserver, case.command)
-        program.process.send_signal(signal.SIGINT)
-        assert program.line() == f"raised {case.raised}"
-        assert json.loads(program.line()) == case.report
-        assert program.process.wait(timeout=LINE_TIMEOUT) == 0, program.stderr_text()
-    finally:
-        program.close()
+    run(build_dir, simserver, case)
+
+
+def test_an_interrupted_scenario_step_leaves_no_request_behind(build_dir, rallyhub):
+    # The next asynchronous step sends its own request, and the waiting step collects it.
+    run(build_dir, rallyhub, Case("endpoint_prepare", "MobileDevice.Prepare", withhold("MobileDevice.Prepare"),
+                                  {"prepared": True}))
+    assert rallyhub.log_names().count("MobileDevice.Prepare") == 2
 
 
 def test_sigint_breaks_off_a_call_to_a_stopped_server(build_dir, simserver):

@@ -166,6 +166,8 @@ TEST(WaitHook, ABoundedWaitStopsByItsHookOrRunsOutByItsDeadline) {
     auto stopped = client.do_send_async<Interface::GetSpeed>(std::make_tuple(RemoteId(1)));
     ScopedWaitHook stop([] { return false; });
     EXPECT_THROW((void)stopped.wait_until(std::chrono::steady_clock::now() + std::chrono::seconds(30)), CallInterrupted);
+    // Abandoned, so nothing is left to wait for: whoever kept it sends anew.
+    EXPECT_FALSE(stopped.valid());
 }
 
 // A listener that never accepts, its queue full: the system drops further

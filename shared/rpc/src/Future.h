@@ -34,18 +34,32 @@ public:
     // False when empty: default-made, moved from, or read.
     bool valid() const { return future.valid(); }
 
-    // Waits for the reply, leaving it in place.
-    std::future_status wait_until(std::chrono::steady_clock::time_point deadline) const {
-        return WaitForReplyUntil(future, deadline, abandon) ? std::future_status::ready : std::future_status::timeout;
+    // Waits for the reply, leaving it in place. A wait that the hook stops
+    // abandons the call and empties the Future, so nothing waits on it again.
+    std::future_status wait_until(std::chrono::steady_clock::time_point deadline) {
+        try {
+            return WaitForReplyUntil(future, deadline, abandon) ? std::future_status::ready
+                                                                : std::future_status::timeout;
+        } catch (...) {
+            reset();
+            throw;
+        }
     }
     template <class Rep, class Period>
-    std::future_status wait_for(std::chrono::duration<Rep, Period> timeout) const {
+    std::future_status wait_for(std::chrono::duration<Rep, Period> timeout) {
         return wait_until(std::chrono::steady_clock::now() +
                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(timeout));
     }
 
     // Waits for the reply, leaving it in place; without a deadline.
-    void wait() const { WaitForReply(future, abandon); }
+    void wait() {
+        try {
+            WaitForReply(future, abandon);
+        } catch (...) {
+            reset();
+            throw;
+        }
+    }
 
     // Empties the Future first, whatever follows; then waits (a transport
     // failure is thrown here) and decodes (remote errors are thrown here).
@@ -63,6 +77,13 @@ public:
     std::future<std::string> future;
     Decoder decoder;
     Abandon abandon;
+
+private:
+    void reset() {
+        future = {};
+        decoder = nullptr;
+        abandon = nullptr;
+    }
 };
 
 }  // namespace Corvane::RPC

@@ -2,6 +2,7 @@
 
 #include "Corvane/Communication/PPPCommands.h"
 #include "PPPProtocol.h"
+#include "RemoteSetting.h"
 
 namespace API {
 
@@ -11,7 +12,7 @@ struct CHAPProtocol::Impl {
     explicit Impl(PPPProtocol& link) : link(link) {}
 
     PPPProtocol& link;
-    std::string secret;
+    Detail::KeptSetting<std::string> secret;
 };
 
 CHAPProtocol::CHAPProtocol(PPPProtocol& link) : PPPAuthProtocol(link, "CHAP"), impl_(std::make_unique<Impl>(link)) {}
@@ -25,11 +26,11 @@ bool CHAPProtocol::Initialize() {
 
 bool CHAPProtocol::Finalize() { return PPPAuthProtocol::Finalize(); }
 
-std::string CHAPProtocol::SecretGet() const { return impl_->secret; }
+std::string CHAPProtocol::SecretGet() const { return impl_->secret.Get(); }
 
 void CHAPProtocol::SecretSet(const std::string& secret) {
-    impl_->link.send<CC::PPP::CHAP::SetSecret>(CC::SecretBytes(secret));
-    impl_->secret = secret;
+    Detail::SendChanging([&] { impl_->link.send<CC::PPP::CHAP::SetSecret>(CC::SecretBytes(secret)); }, impl_->secret);
+    impl_->secret.Keep(secret);
 }
 
 PPPProtocol& CHAPProtocol::GetPPPProtocol() { return impl_->link; }

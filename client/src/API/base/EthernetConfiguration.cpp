@@ -8,6 +8,7 @@
 #include "EnumConversion.h"
 #include "FlumenPort.h"
 #include "RegexHelper.h"
+#include "RemoteSetting.h"
 
 namespace API {
 namespace {
@@ -36,13 +37,13 @@ struct EthernetConfiguration::Impl {
     explicit Impl(FlumenPort* port) : port(port), client(port->getClient()) {}
 
     void setMACAddress(const std::string& text) {
-        client.send<Corvane::Communication::Port::SetMAC>(port->getRemoteId(), text);
-        mac = text;
+        Detail::SendChanging([&] { client.send<Corvane::Communication::Port::SetMAC>(port->getRemoteId(), text); }, mac);
+        mac.Keep(text);
     }
 
     FlumenPort* port;
     Corvane::RPC::Client& client;
-    std::string mac;
+    Detail::KeptSetting<std::string> mac;
     EthernetEncoding encoding = DIX;
 };
 
@@ -60,7 +61,7 @@ bool EthernetConfiguration::Finalize() { return Layer2Configuration::Finalize();
 
 void EthernetConfiguration::MacSet(const std::string& mac) { impl_->setMACAddress(mac); }
 
-std::string EthernetConfiguration::MacGet() const { return impl_->mac; }
+std::string EthernetConfiguration::MacGet() const { return impl_->mac.Get(); }
 
 void EthernetConfiguration::TypeSet(EthernetEncoding encoding) { impl_->encoding = encoding; }
 

@@ -15,6 +15,7 @@
 #include "FrameSizeModifierGrowing.h"
 #include "FrameSizeModifierRandom.h"
 #include "FrameTagTx.h"
+#include "RemoteSetting.h"
 #include "Stream.h"
 #include "Utils.h"
 
@@ -52,13 +53,35 @@ struct Frame::Impl {
 
     template <class SetCommand>
     void Set(Frame& frame, Switch which, bool enable) {
-        frame.send<SetCommand>(enable);
-        switches[which] = enable;
+        switches[which].Set<SetCommand>(frame, enable);
+    }
+
+    // A flag not known (its change was interrupted) is asked again where the server offers its getter.
+    bool Get(const Frame& frame, Switch which) {
+        if (!switches[which].Known()) ReadOffered(frame, which);
+        return switches[which].Get();
+    }
+
+    // Reads the flag from the server, where it offers the getter; else leaves it.
+    void ReadOffered(const Frame& frame, Switch which) {
+        switch (which) {
+            case L3Checksum: return Read<CF::GetL3AutoChecksumEnabled>(frame, which);
+            case L3Length: return Read<CF::GetL3AutoLengthEnabled>(frame, which);
+            case L4Checksum: return Read<CF::GetL4AutoChecksumEnabled>(frame, which);
+            case L4Length: return Read<CF::GetL4AutoLengthEnabled>(frame, which);
+            case kSwitches: return;
+        }
+    }
+
+    template <class GetCommand>
+    void Read(const Frame& frame, Switch which) {
+        if (frame.getClient().hasCommandImpl(Corvane::Communication::WireName<GetCommand>()))
+            switches[which].Keep(frame.send<GetCommand>());
     }
 
     Stream& stream;
-    bool switches[kSwitches] = {};
-    std::vector<std::uint8_t> content = std::vector<std::uint8_t>(kInitialSize, 0);
+    Detail::KeptSetting<bool> switches[kSwitches] = {false, false, false, false};
+    Detail::KeptSetting<std::vector<std::uint8_t>> content{std::vector<std::uint8_t>(kInitialSize, 0)};
     // Released in reverse order: the results (snapshot first: its record may
     // have come from the history), the field and the size modifier, the tags.
     std::optional<ChildObject<FrameTagTx>> timeTag;
@@ -79,15 +102,7 @@ Frame::Frame(Stream& stream)
       Corvane::RPC::ClientObject<Frame>(stream.getClient(), stream.send<CF::Create>()) {
     try {
         impl_ = std::make_unique<Impl>(stream);
-        auto read = [this](Switch which, auto command) {
-            using Get = decltype(command);
-            if (getClient().hasCommandImpl(Corvane::Communication::WireName<Get>()))
-                impl_->switches[which] = send<Get>();
-        };
-        read(L3Checksum, CF::GetL3AutoChecksumEnabled{});
-        read(L3Length, CF::GetL3AutoLengthEnabled{});
-        read(L4Checksum, CF::GetL4AutoChecksumEnabled{});
-        read(L4Length, CF::GetL4AutoLengthEnabled{});
+        for (Switch which : {L3Checksum, L3Length, L4Checksum, L4Length}) impl_->ReadOffered(*this, which);
     } catch (...) {
         // The remote frame exists already: it must not outlive its failed proxy.
         getClient().send_no_return<CF::Destroy>(getRemoteId());
@@ -114,20 +129,19 @@ bool Frame::Finalize() {
 
 void Frame::BytesSet(const std::string& text) {
     std::vector<std::uint8_t> bytes = ConvertHexText(text);
-    send<CF::SetBytes>(bytes);
-    impl_->content = std::move(bytes);
+    impl_->content.Set<CF::SetBytes>(*this, bytes);
 }
 
-std::string Frame::BytesGet() const { return ToHexString(impl_->content); }
+std::string Frame::BytesGet() const { return ToHexString(impl_->content.Get()); }
 
 void Frame::L3AutoChecksumEnable(bool enable) { impl_->Set<CF::SetL3AutoChecksumEnabled>(*this, L3Checksum, enable); }
-bool Frame::L3AutoChecksumGet() const { return impl_->switches[L3Checksum]; }
+bool Frame::L3AutoChecksumGet() const { return impl_->Get(*this, L3Checksum); }
 void Frame::L3AutoLengthEnable(bool enable) { impl_->Set<CF::SetL3AutoLengthEnabled>(*this, L3Length, enable); }
-bool Frame::L3AutoLengthGet() const { return impl_->switches[L3Length]; }
+bool Frame::L3AutoLengthGet() const { return impl_->Get(*this, L3Length); }
 void Frame::L4AutoChecksumEnable(bool enable) { impl_->Set<CF::SetL4AutoChecksumEnabled>(*this, L4Checksum, enable); }
-bool Frame::L4AutoChecksumGet() const { return impl_->switches[L4Checksum]; }
+bool Frame::L4AutoChecksumGet() const { return impl_->Get(*this, L4Checksum); }
 void Frame::L4AutoLengthEnable(bool enable) { impl_->Set<CF::SetL4AutoLengthEnabled>(*this, L4Length, enable); }
-bool Frame::L4AutoLengthGet() const { return impl_->switches[L4Length]; }
+bool Frame::L4AutoLengthGet() const { return impl_->Get(*this, L4Length); }
 
 void Frame::ResultClear() {
     send<CF::ClearCounters>();

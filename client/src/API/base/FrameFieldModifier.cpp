@@ -4,6 +4,7 @@
 #include "Corvane/Communication/FrameModifierCommands.h"
 #include "ExceptionTree.h"
 #include "Frame.h"
+#include "RemoteSetting.h"
 
 namespace API {
 
@@ -13,7 +14,23 @@ struct FrameFieldModifier::Remote : Corvane::RPC::ClientObject<Remote> {
     Remote(Corvane::RPC::Client& client, Corvane::RPC::RemoteId id) : ClientObject(client, std::move(id)) {}
     ~Remote() { getClient().send_no_return<CM::DestroyFieldModifier>(getRemoteId()); }
 
+    // Reads every setting from the server.
+    void Read(Kind kind) {
+        stale = true;
+        settings.offset = send<CM::GetFieldModifierOffset>();
+        settings.length = send<CM::GetFieldModifierLength>();
+        if (kind == Kind::Incremental) settings.initialValue = send<CM::GetFieldModifierInitialValue>();
+        settings.minimum = send<CM::GetFieldModifierMinimumValue>();
+        settings.maximum = send<CM::GetFieldModifierMaximumValue>();
+        if (kind == Kind::Incremental) settings.step = send<CM::GetFieldModifierValueStep>();
+        stale = false;
+    }
+
+    // An interrupted change leaves every setting to be read again.
+    void Forget() { stale = true; }
+
     Settings settings;
+    bool stale = false;
 };
 
 namespace {
@@ -33,13 +50,7 @@ FrameFieldModifier::FrameFieldModifier(Frame& frame, const std::string& metaData
                                                               ? AddFieldModifier<CM::AddIncrementalFieldModifier>(frame)
                                                               : AddFieldModifier<CM::AddRandomFieldModifier>(frame));
     // A failed read destroys the new server object with `remote_`.
-    Settings& s = remote_->settings;
-    s.offset = remote_->send<CM::GetFieldModifierOffset>();
-    s.length = remote_->send<CM::GetFieldModifierLength>();
-    if (kind_ == Kind::Incremental) s.initialValue = remote_->send<CM::GetFieldModifierInitialValue>();
-    s.minimum = remote_->send<CM::GetFieldModifierMinimumValue>();
-    s.maximum = remote_->send<CM::GetFieldModifierMaximumValue>();
-    if (kind_ == Kind::Incremental) s.step = remote_->send<CM::GetFieldModifierValueStep>();
+    remote_->Read(kind_);
 }
 
 FrameFieldModifier::~FrameFieldModifier() = default;
@@ -51,43 +62,51 @@ bool FrameFieldModifier::Finalize() {
     return AbstractObject::Finalize();
 }
 
-const FrameFieldModifier::Settings& FrameFieldModifier::SettingsGet() const { return remote_->settings; }
+const FrameFieldModifier::Settings& FrameFieldModifier::SettingsGet() const {
+    if (remote_->stale) remote_->Read(kind_);
+    return remote_->settings;
+}
 
 void FrameFieldModifier::SetOffset(std::int32_t offset) {
-    remote_->send<CM::SetFieldModifierOffset>(offset);
+    Detail::SendChanging([&] { remote_->send<CM::SetFieldModifierOffset>(offset); }, *remote_);
     remote_->settings.offset = offset;
 }
 
 void FrameFieldModifier::SetLength(std::int32_t length) {
-    remote_->send<CM::SetFieldModifierLength>(length);
+    Detail::SendChanging([&] { remote_->send<CM::SetFieldModifierLength>(length); }, *remote_);
     remote_->settings.length = length;
 }
 
 void FrameFieldModifier::SetStep(std::int64_t step) {
-    remote_->send<CM::SetFieldModifierValueStep>(step);
+    Detail::SendChanging([&] { remote_->send<CM::SetFieldModifierValueStep>(step); }, *remote_);
     remote_->settings.step = step;
 }
 
 void FrameFieldModifier::SetInitialValue(std::int64_t value) {
-    remote_->send<CM::SetFieldModifierInitialValue>(value);
+    Detail::SendChanging([&] { remote_->send<CM::SetFieldModifierInitialValue>(value); }, *remote_);
     ReadRange();
 }
 
 void FrameFieldModifier::SetMinimum(std::int64_t value) {
-    remote_->send<CM::SetFieldModifierMinimumValue>(value);
+    Detail::SendChanging([&] { remote_->send<CM::SetFieldModifierMinimumValue>(value); }, *remote_);
     ReadRange();
 }
 
 void FrameFieldModifier::SetMaximum(std::int64_t value) {
-    remote_->send<CM::SetFieldModifierMaximumValue>(value);
+    Detail::SendChanging([&] { remote_->send<CM::SetFieldModifierMaximumValue>(value); }, *remote_);
     ReadRange();
 }
 
 void FrameFieldModifier::ReadRange() {
-    Settings& s = remote_->settings;
-    if (kind_ == Kind::Incremental) s.initialValue = remote_->send<CM::GetFieldModifierInitialValue>();
-    s.minimum = remote_->send<CM::GetFieldModifierMinimumValue>();
-    s.maximum = remote_->send<CM::GetFieldModifierMaximumValue>();
+    // The server may have moved the others to keep the range whole.
+    Detail::SendChanging(
+        [&] {
+            Settings& s = remote_->settings;
+            if (kind_ == Kind::Incremental) s.initialValue = remote_->send<CM::GetFieldModifierInitialValue>();
+            s.minimum = remote_->send<CM::GetFieldModifierMinimumValue>();
+            s.maximum = remote_->send<CM::GetFieldModifierMaximumValue>();
+        },
+        *remote_);
 }
 
 void FrameFieldModifier::RegisterSettingAttributes() {

@@ -21,7 +21,7 @@ struct FrameMobile::Impl {
     explicit Impl(StreamMobile& stream) : stream(stream) {}
 
     StreamMobile& stream;
-    std::vector<std::uint8_t> payload = std::vector<std::uint8_t>(60, 0);
+    Detail::KeptSetting<std::vector<std::uint8_t>> payload{std::vector<std::uint8_t>(60, 0)};
     // Released in reverse order: the history, the snapshot, the tag.
     std::optional<ChildObject<FrameTagTx>> timeTag;
     std::optional<ChildObject<FrameResultSnapshot>> resultSnapshot;
@@ -53,10 +53,10 @@ bool FrameMobile::Finalize() {
 }
 
 void FrameMobile::PayloadSet(const std::string& text) {
-    Detail::SendThenCache<CF::SetPayload>(*this, impl_->payload, HexTextToBytes(text));
+    impl_->payload.Set<CF::SetPayload>(*this, HexTextToBytes(text));
 }
 
-std::string FrameMobile::PayloadGet() const { return ToHexString(impl_->payload); }
+std::string FrameMobile::PayloadGet() const { return ToHexString(impl_->payload.Get()); }
 
 FrameTagTx* FrameMobile::FrameTagTimeGet() {
     if (!impl_->timeTag) impl_->timeTag.emplace(new FrameTagTx(*this, FrameTagType::TimeStamp));

@@ -26,10 +26,10 @@ void FrameSizeModifierGrowing::Commit(std::int64_t minimum, std::int64_t maximum
     checkSize(minimum);
     checkSize(maximum);
     FrameGet()->send<Corvane::Communication::Frame::SetGrowingSizeModifier>(minimum, maximum, step, iteration);
-    minimum_ = minimum;
-    maximum_ = maximum;
-    step_ = step;
-    iteration_ = iteration;
+    minimum_.Keep(minimum);
+    maximum_.Keep(maximum);
+    step_.Keep(step);
+    iteration_.Keep(iteration);
 }
 
 }  // namespace API

@@ -25,8 +25,8 @@ void FrameSizeModifierRandom::Commit(std::int64_t minimum, std::int64_t maximum)
     checkSize(minimum);
     checkSize(maximum);
     FrameGet()->send<Corvane::Communication::Frame::SetRandomSizeModifier>(minimum, maximum);
-    minimum_ = minimum;
-    maximum_ = maximum;
+    minimum_.Keep(minimum);
+    maximum_.Keep(maximum);
 }
 
 }  // namespace API

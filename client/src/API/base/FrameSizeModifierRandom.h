@@ -7,6 +7,7 @@
 
 #include "FrameSizeModifier.h"
 #include "Proxy.h"
+#include "RemoteSetting.h"
 
 namespace API {
 
@@ -21,11 +22,15 @@ public:
     bool Initialize() override;
     bool Finalize() override;
 
-    std::int32_t MinimumGet() const { return static_cast<std::int32_t>(minimum_); }
-    std::int32_t MaximumGet() const { return static_cast<std::int32_t>(maximum_); }
+    std::int32_t MinimumGet() const { return static_cast<std::int32_t>(minimum_.Get()); }
+    std::int32_t MaximumGet() const { return static_cast<std::int32_t>(maximum_.Get()); }
     // Each checks both sizes, then sends both values with the new one.
-    void MinimumSet(std::int32_t minimum) { Commit(minimum, maximum_); }
-    void MaximumSet(std::int32_t maximum) { Commit(minimum_, maximum); }
+    void MinimumSet(std::int32_t minimum) {
+        Detail::SendChanging([&] { Commit(minimum, maximum_.Get()); }, minimum_);
+    }
+    void MaximumSet(std::int32_t maximum) {
+        Detail::SendChanging([&] { Commit(minimum_.Get(), maximum); }, maximum_);
+    }
 
     // The stream of the modifier's frame.
     Stream* StreamGet();
@@ -33,7 +38,7 @@ public:
 private:
     void Commit(std::int64_t minimum, std::int64_t maximum);
 
-    std::int64_t minimum_ = 0, maximum_ = 0;
+    Detail::KeptSetting<std::int64_t> minimum_, maximum_;
 };
 
 }  // namespace API

@@ -16,16 +16,16 @@ FrameTagTx::~FrameTagTx() = default;
 
 bool FrameTagTx::Initialize() {
     frame_.send<CF::EnableTag>(WireType(), false);
-    enabled_ = false;
-    RegisterAttributeImpl("Enabled", [this] { return std::string(enabled_ ? "1" : "0"); });
+    enabled_.Keep(false);
+    RegisterAttributeImpl("Enabled", [this] { return std::string(enabled_.Get() ? "1" : "0"); });
     return FrameTag::Initialize();
 }
 
 bool FrameTagTx::Finalize() { return FrameTag::Finalize(); }
 
 void FrameTagTx::Enable(bool enable) {
-    frame_.send<CF::EnableTag>(WireType(), enable);
-    enabled_ = enable;
+    Detail::SendChanging([&] { frame_.send<CF::EnableTag>(WireType(), enable); }, enabled_);
+    enabled_.Keep(enable);
 }
 
 FrameTag::frame_position_type FrameTagTx::PositionGet() {

@@ -6,6 +6,7 @@
 #include "ClientObject.h"
 #include "FrameTag.h"
 #include "Proxy.h"
+#include "RemoteSetting.h"
 
 namespace API {
 
@@ -26,7 +27,7 @@ public:
 
     // Sends every time; the flag follows only what the server accepted.
     void Enable(bool enable);
-    bool IsEnabled() const { return enabled_; }
+    bool IsEnabled() const { return enabled_.Get(); }
 
     // Asks the server on every call ("Frame.GetTagPosition").
     frame_position_type PositionGet() override;
@@ -40,7 +41,7 @@ public:
 private:
     // The frame whose id and connection the tag's commands use.
     const Corvane::RPC::AbstractClientObject& frame_;
-    bool enabled_ = false;
+    Detail::KeptSetting<bool> enabled_{false};
 };
 
 }  // namespace API

@@ -15,6 +15,7 @@
 #include "FlumenPort.h"
 #include "HTTPScheduleRequestPage.h"
 #include "HTTPSessionInfo.h"
+#include "HTTPRequestAmount.h"
 #include "HandedOutObjects.h"
 #include "RemoteSetting.h"
 #include "TryInstantiate.h"
@@ -70,15 +71,14 @@ struct HTTPClient::Impl {
     explicit Impl(FlumenPort& port) : port(port) {}
 
     FlumenPort& port;
-    RequestStartType startType = RequestStartType::Direct;
-    std::int64_t initialTimeToWait = 0;
-    HTTPRequestType requestType = HTTPRequestType::Size;
-    std::int64_t requestValue = 0;
-    std::int64_t rateLimit = 0;
-    std::string requestPage;
+    Detail::KeptSetting<RequestStartType> startType{RequestStartType::Direct};
+    Detail::KeptSetting<std::int64_t> initialTimeToWait{0};
+    Detail::HTTPRequestAmount request{HTTPRequestType::Size};
+    Detail::KeptSetting<std::int64_t> rateLimit{0};
+    Detail::KeptSetting<std::string> requestPage;
     Detail::CachedSetting<std::string> remoteAddress{std::string()};
     Detail::CachedSetting<std::int32_t> remotePort;
-    HTTPRequestMethod method = HTTPRequestMethod::Get;
+    Detail::KeptSetting<HTTPRequestMethod> method{HTTPRequestMethod::Get};
     Detail::CachedSetting<std::int32_t> maximumSegmentSize;
     Detail::CachedSetting<std::int32_t> receiveWindowScale;
     Detail::CachedSetting<std::int64_t> historyInterval;
@@ -86,21 +86,14 @@ struct HTTPClient::Impl {
     Detail::CachedSetting<std::int64_t> tcpHistoryInterval;
     Detail::CachedSetting<std::int64_t> tcpHistoryBufferLength;
     Detail::CachedSetting<bool> pragueRequested;
-    std::int32_t typeOfService = 0;
-    std::int32_t flowLabel = 0;
-    bool captureEnabled = false;
-    bool latencyEnabled = false;
+    Detail::KeptSetting<std::int32_t> typeOfService{0};
+    Detail::KeptSetting<std::int32_t> flowLabel{0};
+    Detail::KeptSetting<bool> captureEnabled{false};
+    Detail::KeptSetting<bool> latencyEnabled{false};
     Detail::CachedSetting<std::string> serverClientId;
     // Released in reverse order: the captured data first, then the session.
     std::optional<ChildObject<HTTPSessionInfo>> sessionInfo;
     HandedOutObjects<CapturedHTTPData> captures;
-
-    // The request value when the request has that type, else 0.
-    std::int64_t valueIf(HTTPRequestType type) const {
-        if (requestType != HTTPRequestType::Size && requestType != HTTPRequestType::Duration)
-            throw InvalidEnumerator(requestType);
-        return requestType == type ? requestValue : 0;
-    }
 };
 
 HTTPClient::HTTPClient(FlumenPort& port)
@@ -123,11 +116,11 @@ bool HTTPClient::Initialize() {
     RegisterAttribute("Remote.Address", &HTTPClient::RemoteAddressGet);
     RegisterAttribute("Remote.Port", &HTTPClient::RemotePortGet);
     RegisterAttributeImpl("Request.Duration", [this] {
-        return MetaData::ToStringImpl(Duration(impl_->valueIf(HTTPRequestType::Duration)), MetaData::Identity<Duration>{});
+        return MetaData::ToStringImpl(Duration(impl_->request.ValueIf(HTTPRequestType::Duration)), MetaData::Identity<Duration>{});
     });
     RegisterAttribute("Request.Method", &HTTPClient::HttpMethodGet);
     RegisterAttribute("Request.Size", &HTTPClient::RequestSizeGet);
-    RegisterAttributeImpl("Request.StartType", [this] { return ConvertRequestStartTypeToString(impl_->startType); });
+    RegisterAttributeImpl("Request.StartType", [this] { return ConvertRequestStartTypeToString(impl_->startType.Get()); });
     RegisterAttribute("Request.Status", &HTTPClient::RequestStatusGet);
     RegisterAttribute("Request.URI", &HTTPClient::RequestUriGet);
     RegisterAttribute("ClientId", &HTTPClient::ClientIdGet);
@@ -161,31 +154,28 @@ bool HTTPClient::Finalize() {
 }
 
 void HTTPClient::RequestSizeSet(std::int64_t bytes) {
-    send<CC::SetRequestSize>(bytes);
-    impl_->requestType = HTTPRequestType::Size;
-    impl_->requestValue = bytes;
+    impl_->request.Set<CC::SetRequestSize>(*this, HTTPRequestType::Size, bytes);
 }
-std::int64_t HTTPClient::RequestSizeGet() const { return impl_->valueIf(HTTPRequestType::Size); }
+std::int64_t HTTPClient::RequestSizeGet() const { return impl_->request.ValueIf(HTTPRequestType::Size); }
 
 void HTTPClient::RequestDurationSet(std::int64_t nanoseconds) {
-    send<CC::SetRequestDuration>(nanoseconds);
-    impl_->requestType = HTTPRequestType::Duration;
-    impl_->requestValue = nanoseconds;
+    impl_->request.Set<CC::SetRequestDuration>(*this, HTTPRequestType::Duration, nanoseconds);
 }
-std::int64_t HTTPClient::RequestDurationGet() const { return impl_->valueIf(HTTPRequestType::Duration); }
+std::int64_t HTTPClient::RequestDurationGet() const { return impl_->request.ValueIf(HTTPRequestType::Duration); }
 
 void HTTPClient::RequestRateLimitSet(std::int64_t bytesPerSecond) {
-    Detail::SendThenCache<CC::SetRateLimit>(*this, impl_->rateLimit, bytesPerSecond);
+    impl_->rateLimit.Set<CC::SetRateLimit>(*this, bytesPerSecond);
 }
-std::int64_t HTTPClient::RequestRateLimitGet() const { return impl_->rateLimit; }
+std::int64_t HTTPClient::RequestRateLimitGet() const { return impl_->rateLimit.Get(); }
 
 void HTTPClient::RequestPageSet(const std::string& page) {
-    Detail::SendThenCache<CC::SetRequestPage>(*this, impl_->requestPage, page);
+    impl_->requestPage.Set<CC::SetRequestPage>(*this, page);
 }
-std::string HTTPClient::RequestPageGet() const { return impl_->requestPage; }
+std::string HTTPClient::RequestPageGet() const { return impl_->requestPage.Get(); }
 
 void HTTPClient::RequestUriSet(const std::string& uri) {
-    const auto parts = send<CC::SetRequestURI>(uri);
+    const auto parts = Detail::SendChanging([&] { return send<CC::SetRequestURI>(uri); }, impl_->remoteAddress,
+                                            impl_->remotePort, impl_->requestPage);
     const auto address = parts.find(CC::UriInfoId::RemoteAddress);
     const auto port = parts.find(CC::UriInfoId::RemotePort);
     const auto page = parts.find(CC::UriInfoId::RequestPage);
@@ -194,7 +184,7 @@ void HTTPClient::RequestUriSet(const std::string& uri) {
     if (port != parts.end()) portNumber = ParsePortText(port->second);
     if (address != parts.end()) impl_->remoteAddress.Keep(address->second);
     if (portNumber) impl_->remotePort.Keep(*portNumber);
-    if (page != parts.end()) impl_->requestPage = page->second;
+    if (page != parts.end()) impl_->requestPage.Keep(page->second);
 }
 std::string HTTPClient::RequestUriGet() const { return send<CC::GetRequestURI>(); }
 
@@ -209,17 +199,16 @@ void HTTPClient::RemoteAddressSet(const std::string& address) {
 std::string HTTPClient::RemoteAddressGet() const { return impl_->remoteAddress.Get<CC::GetRemoteAddress>(*this); }
 
 void HTTPClient::RemotePortSet(std::int32_t port) {
-    send<CC::SetRemotePort>(try_instantiate<Corvane::Communication::PositiveInt32>(*ServerGet(), port));
-    impl_->remotePort.Keep(port);
+    impl_->remotePort.SetAs<CC::SetRemotePort>(
+        *this, port, try_instantiate<Corvane::Communication::PositiveInt32>(*ServerGet(), port));
 }
 std::int32_t HTTPClient::RemotePortGet() const { return impl_->remotePort.Get<CC::GetRemotePort>(*this); }
 
 void HTTPClient::HttpMethodSet(HTTPRequestMethod method) {
-    send<CC::SetMethod>(ConvertHTTPRequestMethodToString(method));
-    impl_->method = method;
+    impl_->method.SetAs<CC::SetMethod>(*this, method, ConvertHTTPRequestMethodToString(method));
 }
 void HTTPClient::HttpMethodSet(const std::string& method) { HttpMethodSet(ParseHTTPRequestMethodFromString(method)); }
-HTTPRequestMethod HTTPClient::HttpMethodGet() const { return impl_->method; }
+HTTPRequestMethod HTTPClient::HttpMethodGet() const { return impl_->method.Get(); }
 
 void HTTPClient::MaximumSegmentSizeSet(std::int32_t bytes) {
     impl_->maximumSegmentSize.Set<CC::SetMaximumSegmentSize>(*this, bytes);
@@ -284,13 +273,13 @@ std::int64_t HTTPClient::TcpHistorySamplingBufferLengthGet() const {
 }
 
 void HTTPClient::TypeOfServiceSet(std::int32_t typeOfService) {
-    Detail::SendThenCache<CC::SetTypeOfService>(*this, impl_->typeOfService, typeOfService);
+    impl_->typeOfService.Set<CC::SetTypeOfService>(*this, typeOfService);
 }
-std::int32_t HTTPClient::TypeOfServiceGet() const { return impl_->typeOfService; }
+std::int32_t HTTPClient::TypeOfServiceGet() const { return impl_->typeOfService.Get(); }
 void HTTPClient::FlowLabelSet(std::int32_t flowLabel) {
-    Detail::SendThenCache<CC::SetFlowLabel>(*this, impl_->flowLabel, flowLabel);
+    impl_->flowLabel.Set<CC::SetFlowLabel>(*this, flowLabel);
 }
-std::int32_t HTTPClient::FlowLabelGet() const { return impl_->flowLabel; }
+std::int32_t HTTPClient::FlowLabelGet() const { return impl_->flowLabel.Get(); }
 
 std::string HTTPClient::ClientIdGet() const { return send<CC::GetClientId>(); }
 std::string HTTPClient::ServerIdGet() const { return send<CC::GetServerId>(); }
@@ -299,37 +288,41 @@ std::string HTTPClient::ServerClientIdGet() const {
 }
 
 void HTTPClient::RequestStartTypeSet(RequestStartType type) {
-    if (type == impl_->startType) return;
+    if (impl_->startType.Known() && type == impl_->startType.Get()) return;
     switch (type) {
         case RequestStartType::Direct:
             ScheduleRemoveAll();
-            send<CC::SetRequestStartType>(CH::RequestStartType::Direct);
-            impl_->startType = type;
+            impl_->startType.SetAs<CC::SetRequestStartType>(*this, type, CH::RequestStartType::Direct);
             return;
         case RequestStartType::Scheduled:
             if (ScheduleGet().empty()) addSchedule(createSchedule(typeid(HTTPScheduleRequestPage)));
-            send<CC::SetRequestStartType>(CH::RequestStartType::Scheduled);
-            impl_->startType = type;
-            RequestInitialTimeToWaitSet(impl_->initialTimeToWait);
+            impl_->startType.SetAs<CC::SetRequestStartType>(*this, type, CH::RequestStartType::Scheduled);
+            // A wait left unknown by an interrupted change stays so until it is set.
+            if (impl_->initialTimeToWait.Known()) RequestInitialTimeToWaitSet(impl_->initialTimeToWait.Get());
             return;
     }
     throw InvalidEnumerator(type);
 }
-HTTPClient::RequestStartType HTTPClient::RequestStartTypeGet() const { return impl_->startType; }
+HTTPClient::RequestStartType HTTPClient::RequestStartTypeGet() const { return impl_->startType.Get(); }
 
 void HTTPClient::RequestInitialTimeToWaitSet(std::int64_t nanoseconds) {
-    switch (impl_->startType) {
+    const RequestStartType startType = impl_->startType.Get();
+    switch (startType) {
         case RequestStartType::Direct:
             break;
         case RequestStartType::Scheduled:
-            for (Schedule* schedule : ScheduleGet()) schedule->InitialTimeToWaitSet(nanoseconds);
+            Detail::SendChanging(
+                [&] {
+                    for (Schedule* schedule : ScheduleGet()) schedule->InitialTimeToWaitSet(nanoseconds);
+                },
+                impl_->initialTimeToWait);
             break;
         default:
-            throw InvalidEnumerator(impl_->startType);
+            throw InvalidEnumerator(startType);
     }
-    impl_->initialTimeToWait = nanoseconds;
+    impl_->initialTimeToWait.Keep(nanoseconds);
 }
-std::int64_t HTTPClient::RequestInitialTimeToWaitGet() const { return impl_->initialTimeToWait; }
+std::int64_t HTTPClient::RequestInitialTimeToWaitGet() const { return impl_->initialTimeToWait.Get(); }
 
 void HTTPClient::RequestStart() { send<CC::StartRequest>(); }
 void HTTPClient::RequestStop() { send<CC::StopRequest>(); }
@@ -428,19 +421,19 @@ HTTPResultSnapshot* HTTPClient::ResultGet() { return HttpSessionInfoGet()->Resul
 HTTPResultHistory* HTTPClient::ResultHistoryGet() { return HttpSessionInfoGet()->ResultHistoryGet(); }
 
 void HTTPClient::CaptureEnable(bool enable) {
-    Detail::SendThenCache<CC::SetCaptureEnabled>(*this, impl_->captureEnabled, enable);
+    impl_->captureEnabled.Set<CC::SetCaptureEnabled>(*this, enable);
 }
-bool HTTPClient::IsCaptureEnabled() const { return impl_->captureEnabled; }
+bool HTTPClient::IsCaptureEnabled() const { return impl_->captureEnabled.Get(); }
 CapturedHTTPData* HTTPClient::CaptureGet() {
     return impl_->captures.Replace(ChildObject<CapturedHTTPData>(new CapturedHTTPData(*this)));
 }
 void HTTPClient::CaptureClear() { impl_->captures.Clear(); }
 
 void HTTPClient::LatencyEnable(bool enable) {
-    send<CC::SetLatencyEnabled>(enable ? 1 : 0);
-    impl_->latencyEnabled = enable;
+    Detail::SendChanging([&] { send<CC::SetLatencyEnabled>(enable ? 1 : 0); }, impl_->latencyEnabled);
+    impl_->latencyEnabled.Keep(enable);
 }
-bool HTTPClient::IsLatencyEnabled() const { return impl_->latencyEnabled; }
+bool HTTPClient::IsLatencyEnabled() const { return impl_->latencyEnabled.Get(); }
 
 Schedule* HTTPClient::createSchedule(const std::type_info& type) {
     if (type == typeid(HTTPScheduleRequestPage)) return new HTTPScheduleRequestPage(*this);

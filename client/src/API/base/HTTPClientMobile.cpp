@@ -6,6 +6,7 @@
 #include "Corvane/Communication/HTTPCommands.h"
 #include "Duration.h"
 #include "HTTPSessionInfo.h"
+#include "HTTPRequestAmount.h"
 #include "RemoteSetting.h"
 #include "WirelessEndpoint.h"
 
@@ -14,21 +15,18 @@ namespace API {
 namespace CC = Corvane::Communication::HTTP::Client;
 
 struct HTTPClientMobile::Impl {
-    HTTPRequestMethod method = HTTPRequestMethod::Get;
-    HTTPRequestType requestType = HTTPRequestType::Duration;
-    std::int64_t requestValue = 0;
+    Detail::KeptSetting<HTTPRequestMethod> method{HTTPRequestMethod::Get};
+    Detail::HTTPRequestAmount request{HTTPRequestType::Duration};
     Detail::CachedSetting<std::string> remoteAddress{std::string()};
     Detail::CachedSetting<std::int32_t> remotePort{-1};
-    std::int64_t rateLimit = 0;
-    std::int64_t initialTimeToWait = 0;
+    Detail::KeptSetting<std::int64_t> rateLimit{0};
+    Detail::KeptSetting<std::int64_t> initialTimeToWait{0};
     Detail::CachedSetting<std::string> serverClientId;
-    std::int32_t typeOfService = 0;
-    bool restartEnabled = false;
-    bool pragueEnabled = false;
+    Detail::KeptSetting<std::int32_t> typeOfService{0};
+    Detail::KeptSetting<bool> restartEnabled{false};
+    Detail::CachedSetting<bool> pragueEnabled{false};  // false: ask
     Detail::CachedSetting<std::int64_t> historyInterval;
     std::optional<ChildObject<HTTPSessionInfo>> sessionInfo;
-
-    std::int64_t valueIf(HTTPRequestType type) const { return requestType == type ? requestValue : 0; }
 };
 
 HTTPClientMobile::HTTPClientMobile(WirelessEndpoint& endpoint)
@@ -52,8 +50,8 @@ bool HTTPClientMobile::Initialize() {
     RegisterAttribute("Remote.Address", &HTTPClientMobile::RemoteAddressGet);
     RegisterAttribute("Remote.Port", &HTTPClientMobile::RemotePortGet);
     RegisterAttributeImpl("Request.Duration",
-                          [this, duration] { return duration(impl_->valueIf(HTTPRequestType::Duration)); });
-    RegisterAttributeImpl("Request.InitialTimeToWait", [this, duration] { return duration(impl_->initialTimeToWait); });
+                          [this, duration] { return duration(impl_->request.ValueIf(HTTPRequestType::Duration)); });
+    RegisterAttributeImpl("Request.InitialTimeToWait", [this, duration] { return duration(impl_->initialTimeToWait.Get()); });
     RegisterAttribute("Request.Method", &HTTPClientMobile::HttpMethodGet);
     RegisterAttribute("Request.Size", &HTTPClientMobile::RequestSizeGet);
     RegisterAttribute("ClientId", &HTTPClientMobile::ClientIdGet);
@@ -84,53 +82,55 @@ void HTTPClientMobile::RemotePortSet(std::int32_t port) { impl_->remotePort.Set<
 std::int32_t HTTPClientMobile::RemotePortGet() const { return impl_->remotePort.Get<CC::GetRemotePort>(*this); }
 
 void HTTPClientMobile::HttpMethodSet(HTTPRequestMethod method) {
-    send<CC::SetMethod>(ConvertHTTPRequestMethodToString(method));
-    impl_->method = method;
+    impl_->method.SetAs<CC::SetMethod>(*this, method, ConvertHTTPRequestMethodToString(method));
 }
 void HTTPClientMobile::HttpMethodSet(const std::string& method) {
     HttpMethodSet(ParseHTTPRequestMethodFromString(method));
 }
-HTTPRequestMethod HTTPClientMobile::HttpMethodGet() const { return impl_->method; }
+HTTPRequestMethod HTTPClientMobile::HttpMethodGet() const { return impl_->method.Get(); }
 
 void HTTPClientMobile::RequestSizeSet(std::int64_t bytes) {
-    send<CC::SetRequestSize>(bytes);
-    impl_->requestType = HTTPRequestType::Size;
-    impl_->requestValue = bytes;
+    impl_->request.Set<CC::SetRequestSize>(*this, HTTPRequestType::Size, bytes);
 }
-std::int64_t HTTPClientMobile::RequestSizeGet() const { return impl_->valueIf(HTTPRequestType::Size); }
+std::int64_t HTTPClientMobile::RequestSizeGet() const { return impl_->request.ValueIf(HTTPRequestType::Size); }
 
 void HTTPClientMobile::RequestDurationSet(std::int64_t nanoseconds) {
-    send<CC::SetRequestDuration>(nanoseconds);
-    impl_->requestType = HTTPRequestType::Duration;
-    impl_->requestValue = nanoseconds;
+    impl_->request.Set<CC::SetRequestDuration>(*this, HTTPRequestType::Duration, nanoseconds);
 }
-std::int64_t HTTPClientMobile::RequestDurationGet() const { return impl_->valueIf(HTTPRequestType::Duration); }
+std::int64_t HTTPClientMobile::RequestDurationGet() const { return impl_->request.ValueIf(HTTPRequestType::Duration); }
 
 void HTTPClientMobile::RequestInitialTimeToWaitSet(std::int64_t nanoseconds) {
-    Detail::SendThenCache<CC::SetRequestInitialTimeToWait>(*this, impl_->initialTimeToWait, nanoseconds);
+    impl_->initialTimeToWait.Set<CC::SetRequestInitialTimeToWait>(*this, nanoseconds);
 }
-std::int64_t HTTPClientMobile::RequestInitialTimeToWaitGet() const { return impl_->initialTimeToWait; }
+std::int64_t HTTPClientMobile::RequestInitialTimeToWaitGet() const { return impl_->initialTimeToWait.Get(); }
 
 void HTTPClientMobile::RequestRateLimitSet(std::int64_t bytesPerSecond) {
-    Detail::SendThenCache<CC::SetRateLimit>(*this, impl_->rateLimit, bytesPerSecond);
+    impl_->rateLimit.Set<CC::SetRateLimit>(*this, bytesPerSecond);
 }
-std::int64_t HTTPClientMobile::RequestRateLimitGet() const { return impl_->rateLimit; }
+std::int64_t HTTPClientMobile::RequestRateLimitGet() const { return impl_->rateLimit.Get(); }
 
 void HTTPClientMobile::TypeOfServiceSet(std::int32_t typeOfService) {
-    Detail::SendThenCache<CC::SetTypeOfService>(*this, impl_->typeOfService, typeOfService);
+    impl_->typeOfService.Set<CC::SetTypeOfService>(*this, typeOfService);
 }
-std::int32_t HTTPClientMobile::TypeOfServiceGet() const { return impl_->typeOfService; }
+std::int32_t HTTPClientMobile::TypeOfServiceGet() const { return impl_->typeOfService.Get(); }
 
 void HTTPClientMobile::TcpPragueEnable(bool enable) {
-    send<CC::SetPragueEnabled>(enable);
-    impl_->pragueEnabled = send<CC::IsPragueEnabled>();
+    const bool enabled = Detail::SendChanging(
+        [&] {
+            send<CC::SetPragueEnabled>(enable);
+            return send<CC::IsPragueEnabled>();
+        },
+        impl_->pragueEnabled);
+    impl_->pragueEnabled.Keep(enabled);
 }
-bool HTTPClientMobile::TcpPragueIsEnabled() const { return impl_->pragueEnabled || send<CC::IsPragueEnabled>(); }
+bool HTTPClientMobile::TcpPragueIsEnabled() const {
+    return impl_->pragueEnabled.KnownOrAsked<CC::IsPragueEnabled>(*this);
+}
 
 void HTTPClientMobile::RestartEnable(bool enable) {
-    Detail::SendThenCache<CC::EnableTcpRestart>(*this, impl_->restartEnabled, enable);
+    impl_->restartEnabled.Set<CC::EnableTcpRestart>(*this, enable);
 }
-bool HTTPClientMobile::RestartIsEnabled() const { return impl_->restartEnabled; }
+bool HTTPClientMobile::RestartIsEnabled() const { return impl_->restartEnabled.Get(); }
 
 void HTTPClientMobile::LatencyEnable(bool enable) { send<CC::SetLatencyEnabled>(enable ? 1 : 0); }
 

@@ -26,21 +26,21 @@ struct HTTPMultiClient::Impl {
     explicit Impl(FlumenPort& port) : port(port) {}
 
     FlumenPort& port;
-    std::string remoteAddress;
-    std::int32_t remotePort = 0;
+    Detail::KeptSetting<std::string> remoteAddress;
+    Detail::KeptSetting<std::int32_t> remotePort{0};
     Detail::CachedSetting<std::int32_t> receiveWindowScale;
     Detail::CachedSetting<std::int32_t> maximumSegmentSize{0};
-    std::int32_t maximumConcurrentRequests = 1;
+    Detail::KeptSetting<std::int32_t> maximumConcurrentRequests{1};
     Detail::CachedSetting<std::int32_t> maximumConcurrentConnectionAttempts;
-    std::int32_t cumulativeConnectionLimit = 0;
-    std::int32_t typeOfService = 0;
-    std::int32_t flowLabel = 0;
-    std::int64_t totalDuration = 0;
-    std::int64_t sessionDuration = 0;
-    std::int64_t totalSize = 0;
-    std::int64_t sessionSize = 0;
-    std::int64_t sessionRateLimit = 0;
-    std::int64_t initialTimeToWait = 0;
+    Detail::KeptSetting<std::int32_t> cumulativeConnectionLimit{0};
+    Detail::KeptSetting<std::int32_t> typeOfService{0};
+    Detail::KeptSetting<std::int32_t> flowLabel{0};
+    Detail::KeptSetting<std::int64_t> totalDuration{0};
+    Detail::KeptSetting<std::int64_t> sessionDuration{0};
+    Detail::KeptSetting<std::int64_t> totalSize{0};
+    Detail::KeptSetting<std::int64_t> sessionSize{0};
+    Detail::KeptSetting<std::int64_t> sessionRateLimit{0};
+    Detail::KeptSetting<std::int64_t> initialTimeToWait{0};
     Detail::CachedSetting<std::vector<std::int32_t>> localPortRange{std::vector<std::int32_t>()};
     Detail::CachedSetting<std::int64_t> snapshotInterval;
     Detail::CachedSetting<std::int64_t> snapshotBufferLength;
@@ -74,13 +74,13 @@ bool HTTPMultiClient::Initialize() {
         return MetaData::ToStringImpl(Duration(nanoseconds), MetaData::Identity<Duration>{});
     };
     auto size = [](std::int64_t bytes) { return MetaData::ToStringImpl(DataSize(bytes), MetaData::Identity<DataSize>{}); };
-    RegisterAttributeImpl("Duration", [this, duration] { return duration(impl_->totalDuration); });
-    RegisterAttributeImpl("Size", [this, size] { return size(impl_->totalSize); });
-    RegisterAttributeImpl("SessionDuration", [this, duration] { return duration(impl_->sessionDuration); });
-    RegisterAttributeImpl("SessionSize", [this, size] { return size(impl_->sessionSize); });
-    RegisterAttributeImpl("NumberOfConnections", [this] { return std::to_string(impl_->maximumConcurrentRequests); });
+    RegisterAttributeImpl("Duration", [this, duration] { return duration(impl_->totalDuration.Get()); });
+    RegisterAttributeImpl("Size", [this, size] { return size(impl_->totalSize.Get()); });
+    RegisterAttributeImpl("SessionDuration", [this, duration] { return duration(impl_->sessionDuration.Get()); });
+    RegisterAttributeImpl("SessionSize", [this, size] { return size(impl_->sessionSize.Get()); });
+    RegisterAttributeImpl("NumberOfConnections", [this] { return std::to_string(impl_->maximumConcurrentRequests.Get()); });
     RegisterAttributeImpl("CumulativeConnectionLimit",
-                          [this] { return std::to_string(impl_->cumulativeConnectionLimit); });
+                          [this] { return std::to_string(impl_->cumulativeConnectionLimit.Get()); });
     return AbstractObject::Initialize();
 }
 
@@ -109,33 +109,33 @@ HTTPMultiClientStatus HTTPMultiClient::StatusGet() const {
 bool HTTPMultiClient::FinishedGet() const { return send<MC::IsFinished>(); }
 
 void HTTPMultiClient::DurationSet(std::int64_t nanoseconds) {
-    Detail::SendThenCache<MC::SetTotalDuration>(*this, impl_->totalDuration, nanoseconds);
+    impl_->totalDuration.Set<MC::SetTotalDuration>(*this, nanoseconds);
 }
-std::int64_t HTTPMultiClient::DurationGet() { return impl_->totalDuration; }
+std::int64_t HTTPMultiClient::DurationGet() { return impl_->totalDuration.Get(); }
 void HTTPMultiClient::SizeSet(std::int64_t bytes) {
-    Detail::SendThenCache<MC::SetTotalSize>(*this, impl_->totalSize, bytes);
+    impl_->totalSize.Set<MC::SetTotalSize>(*this, bytes);
 }
-std::int64_t HTTPMultiClient::SizeGet() { return impl_->totalSize; }
+std::int64_t HTTPMultiClient::SizeGet() { return impl_->totalSize.Get(); }
 void HTTPMultiClient::SessionDurationSet(std::int64_t nanoseconds) {
-    Detail::SendThenCache<MC::SetSessionDuration>(*this, impl_->sessionDuration, nanoseconds);
+    impl_->sessionDuration.Set<MC::SetSessionDuration>(*this, nanoseconds);
 }
-std::int64_t HTTPMultiClient::SessionDurationGet() const { return impl_->sessionDuration; }
+std::int64_t HTTPMultiClient::SessionDurationGet() const { return impl_->sessionDuration.Get(); }
 void HTTPMultiClient::SessionSizeSet(std::int64_t bytes) {
-    Detail::SendThenCache<MC::SetSessionSize>(*this, impl_->sessionSize, bytes);
+    impl_->sessionSize.Set<MC::SetSessionSize>(*this, bytes);
 }
-std::int64_t HTTPMultiClient::SessionSizeGet() const { return impl_->sessionSize; }
+std::int64_t HTTPMultiClient::SessionSizeGet() const { return impl_->sessionSize.Get(); }
 void HTTPMultiClient::SessionRateLimitSet(std::int64_t bytesPerSecond) {
-    Detail::SendThenCache<MC::SetSessionRateLimit>(*this, impl_->sessionRateLimit, bytesPerSecond);
+    impl_->sessionRateLimit.Set<MC::SetSessionRateLimit>(*this, bytesPerSecond);
 }
-std::int64_t HTTPMultiClient::SessionRateLimitGet() const { return impl_->sessionRateLimit; }
+std::int64_t HTTPMultiClient::SessionRateLimitGet() const { return impl_->sessionRateLimit.Get(); }
 void HTTPMultiClient::MaximumConcurrentRequestsSet(std::int32_t requests) {
-    Detail::SendThenCache<MC::SetMaximumConcurrentRequests>(*this, impl_->maximumConcurrentRequests, requests);
+    impl_->maximumConcurrentRequests.Set<MC::SetMaximumConcurrentRequests>(*this, requests);
 }
-std::int32_t HTTPMultiClient::MaximumConcurrentRequestsGet() { return impl_->maximumConcurrentRequests; }
+std::int32_t HTTPMultiClient::MaximumConcurrentRequestsGet() { return impl_->maximumConcurrentRequests.Get(); }
 void HTTPMultiClient::CumulativeConnectionLimitSet(std::int32_t connections) {
-    Detail::SendThenCache<MC::SetCumulativeConnectionLimit>(*this, impl_->cumulativeConnectionLimit, connections);
+    impl_->cumulativeConnectionLimit.Set<MC::SetCumulativeConnectionLimit>(*this, connections);
 }
-std::int32_t HTTPMultiClient::CumulativeConnectionLimitGet() { return impl_->cumulativeConnectionLimit; }
+std::int32_t HTTPMultiClient::CumulativeConnectionLimitGet() { return impl_->cumulativeConnectionLimit.Get(); }
 void HTTPMultiClient::MaximumConcurrentConnectionAttemptsSet(std::int32_t attempts) {
     impl_->maximumConcurrentConnectionAttempts.Set<MC::SetMaximumConcurrentConnectionAttempts>(*this, attempts);
 }
@@ -144,15 +144,15 @@ std::int32_t HTTPMultiClient::MaximumConcurrentConnectionAttemptsGet() {
 }
 
 void HTTPMultiClient::RemoteAddressSet(const std::string& address) {
-    Detail::SendThenCache<MC::SetRemoteAddress>(*this, impl_->remoteAddress, address);
+    impl_->remoteAddress.Set<MC::SetRemoteAddress>(*this, address);
 }
-std::string HTTPMultiClient::RemoteAddressGet() const { return impl_->remoteAddress; }
+std::string HTTPMultiClient::RemoteAddressGet() const { return impl_->remoteAddress.Get(); }
 void HTTPMultiClient::RemotePortSet(std::int32_t port) {
-    Detail::SendThenCache<MC::SetRemotePort>(*this, impl_->remotePort, port);
+    impl_->remotePort.Set<MC::SetRemotePort>(*this, port);
 }
-std::int32_t HTTPMultiClient::RemotePortGet() const { return impl_->remotePort; }
+std::int32_t HTTPMultiClient::RemotePortGet() const { return impl_->remotePort.Get(); }
 void HTTPMultiClient::LocalPortRangeSet(std::int32_t first, std::int32_t second) {
-    send<MC::SetLocalPortRange>(first, second);
+    Detail::SendChanging([&] { send<MC::SetLocalPortRange>(first, second); }, impl_->localPortRange);
     impl_->localPortRange.Keep({first, second});
 }
 std::vector<std::int32_t> HTTPMultiClient::LocalPortRangeGet() const {
@@ -190,26 +190,25 @@ bool HTTPMultiClient::TcpPragueIsEnabled() {
     return impl_->prague.KnownOrAsked<MC::IsPragueEnabled>(*this);
 }
 void HTTPMultiClient::TypeOfServiceSet(std::int32_t typeOfService) {
-    Detail::SendThenCache<MC::SetTypeOfService>(*this, impl_->typeOfService, typeOfService);
+    impl_->typeOfService.Set<MC::SetTypeOfService>(*this, typeOfService);
 }
-std::int32_t HTTPMultiClient::TypeOfServiceGet() const { return impl_->typeOfService; }
+std::int32_t HTTPMultiClient::TypeOfServiceGet() const { return impl_->typeOfService.Get(); }
 void HTTPMultiClient::FlowLabelSet(std::int32_t label) {
-    Detail::SendThenCache<MC::SetFlowLabel>(*this, impl_->flowLabel, label);
+    impl_->flowLabel.Set<MC::SetFlowLabel>(*this, label);
 }
-std::int32_t HTTPMultiClient::FlowLabelGet() const { return impl_->flowLabel; }
+std::int32_t HTTPMultiClient::FlowLabelGet() const { return impl_->flowLabel.Get(); }
 
 void HTTPMultiClient::HttpMethodSet(HTTPRequestMethod method) {
-    send<MC::SetHTTPMethod>(ConvertHTTPRequestMethodToString(method));
-    impl_->method.Keep(method);
+    impl_->method.SetAs<MC::SetHTTPMethod>(*this, method, ConvertHTTPRequestMethodToString(method));
 }
 void HTTPMultiClient::HttpMethodSet(const std::string& method) { HttpMethodSet(ParseHTTPRequestMethodFromString(method)); }
 HTTPRequestMethod HTTPMultiClient::HttpMethodGet() const {
     return impl_->method.Get<MC::GetHTTPMethod>(*this, ParseHTTPRequestMethodFromString);
 }
 void HTTPMultiClient::InitialTimeToWaitSet(std::int64_t nanoseconds) {
-    Detail::SendThenCache<MC::SetInitialTimeToWait>(*this, impl_->initialTimeToWait, nanoseconds);
+    impl_->initialTimeToWait.Set<MC::SetInitialTimeToWait>(*this, nanoseconds);
 }
-std::int64_t HTTPMultiClient::InitialTimeToWaitGet() const { return impl_->initialTimeToWait; }
+std::int64_t HTTPMultiClient::InitialTimeToWaitGet() const { return impl_->initialTimeToWait.Get(); }
 
 void HTTPMultiClient::Start() { send<MC::Start>(); }
 void HTTPMultiClient::Stop() { send<MC::Stop>(); }

@@ -30,7 +30,7 @@ struct HTTPMultiServer::Impl {
     explicit Impl(FlumenPort& port) : port(port) {}
 
     FlumenPort& port;
-    HTTPMultiServerStatus status = HTTPMultiServerStatus::Stopped;
+    Detail::KeptSetting<HTTPMultiServerStatus> status{HTTPMultiServerStatus::Stopped};
     // Declared so that the history goes before the snapshot.
     std::optional<ChildObject<HTTPMultiResultSnapshot>> snapshot;
     std::optional<ChildObject<HTTPMultiResultHistory>> history;
@@ -73,19 +73,19 @@ bool HTTPMultiServer::Finalize() {
     return AbstractObject::Finalize();
 }
 
-HTTPMultiServerStatus HTTPMultiServer::StatusGet() const { return impl_->status; }
+HTTPMultiServerStatus HTTPMultiServer::StatusGet() const { return impl_->status.Get(); }
 void HTTPMultiServer::Start() {
-    send<MS::Start>();
-    impl_->status = HTTPMultiServerStatus::Started;
+    Detail::SendChanging([&] { send<MS::Start>(); }, impl_->status);
+    impl_->status.Keep(HTTPMultiServerStatus::Started);
 }
 void HTTPMultiServer::Stop() {
-    send<MS::Stop>();
-    impl_->status = HTTPMultiServerStatus::Stopped;
+    Detail::SendChanging([&] { send<MS::Stop>(); }, impl_->status);
+    impl_->status.Keep(HTTPMultiServerStatus::Stopped);
 }
 
 void HTTPMultiServer::PortSet(std::int32_t port) {
-    send<MS::SetPort>(try_instantiate<Corvane::Communication::PositiveInt32>(*FlumenServerGet(), port));
-    impl_->listeningPort.Keep(port);
+    impl_->listeningPort.SetAs<MS::SetPort>(
+        *this, port, try_instantiate<Corvane::Communication::PositiveInt32>(*FlumenServerGet(), port));
 }
 std::int32_t HTTPMultiServer::PortGet() const { return impl_->listeningPort.Get<MS::GetPort>(*this); }
 void HTTPMultiServer::MaximumSegmentSizeSet(std::int32_t bytes) {
@@ -119,8 +119,8 @@ std::int32_t HTTPMultiServer::SlowStartThresholdGet() const {
     return impl_->slowStartThreshold.Get<MS::GetSlowStartThreshold>(*this);
 }
 void HTTPMultiServer::TcpCongestionAvoidanceAlgorithmSet(TCPCongestionAvoidanceAlgorithm algorithm) {
-    send<MS::SetCongestionAvoidanceAlgorithm>(ConvertTCPCongestionAvoidanceAlgorithmToString(algorithm));
-    impl_->congestionAvoidance.Keep(algorithm);
+    impl_->congestionAvoidance.SetAs<MS::SetCongestionAvoidanceAlgorithm>(
+        *this, algorithm, ConvertTCPCongestionAvoidanceAlgorithmToString(algorithm));
 }
 TCPCongestionAvoidanceAlgorithm HTTPMultiServer::TcpCongestionAvoidanceAlgorithmGet() const {
     return impl_->congestionAvoidance.Get<MS::GetCongestionAvoidanceAlgorithm>(

@@ -41,7 +41,7 @@ struct HTTPServer::Impl {
     Detail::CachedSetting<std::int64_t> tcpHistoryBufferLength;
     Detail::CachedSetting<std::int32_t> maximumSegmentSize;
     Detail::CachedSetting<bool> prague;
-    bool sessionStorage = true;
+    Detail::KeptSetting<bool> sessionStorage{true};
 };
 
 HTTPServer::HTTPServer(FlumenPort& port)
@@ -130,9 +130,9 @@ bool HTTPServer::TcpPragueIsEnabled() {
 }
 
 void HTTPServer::SessionStorageEnable(bool enable) {
-    Detail::SendThenCache<CS::StoreSessions>(*this, impl_->sessionStorage, enable);
+    impl_->sessionStorage.Set<CS::StoreSessions>(*this, enable);
 }
-bool HTTPServer::SessionStorageIsEnabled() { return impl_->sessionStorage; }
+bool HTTPServer::SessionStorageIsEnabled() { return impl_->sessionStorage.Get(); }
 
 void HTTPServer::HistorySamplingIntervalDurationSet(std::int64_t nanoseconds) {
     impl_->historyInterval.Set<CS::SetHistoryIntervalDuration>(*this, nanoseconds);

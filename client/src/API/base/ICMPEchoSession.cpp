@@ -22,12 +22,12 @@ struct ICMPEchoSession::Impl {
     std::optional<ChildObject<ICMPEchoSessionInfo>> sessionInfo;
     ICMPProtocol& protocol;
     int identifier;
-    std::string remoteAddress;
-    int dataSize = 56;
-    long long echoLoopInterval = 1000000000;
-    long long echoLoopCount = std::numeric_limits<long long>::max();
-    int ttl = 255;
-    int typeOfService = 0;
+    Detail::KeptSetting<std::string> remoteAddress;
+    Detail::KeptSetting<int> dataSize{56};
+    Detail::KeptSetting<long long> echoLoopInterval{1000000000};
+    Detail::KeptSetting<long long> echoLoopCount{std::numeric_limits<long long>::max()};
+    Detail::KeptSetting<int> ttl{255};
+    Detail::KeptSetting<int> typeOfService{0};
 };
 
 ICMPEchoSession::ICMPEchoSession(ICMPProtocol& protocol, const Corvane::RPC::RemoteId& id, int identifier)
@@ -38,10 +38,10 @@ ICMPEchoSession::ICMPEchoSession(ICMPProtocol& protocol, const Corvane::RPC::Rem
 ICMPEchoSession::~ICMPEchoSession() = default;
 
 bool ICMPEchoSession::Initialize() {
-    send<V4::SetDataSize>(std::int32_t{impl_->dataSize});
-    send<V4::SetEchoLoopCount>(std::int64_t{impl_->echoLoopCount});
-    send<V4::SetEchoLoopInterval>(std::int64_t{impl_->echoLoopInterval});
-    send<V4::SetTTL>(std::int32_t{impl_->ttl});
+    send<V4::SetDataSize>(std::int32_t{impl_->dataSize.Get()});
+    send<V4::SetEchoLoopCount>(std::int64_t{impl_->echoLoopCount.Get()});
+    send<V4::SetEchoLoopInterval>(std::int64_t{impl_->echoLoopInterval.Get()});
+    send<V4::SetTTL>(std::int32_t{impl_->ttl.Get()});
     RegisterAttribute("PacketSize", &ICMPEchoSession::DataSizeGet);
     RegisterAttribute("DestinationIP", &ICMPEchoSession::RemoteAddressGet);
     return AbstractObject::Initialize();
@@ -55,39 +55,39 @@ bool ICMPEchoSession::Finalize() {
 
 void ICMPEchoSession::RemoteAddressSet(const std::string& address) {
     if (!Corvane::IPv4Address::IsValidAddress(address)) throw PrivateExceptions::BadIPAddress(address);
-    Detail::SendThenCache<V4::SetDestinationIP>(*this, impl_->remoteAddress, address);
+    impl_->remoteAddress.Set<V4::SetDestinationIP>(*this, address);
 }
 
-std::string ICMPEchoSession::RemoteAddressGet() const { return impl_->remoteAddress; }
+std::string ICMPEchoSession::RemoteAddressGet() const { return impl_->remoteAddress.Get(); }
 
 // Kept only once the server took it, so the getter never shows a refused size.
 void ICMPEchoSession::DataSizeSet(int size) {
-    Detail::SendThenCache<V4::SetDataSize>(*this, impl_->dataSize, std::int32_t{size});
+    impl_->dataSize.Set<V4::SetDataSize>(*this, std::int32_t{size});
 }
 
-int ICMPEchoSession::DataSizeGet() const { return impl_->dataSize; }
+int ICMPEchoSession::DataSizeGet() const { return impl_->dataSize.Get(); }
 
-void ICMPEchoSession::TtlSet(int ttl) { Detail::SendThenCache<V4::SetTTL>(*this, impl_->ttl, std::int32_t{ttl}); }
+void ICMPEchoSession::TtlSet(int ttl) { impl_->ttl.Set<V4::SetTTL>(*this, std::int32_t{ttl}); }
 
-int ICMPEchoSession::TtlGet() const { return impl_->ttl; }
+int ICMPEchoSession::TtlGet() const { return impl_->ttl.Get(); }
 
 void ICMPEchoSession::TypeOfServiceSet(int typeOfService) const {
-    Detail::SendThenCache<V4::SetTypeOfService>(*this, impl_->typeOfService, std::int32_t{typeOfService});
+    impl_->typeOfService.Set<V4::SetTypeOfService>(*this, std::int32_t{typeOfService});
 }
 
-int ICMPEchoSession::TypeOfServiceGet() const { return impl_->typeOfService; }
+int ICMPEchoSession::TypeOfServiceGet() const { return impl_->typeOfService.Get(); }
 
 void ICMPEchoSession::EchoLoopIntervalSet(long long interval) {
-    Detail::SendThenCache<V4::SetEchoLoopInterval>(*this, impl_->echoLoopInterval, std::int64_t{interval});
+    impl_->echoLoopInterval.Set<V4::SetEchoLoopInterval>(*this, std::int64_t{interval});
 }
 
-long long ICMPEchoSession::EchoLoopIntervalGet() const { return impl_->echoLoopInterval; }
+long long ICMPEchoSession::EchoLoopIntervalGet() const { return impl_->echoLoopInterval.Get(); }
 
 void ICMPEchoSession::EchoLoopCountSet(long long count) {
-    Detail::SendThenCache<V4::SetEchoLoopCount>(*this, impl_->echoLoopCount, std::int64_t{count});
+    impl_->echoLoopCount.Set<V4::SetEchoLoopCount>(*this, std::int64_t{count});
 }
 
-long long ICMPEchoSession::EchoLoopCountGet() const { return impl_->echoLoopCount; }
+long long ICMPEchoSession::EchoLoopCountGet() const { return impl_->echoLoopCount.Get(); }
 
 int ICMPEchoSession::IdentifierGet() const { return impl_->identifier; }
 

@@ -30,12 +30,12 @@ Corvane::RPC::RemoteId CreateEchoSession(ICMPv6Protocol& protocol, int identifie
 struct ICMPv6EchoSession::Impl {
     std::optional<ChildObject<ICMPv6EchoSessionInfo>> sessionInfo;
     ICMPv6Protocol& protocol;
-    std::string remoteAddress;
-    int dataSize = 56;
-    long long echoLoopInterval = 1000000000;
-    long long echoLoopCount = std::numeric_limits<long long>::max();
-    int hopLimit = 128;
-    int trafficClass = 0;
+    Detail::KeptSetting<std::string> remoteAddress;
+    Detail::KeptSetting<int> dataSize{56};
+    Detail::KeptSetting<long long> echoLoopInterval{1000000000};
+    Detail::KeptSetting<long long> echoLoopCount{std::numeric_limits<long long>::max()};
+    Detail::KeptSetting<int> hopLimit{128};
+    Detail::KeptSetting<int> trafficClass{0};
     int identifier;
 };
 
@@ -49,10 +49,10 @@ ICMPv6EchoSession::ICMPv6EchoSession(ICMPv6Protocol& protocol, int identifier)
 ICMPv6EchoSession::~ICMPv6EchoSession() = default;
 
 bool ICMPv6EchoSession::Initialize() {
-    send<V6::SetDataSize>(std::int32_t{impl_->dataSize});
-    send<V6::SetEchoLoopCount>(std::int64_t{impl_->echoLoopCount});
-    send<V6::SetEchoLoopInterval>(std::int64_t{impl_->echoLoopInterval});
-    send<V6::SetHopLimit>(std::int32_t{impl_->hopLimit});
+    send<V6::SetDataSize>(std::int32_t{impl_->dataSize.Get()});
+    send<V6::SetEchoLoopCount>(std::int64_t{impl_->echoLoopCount.Get()});
+    send<V6::SetEchoLoopInterval>(std::int64_t{impl_->echoLoopInterval.Get()});
+    send<V6::SetHopLimit>(std::int32_t{impl_->hopLimit.Get()});
     RegisterAttribute("PacketSize", &ICMPv6EchoSession::DataSizeGet);
     RegisterAttribute("Remote Address", &ICMPv6EchoSession::RemoteAddressGet);
     return AbstractObject::Initialize();
@@ -68,40 +68,40 @@ void ICMPv6EchoSession::RefreshImpl() {}
 
 void ICMPv6EchoSession::RemoteAddressSet(const std::string& address) {
     if (!Corvane::IPv6Address::IsValidAddress(address)) throw PrivateExceptions::BadIPAddress(address);
-    Detail::SendThenCache<V6::SetDestinationIP>(*this, impl_->remoteAddress, address);
+    impl_->remoteAddress.Set<V6::SetDestinationIP>(*this, address);
 }
 
-std::string ICMPv6EchoSession::RemoteAddressGet() const { return impl_->remoteAddress; }
+std::string ICMPv6EchoSession::RemoteAddressGet() const { return impl_->remoteAddress.Get(); }
 
 void ICMPv6EchoSession::DataSizeSet(int size) {
-    Detail::SendThenCache<V6::SetDataSize>(*this, impl_->dataSize, std::int32_t{size});
+    impl_->dataSize.Set<V6::SetDataSize>(*this, std::int32_t{size});
 }
 
-int ICMPv6EchoSession::DataSizeGet() const { return impl_->dataSize; }
+int ICMPv6EchoSession::DataSizeGet() const { return impl_->dataSize.Get(); }
 
 void ICMPv6EchoSession::HopLimitSet(int hopLimit) {
-    Detail::SendThenCache<V6::SetHopLimit>(*this, impl_->hopLimit, std::int32_t{hopLimit});
+    impl_->hopLimit.Set<V6::SetHopLimit>(*this, std::int32_t{hopLimit});
 }
 
-int ICMPv6EchoSession::HopLimitGet() const { return impl_->hopLimit; }
+int ICMPv6EchoSession::HopLimitGet() const { return impl_->hopLimit.Get(); }
 
 void ICMPv6EchoSession::TrafficClassSet(int trafficClass) {
-    Detail::SendThenCache<V6::SetTrafficClass>(*this, impl_->trafficClass, std::int32_t{trafficClass});
+    impl_->trafficClass.Set<V6::SetTrafficClass>(*this, std::int32_t{trafficClass});
 }
 
-int ICMPv6EchoSession::TrafficClassGet() const { return impl_->trafficClass; }
+int ICMPv6EchoSession::TrafficClassGet() const { return impl_->trafficClass.Get(); }
 
 void ICMPv6EchoSession::EchoLoopIntervalSet(long long interval) {
-    Detail::SendThenCache<V6::SetEchoLoopInterval>(*this, impl_->echoLoopInterval, std::int64_t{interval});
+    impl_->echoLoopInterval.Set<V6::SetEchoLoopInterval>(*this, std::int64_t{interval});
 }
 
-long long ICMPv6EchoSession::EchoLoopIntervalGet() const { return impl_->echoLoopInterval; }
+long long ICMPv6EchoSession::EchoLoopIntervalGet() const { return impl_->echoLoopInterval.Get(); }
 
 void ICMPv6EchoSession::EchoLoopCountSet(long long count) {
-    Detail::SendThenCache<V6::SetEchoLoopCount>(*this, impl_->echoLoopCount, std::int64_t{count});
+    impl_->echoLoopCount.Set<V6::SetEchoLoopCount>(*this, std::int64_t{count});
 }
 
-long long ICMPv6EchoSession::EchoLoopCountGet() const { return impl_->echoLoopCount; }
+long long ICMPv6EchoSession::EchoLoopCountGet() const { return impl_->echoLoopCount.Get(); }
 
 int ICMPv6EchoSession::IdentifierGet() const { return impl_->identifier; }
 

@@ -103,9 +103,9 @@ void IGMPv3MemberSession::MulticastListen(MulticastSourceFilter filter, std::vec
     Detail::SendListen<IGMPCC::IPMulticastListen, Corvane::IPv4Address>(*this, *impl_, filter, std::move(sources));
 }
 
-MulticastSourceFilter IGMPv3MemberSession::SourceFilterModeGet() const { return impl_->filter; }
+MulticastSourceFilter IGMPv3MemberSession::SourceFilterModeGet() const { return impl_->filter.Get(); }
 
-std::vector<std::string> IGMPv3MemberSession::SourceListGet() const { return impl_->sources; }
+std::vector<std::string> IGMPv3MemberSession::SourceListGet() const { return impl_->sources.Get(); }
 
 Schedule* IGMPv3MemberSession::createSchedule(const std::type_info& type) {
     if (type == typeid(IGMPIPMulticastListen)) return new IGMPIPMulticastListen(*this);

@@ -31,18 +31,19 @@ IGMPIPMulticastListen::~IGMPIPMulticastListen() = default;
 
 void IGMPIPMulticastListen::SourceFilterSet(MulticastSourceFilter filter) {
     RequireAttached();
-    send<IGMPCC::Schedule::SetFilterMode>(Detail::CheckedFilter(filter));
-    filter_ = filter;
+    Detail::SendChanging([&] { send<IGMPCC::Schedule::SetFilterMode>(Detail::CheckedFilter(filter)); }, filter_);
+    filter_.Keep(filter);
 }
 
-MulticastSourceFilter IGMPIPMulticastListen::SourceFilterGet() const { return filter_; }
+MulticastSourceFilter IGMPIPMulticastListen::SourceFilterGet() const { return filter_.Get(); }
 
 void IGMPIPMulticastListen::MulticastSourcesSet(std::vector<std::string> sources) {
     RequireAttached();
-    send<IGMPCC::Schedule::SetSourceList>(Detail::ParsedSources<Corvane::IPv4Address>(sources));
-    sources_ = std::move(sources);
+    const auto parsed = Detail::ParsedSources<Corvane::IPv4Address>(sources);
+    Detail::SendChanging([&] { send<IGMPCC::Schedule::SetSourceList>(parsed); }, sources_);
+    sources_.Keep(std::move(sources));
 }
 
-std::vector<std::string> IGMPIPMulticastListen::MulticastSourcesGet() const { return sources_; }
+std::vector<std::string> IGMPIPMulticastListen::MulticastSourcesGet() const { return sources_.Get(); }
 
 }  // namespace API

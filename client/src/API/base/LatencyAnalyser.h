@@ -11,6 +11,7 @@
 #include "ClientObject.h"
 #include "FlumenPort.h"
 #include "Latency.h"
+#include "RemoteSetting.h"
 
 namespace API {
 
@@ -18,7 +19,7 @@ template <class Derived, class Commands>
 class LatencyAnalyser : public Latency, public Corvane::RPC::ClientObject<Derived> {
 public:
     // The last filter the server accepted; no command.
-    std::string FilterGet() const override { return filter_; }
+    std::string FilterGet() const override { return filter_.Get(); }
 
     // One command each, nothing cached.
     void SetTagFormat(const packet::TagFormat& format) override {
@@ -53,7 +54,7 @@ protected:
 
     // The attribute "Filter", then the base chain, which sets the empty filter.
     bool InitializeAnalyser() {
-        RegisterAttributeImpl("Filter", [this] { return filter_; });
+        RegisterAttributeImpl("Filter", [this] { return filter_.Get(); });
         return Latency::Initialize();
     }
     // Destroys the server object without waiting (never fails), then the base chain.
@@ -67,12 +68,11 @@ protected:
 
     // The server takes the text as it is (a BPF expression); cached once accepted.
     void SendFilter(const std::string& filter) {
-        this->template send<typename Commands::SetFilter>(filter);
-        filter_ = filter;
+        filter_.template Set<typename Commands::SetFilter>(*this, filter);
     }
 
 private:
-    std::string filter_;
+    Detail::KeptSetting<std::string> filter_;
 };
 
 }  // namespace API

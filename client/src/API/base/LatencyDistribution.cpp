@@ -12,34 +12,29 @@
 #include "HandedOutObjects.h"
 #include "LatencyDistributionResultHistory.h"
 #include "LatencyDistributionResultSnapshot.h"
+#include "RemoteSetting.h"
 
 namespace API {
 
 namespace CT = Corvane::Communication::Latency::Tracker;
 
 struct LatencyDistribution::Impl {
-    explicit Impl(LatencyDistributionRange range) : range(range) {}
-
     HandedOutObjects<LatencyDistributionResultSnapshot> snapshots;
     std::optional<ChildObject<LatencyDistributionResultHistory>> history;
-    LatencyDistributionRange range;
+    Detail::CachedSetting<LatencyDistributionRange> range;
 };
 
-namespace {
-
-LatencyDistributionRange ReadRange(const LatencyDistribution& analyser) {
-    const std::vector<std::int64_t> range = analyser.send<CT::GetRange>();
-    if (range.size() != 2)
+LatencyDistributionRange Detail::LatencyRangeOf(const std::vector<std::int64_t>& answer) {
+    if (answer.size() != 2)
         throw Corvane::Communication::MalformedReply(Corvane::Communication::WireName<CT::GetRange>() + ": " +
-                                                     std::to_string(range.size()) + " values instead of 2");
-    return {range[0], range[1]};
+                                                     std::to_string(answer.size()) + " values instead of 2");
+    return {answer[0], answer[1]};
 }
-
-}  // namespace
 
 LatencyDistribution::LatencyDistribution(FlumenPort& port) : LatencyAnalyser(port, "LatencyDistribution") {
     try {
-        impl_ = std::make_unique<Impl>(ReadRange(*this));
+        impl_ = std::make_unique<Impl>();
+        RangeGet();
     } catch (...) {
         // The server object exists already: it must not outlive its failed proxy.
         DestroyRemote();
@@ -72,15 +67,16 @@ LatencyDistributionResultHistory* LatencyDistribution::ResultHistoryGet() {
 void LatencyDistribution::ResultClear() { send<CT::Reset>(); }
 
 void LatencyDistribution::RangeSet(std::int64_t minimum, std::int64_t maximum) {
-    send<CT::SetRange>(minimum, maximum);
-    impl_->range = {minimum, maximum};
+    impl_->range.Set<CT::SetRange>(*this, minimum, maximum);
 }
 
-LatencyDistributionRange LatencyDistribution::RangeGet() const { return impl_->range; }
+LatencyDistributionRange LatencyDistribution::RangeGet() const {
+    return impl_->range.Get<CT::GetRange>(*this, &Detail::LatencyRangeOf);
+}
 
-std::int64_t LatencyDistribution::RangeMinimumGet() const { return impl_->range.first; }
+std::int64_t LatencyDistribution::RangeMinimumGet() const { return RangeGet().first; }
 
-std::int64_t LatencyDistribution::RangeMaximumGet() const { return impl_->range.second; }
+std::int64_t LatencyDistribution::RangeMaximumGet() const { return RangeGet().second; }
 
 std::int64_t LatencyDistribution::BucketWidthGet() const { return send<CT::GetBucketWidth>(); }
 

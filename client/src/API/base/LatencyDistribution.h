@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Corvane/Communication/LatencyCommands.h"
 #include "LatencyAnalyser.h"
@@ -23,6 +24,11 @@ class LatencyDistributionResultSnapshot;
 
 // (minimum, maximum), nanoseconds; the maximum lies outside the range.
 using LatencyDistributionRange = std::pair<std::int64_t, std::int64_t>;
+
+namespace Detail {
+// The range in a "Latency.Tracker.GetRange" answer; MalformedReply unless it holds two values.
+LatencyDistributionRange LatencyRangeOf(const std::vector<std::int64_t>& answer);
+}  // namespace Detail
 
 class LatencyDistribution
     : public LatencyAnalyser<LatencyDistribution, Corvane::Communication::Latency::TrackerCommands>,

@@ -9,6 +9,7 @@
 #include "HandedOutObjects.h"
 #include "LatencyDistributionResultHistory.h"
 #include "LatencyDistributionResultSnapshot.h"
+#include "RemoteSetting.h"
 #include "WirelessEndpoint.h"
 
 namespace API {
@@ -18,7 +19,7 @@ namespace CT = Corvane::Communication::Latency::Tracker;
 struct LatencyDistributionMobile::Impl {
     HandedOutObjects<LatencyDistributionResultSnapshot> snapshots;
     std::optional<ChildObject<LatencyDistributionResultHistory>> history;
-    LatencyDistributionRange range;
+    Detail::CachedSetting<LatencyDistributionRange> range;
     Detail::EndpointReceiveFilter<Corvane::Communication::Latency::TrackerCommands> filter;
 };
 
@@ -26,11 +27,7 @@ LatencyDistributionMobile::LatencyDistributionMobile(WirelessEndpoint& endpoint)
     : LatencyAnalyser(endpoint, "LatencyDistributionMobile") {
     try {
         impl_ = std::make_unique<Impl>();
-        const std::vector<std::int64_t> range = send<CT::GetRange>();
-        if (range.size() != 2)
-            throw Corvane::Communication::MalformedReply(Corvane::Communication::WireName<CT::GetRange>() + ": " +
-                                                         std::to_string(range.size()) + " values instead of 2");
-        impl_->range = {range[0], range[1]};
+        RangeGet();
     } catch (...) {
         // The endpoint's receiver exists already: it must not outlive its failed proxy.
         DestroyRemote();
@@ -94,15 +91,16 @@ LatencyDistributionResultHistory* LatencyDistributionMobile::ResultHistoryGet() 
 void LatencyDistributionMobile::ResultClear() { send<CT::Reset>(); }
 
 void LatencyDistributionMobile::RangeSet(std::int64_t minimum, std::int64_t maximum) {
-    send<CT::SetRange>(minimum, maximum);
-    impl_->range = {minimum, maximum};
+    impl_->range.Set<CT::SetRange>(*this, minimum, maximum);
 }
 
-LatencyDistributionRange LatencyDistributionMobile::RangeGet() const { return impl_->range; }
+LatencyDistributionRange LatencyDistributionMobile::RangeGet() const {
+    return impl_->range.Get<CT::GetRange>(*this, &Detail::LatencyRangeOf);
+}
 
-std::int64_t LatencyDistributionMobile::RangeMinimumGet() const { return impl_->range.first; }
+std::int64_t LatencyDistributionMobile::RangeMinimumGet() const { return RangeGet().first; }
 
-std::int64_t LatencyDistributionMobile::RangeMaximumGet() const { return impl_->range.second; }
+std::int64_t LatencyDistributionMobile::RangeMaximumGet() const { return RangeGet().second; }
 
 std::int64_t LatencyDistributionMobile::BucketWidthGet() const { return send<CT::GetBucketWidth>(); }
 

@@ -93,9 +93,9 @@ void MLDv2MulticastListenerSession::MulticastListen(MulticastSourceFilter filter
     Detail::SendListen<MLDCC::IPMulticastListen, Corvane::IPv6Address>(*this, *impl_, filter, std::move(sources));
 }
 
-MulticastSourceFilter MLDv2MulticastListenerSession::SourceFilterModeGet() const { return impl_->filter; }
+MulticastSourceFilter MLDv2MulticastListenerSession::SourceFilterModeGet() const { return impl_->filter.Get(); }
 
-std::vector<std::string> MLDv2MulticastListenerSession::SourceListGet() const { return impl_->sources; }
+std::vector<std::string> MLDv2MulticastListenerSession::SourceListGet() const { return impl_->sources.Get(); }
 
 Schedule* MLDv2MulticastListenerSession::createSchedule(const std::type_info& type) {
     if (type == typeid(MLDv2IPMulticastListen)) return new MLDv2IPMulticastListen(*this);

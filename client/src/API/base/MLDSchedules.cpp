@@ -27,18 +27,19 @@ MLDv2IPMulticastListen::~MLDv2IPMulticastListen() = default;
 
 void MLDv2IPMulticastListen::SourceFilterSet(MulticastSourceFilter filter) {
     RequireAttached();
-    send<MLDCC::Schedule::SetFilterMode>(Detail::CheckedFilter(filter));
-    filter_ = filter;
+    Detail::SendChanging([&] { send<MLDCC::Schedule::SetFilterMode>(Detail::CheckedFilter(filter)); }, filter_);
+    filter_.Keep(filter);
 }
 
-MulticastSourceFilter MLDv2IPMulticastListen::SourceFilterGet() const { return filter_; }
+MulticastSourceFilter MLDv2IPMulticastListen::SourceFilterGet() const { return filter_.Get(); }
 
 void MLDv2IPMulticastListen::MulticastSourcesSet(std::vector<std::string> sources) {
     RequireAttached();
-    send<MLDCC::Schedule::SetSourceList>(Detail::ParsedSources<Corvane::IPv6Address>(sources));
-    sources_ = std::move(sources);
+    const auto parsed = Detail::ParsedSources<Corvane::IPv6Address>(sources);
+    Detail::SendChanging([&] { send<MLDCC::Schedule::SetSourceList>(parsed); }, sources_);
+    sources_.Keep(std::move(sources));
 }
 
-std::vector<std::string> MLDv2IPMulticastListen::MulticastSourcesGet() const { return sources_; }
+std::vector<std::string> MLDv2IPMulticastListen::MulticastSourcesGet() const { return sources_.Get(); }
 
 }  // namespace API

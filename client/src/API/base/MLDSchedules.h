@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MulticastEnumerations.h"
+#include "RemoteSetting.h"
 #include "ScheduleHelper.h"
 
 namespace API {
@@ -45,8 +46,8 @@ public:
     std::vector<std::string> MulticastSourcesGet() const;
 
 private:
-    MulticastSourceFilter filter_ = Exclude;
-    std::vector<std::string> sources_;
+    Detail::KeptSetting<MulticastSourceFilter> filter_{Exclude};
+    Detail::KeptSetting<std::vector<std::string>> sources_;
 };
 
 }  // namespace API

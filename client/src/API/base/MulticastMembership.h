@@ -15,6 +15,7 @@
 #include "InvalidEnumException.h"
 #include "MulticastEnumerations.h"
 #include "RemoteId.h"
+#include "RemoteSetting.h"
 
 namespace API::Detail {
 
@@ -59,8 +60,8 @@ struct MembershipState {
 
 // The filter and the source texts (as given) that the server last took.
 struct SourceSelection {
-    MulticastSourceFilter filter = Include;
-    std::vector<std::string> sources;
+    KeptSetting<MulticastSourceFilter> filter{Include};
+    KeptSetting<std::vector<std::string>> sources;
 };
 
 // A session's listen: the checked filter and the parsed sources in one
@@ -69,8 +70,10 @@ template <class Listen, class Address, class Session>
 void SendListen(Session& session, SourceSelection& kept, MulticastSourceFilter filter,
                 std::vector<std::string> sources) {
     const std::int32_t mode = CheckedFilter(filter);
-    session.template send<Listen>(mode, ParsedSources<Address>(sources));
-    kept = {filter, std::move(sources)};
+    const auto parsed = ParsedSources<Address>(sources);
+    SendChanging([&] { session.template send<Listen>(mode, parsed); }, kept.filter, kept.sources);
+    kept.filter.Keep(filter);
+    kept.sources.Keep(std::move(sources));
 }
 
 // TechnicalError "<sessionClass>::createSchedule did not implement: <type>".

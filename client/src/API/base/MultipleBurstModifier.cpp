@@ -16,7 +16,7 @@ MultipleBurstModifier::~MultipleBurstModifier() = default;
 bool MultipleBurstModifier::Initialize() {
     RegisterAttribute("BurstSize", &MultipleBurstModifier::BurstSizeGet);
     RegisterAttributeImpl("InterBurstGap", [this] {
-        return MetaData::ToStringImpl(Duration(interBurstGap_), MetaData::Identity<Duration>{});
+        return MetaData::ToStringImpl(Duration(interBurstGap_.Get()), MetaData::Identity<Duration>{});
     });
     return AbstractModifier::Initialize();
 }
@@ -25,8 +25,8 @@ bool MultipleBurstModifier::Finalize() { return AbstractModifier::Finalize(); }
 
 void MultipleBurstModifier::Commit(std::int64_t gap, std::int64_t size) {
     GetFlumenStream()->send<Corvane::Communication::Stream::SetMultipleBurstModifier>(gap, size);
-    interBurstGap_ = gap;
-    burstSize_ = size;
+    interBurstGap_.Keep(gap);
+    burstSize_.Keep(size);
 }
 
 }  // namespace API

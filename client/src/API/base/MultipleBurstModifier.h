@@ -8,6 +8,7 @@
 
 #include "Modifier.h"
 #include "Proxy.h"
+#include "RemoteSetting.h"
 
 namespace API {
 
@@ -24,17 +25,21 @@ public:
     bool Finalize() override;
 
     // Nanoseconds.
-    std::int64_t InterBurstGapGet() const { return interBurstGap_; }
-    std::int64_t BurstSizeGet() const { return burstSize_; }
+    std::int64_t InterBurstGapGet() const { return interBurstGap_.Get(); }
+    std::int64_t BurstSizeGet() const { return burstSize_.Get(); }
     // Each sends both values with the new one; unchecked.
-    void InterBurstGapSet(std::int64_t gap) { Commit(gap, burstSize_); }
-    void BurstSizeSet(std::int64_t size) { Commit(interBurstGap_, size); }
+    void InterBurstGapSet(std::int64_t gap) {
+        Detail::SendChanging([&] { Commit(gap, burstSize_.Get()); }, interBurstGap_);
+    }
+    void BurstSizeSet(std::int64_t size) {
+        Detail::SendChanging([&] { Commit(interBurstGap_.Get(), size); }, burstSize_);
+    }
 
 private:
     void Commit(std::int64_t gap, std::int64_t size);
 
-    std::int64_t interBurstGap_ = 0;
-    std::int64_t burstSize_ = 0;
+    Detail::KeptSetting<std::int64_t> interBurstGap_;
+    Detail::KeptSetting<std::int64_t> burstSize_;
 };
 
 }  // namespace API

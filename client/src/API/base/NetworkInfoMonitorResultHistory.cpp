@@ -8,6 +8,7 @@
 #include "NetworkInfoMonitor.h"
 #include "NetworkInfoMonitorResultData.h"
 #include "NetworkInterface.h"
+#include "RemoteSetting.h"
 #include "ResultSampleList.h"
 
 namespace API {
@@ -28,8 +29,7 @@ public:
 
     NetworkInfoMonitor& monitor;
     std::int64_t refreshTimestamp = 0;
-    static constexpr std::int64_t kUnknown = -1;
-    std::int64_t intervalDuration = kUnknown;
+    Detail::CachedSetting<std::int64_t> intervalDuration{-1};  // -1: not known, ask
     Detail::ResultSampleList<Sample> samples;
 };
 
@@ -59,14 +59,11 @@ void NetworkInfoMonitorResultHistory::RefreshImpl() {
 std::int64_t NetworkInfoMonitorResultHistory::RefreshTimestampGet() const { return impl_->refreshTimestamp; }
 
 std::int64_t NetworkInfoMonitorResultHistory::SamplingIntervalDurationGet() const {
-    if (impl_->intervalDuration != Impl::kUnknown) return impl_->intervalDuration;
-    impl_->intervalDuration = impl_->monitor.send<MD::NetworkInfoMonitorIntervalDurationGet>();
-    return impl_->intervalDuration;
+    return impl_->intervalDuration.Get<MD::NetworkInfoMonitorIntervalDurationGet>(impl_->monitor);
 }
 
 void NetworkInfoMonitorResultHistory::SamplingIntervalDurationSet(std::int64_t nanoseconds) {
-    impl_->monitor.send<MD::NetworkInfoMonitorIntervalDurationSet>(nanoseconds);
-    impl_->intervalDuration = nanoseconds;
+    impl_->intervalDuration.Set<MD::NetworkInfoMonitorIntervalDurationSet>(impl_->monitor, nanoseconds);
     Clear();
 }
 

@@ -20,8 +20,10 @@ bool NormalDistributionTimingModifier::Initialize() {
 bool NormalDistributionTimingModifier::Finalize() { return AbstractModifier::Finalize(); }
 
 void NormalDistributionTimingModifier::VarianceSet(std::int64_t variance) {
-    GetFlumenStream()->send<Corvane::Communication::Stream::SetNormalDistributionModifier>(variance);
-    variance_ = variance;
+    Detail::SendChanging(
+        [&] { GetFlumenStream()->send<Corvane::Communication::Stream::SetNormalDistributionModifier>(variance); },
+        variance_);
+    variance_.Keep(variance);
 }
 
 }  // namespace API

@@ -7,6 +7,7 @@
 
 #include "Modifier.h"
 #include "Proxy.h"
+#include "RemoteSetting.h"
 
 namespace API {
 
@@ -22,12 +23,12 @@ public:
     bool Initialize() override;
     bool Finalize() override;
 
-    std::int64_t VarianceGet() const { return variance_; }
+    std::int64_t VarianceGet() const { return variance_.Get(); }
     // Sends it unchecked; kept once the server accepted it.
     void VarianceSet(std::int64_t variance);
 
 private:
-    std::int64_t variance_ = 0;
+    Detail::KeptSetting<std::int64_t> variance_{0};
 };
 
 }  // namespace API

@@ -7,13 +7,14 @@
 #include "FlumenPort.h"
 #include "OutOfSequenceResultHistory.h"
 #include "OutOfSequenceResultSnapshot.h"
+#include "RemoteSetting.h"
 
 namespace API {
 
 namespace COS = Corvane::Communication::OutOfSequence;
 
 struct OutOfSequence::Impl {
-    std::string filter;
+    Detail::KeptSetting<std::string> filter;
     std::optional<ChildObject<OutOfSequenceResultSnapshot>> snapshot;
     std::optional<ChildObject<OutOfSequenceResultHistory>> history;
 };
@@ -48,12 +49,11 @@ bool OutOfSequence::Finalize() {
 }
 
 void OutOfSequence::FilterSet(const std::string& filter) {
-    send<COS::SetFilter>(filter);
-    impl_->filter = filter;
+    impl_->filter.Set<COS::SetFilter>(*this, filter);
     ResultClear();
 }
 
-std::string OutOfSequence::FilterGet() const { return impl_->filter; }
+std::string OutOfSequence::FilterGet() const { return impl_->filter.Get(); }
 
 OutOfSequenceResultSnapshot* OutOfSequence::ResultGet() {
     if (!impl_->snapshot) impl_->snapshot.emplace(new OutOfSequenceResultSnapshot(*this));

@@ -5,6 +5,7 @@
 
 #include "Corvane/Communication/PPPCommands.h"
 #include "PPPProtocol.h"
+#include "RemoteSetting.h"
 
 namespace API {
 
@@ -13,13 +14,20 @@ namespace CC = Corvane::Communication;
 struct PAPProtocol::Impl {
     explicit Impl(PPPProtocol& link) : link(link) {}
 
+    using Text = Detail::KeptSetting<std::optional<std::string>>;
+
     // Stores `text` in `value`, then sends the pair when both are set; a
-    // refused send puts back what `value` held.
-    void Set(std::optional<std::string>& value, const std::string& text) {
-        std::optional<std::string> replaced = std::exchange(value, text);
-        if (!peerId || !password) return;
+    // refused send puts back what `value` held, an interrupted one leaves it
+    // unknown.
+    void Set(Text& value, const std::string& text) {
+        Text replaced = std::exchange(value, Text(text));
         try {
-            link.send<CC::PPP::PAP::SetConfig>(*peerId, CC::SecretBytes(*password));
+            const std::optional<std::string>& id = peerId.Get();
+            const std::optional<std::string>& secret = password.Get();
+            if (id && secret)
+                Detail::SendChanging([&] { link.send<CC::PPP::PAP::SetConfig>(*id, CC::SecretBytes(*secret)); }, value);
+        } catch (const Corvane::RPC::CallInterrupted&) {
+            throw;
         } catch (...) {
             value = std::move(replaced);
             throw;
@@ -27,8 +35,8 @@ struct PAPProtocol::Impl {
     }
 
     PPPProtocol& link;
-    std::optional<std::string> peerId;
-    std::optional<std::string> password;
+    Text peerId;
+    Text password;
 };
 
 PAPProtocol::PAPProtocol(PPPProtocol& link) : PPPAuthProtocol(link, "PAP"), impl_(std::make_unique<Impl>(link)) {}
@@ -43,9 +51,9 @@ bool PAPProtocol::Initialize() {
 
 bool PAPProtocol::Finalize() { return PPPAuthProtocol::Finalize(); }
 
-std::string PAPProtocol::PeerIDGet() const { return impl_->peerId.value_or(""); }
+std::string PAPProtocol::PeerIDGet() const { return impl_->peerId.Get().value_or(""); }
 
-std::string PAPProtocol::PasswordGet() const { return impl_->password.value_or(""); }
+std::string PAPProtocol::PasswordGet() const { return impl_->password.Get().value_or(""); }
 
 void PAPProtocol::PeerIDSet(const std::string& peerId) { impl_->Set(impl_->peerId, peerId); }
 

@@ -12,6 +12,7 @@
 #include "FlumenPort.h"
 #include "PPPProtocol.h"
 #include "ParkedRequests.h"
+#include "RemoteSetting.h"
 
 namespace API {
 
@@ -43,8 +44,8 @@ struct PPPoEClient::Impl {
     FlumenPort& port;
     std::optional<ChildObject<PPPProtocol>> ppp;
     Detail::ParkedRequest<std::int32_t> start;
-    int sessionId = 0;
-    std::string serviceName;
+    Detail::KeptSetting<int> sessionId{0};
+    Detail::KeptSetting<std::string> serviceName;
 };
 
 PPPoEClient::PPPoEClient(FlumenPort& port)
@@ -67,11 +68,10 @@ bool PPPoEClient::Finalize() {
 }
 
 void PPPoEClient::ServiceNameSet(const std::string& name) {
-    send<CC::PPPoE::Client::SetServiceName>(name);
-    impl_->serviceName = name;
+    impl_->serviceName.Set<CC::PPPoE::Client::SetServiceName>(*this, name);
 }
 
-std::string PPPoEClient::ServiceNameGet() const { return impl_->serviceName; }
+std::string PPPoEClient::ServiceNameGet() const { return impl_->serviceName.Get(); }
 
 PPPoEStatus PPPoEClient::StatusGet() const {
     const CC::PPPoE::Client::Status status = send<CC::PPPoE::Client::GetStatus>();
@@ -80,12 +80,14 @@ PPPoEStatus PPPoEClient::StatusGet() const {
     return static_cast<PPPoEStatus>(status);
 }
 
-int PPPoEClient::SessionIdGet() const { return impl_->sessionId; }
+int PPPoEClient::SessionIdGet() const { return impl_->sessionId.Get(); }
 
 int PPPoEClient::Start() {
     StartAsync();
-    impl_->sessionId = impl_->start.Collect([this] { return send<CC::PPPoE::Client::Start>(); });
-    return impl_->sessionId;
+    const int id = Detail::SendChanging(
+        [this] { return impl_->start.Collect([this] { return send<CC::PPPoE::Client::Start>(); }); }, impl_->sessionId);
+    impl_->sessionId.Keep(id);
+    return id;
 }
 
 void PPPoEClient::StartAsync() {

@@ -43,27 +43,27 @@ struct RTCPProtocol::Impl {
 
     FlumenPort& port;
     std::optional<ChildObject<RTCPSessionInfo>> sessionInfo;
-    std::int32_t localPort = 0;
-    std::int32_t remotePort = 0;
-    std::string remoteAddress;
-    std::int64_t localSSRC = 0;
-    std::int32_t packetizationPeriod = 0;
-    std::int32_t sessionBandwidth = 0;
-    std::int32_t timestampUnit = 0;
-    double controlTrafficFraction = 0.0;
-    std::string cname, name, email, phone, location, note, tool;
-    bool sendCName = false, sendName = false, sendEmail = false, sendPhone = false, sendLocation = false,
-         sendNote = false, sendTool = false;
-    EncryptionProtocol inboundEncryption{};
-    EncryptionProtocol outboundEncryption{};
-    AuthenticationProtocol inboundAuthentication{};
-    AuthenticationProtocol outboundAuthentication{};
-    std::int32_t minRtcpPacketSize = 0;
-    bool wrongRtcpMacBytes = false;
-    bool disableReports = false;
-    bool disableBye = false;
-    bool enableXr = false;
-    std::int64_t outboundCaptureId = 0;
+    Detail::KeptSetting<std::int32_t> localPort{0};
+    Detail::KeptSetting<std::int32_t> remotePort{0};
+    Detail::KeptSetting<std::string> remoteAddress;
+    Detail::KeptSetting<std::int64_t> localSSRC{0};
+    Detail::KeptSetting<std::int32_t> packetizationPeriod{0};
+    Detail::KeptSetting<std::int32_t> sessionBandwidth{0};
+    Detail::KeptSetting<std::int32_t> timestampUnit{0};
+    Detail::KeptSetting<double> controlTrafficFraction{0.0};
+    Detail::KeptSetting<std::string> cname, name, email, phone, location, note, tool;
+    Detail::KeptSetting<bool> sendCName{false}, sendName{false}, sendEmail{false}, sendPhone{false},
+        sendLocation{false}, sendNote{false}, sendTool{false};
+    Detail::KeptSetting<EncryptionProtocol> inboundEncryption;
+    Detail::KeptSetting<EncryptionProtocol> outboundEncryption;
+    Detail::KeptSetting<AuthenticationProtocol> inboundAuthentication;
+    Detail::KeptSetting<AuthenticationProtocol> outboundAuthentication;
+    Detail::KeptSetting<std::int32_t> minRtcpPacketSize{0};
+    Detail::KeptSetting<bool> wrongRtcpMacBytes{false};
+    Detail::KeptSetting<bool> disableReports{false};
+    Detail::KeptSetting<bool> disableBye{false};
+    Detail::KeptSetting<bool> enableXr{false};
+    Detail::KeptSetting<std::int64_t> outboundCaptureId{0};
     HeldCapture inboundCapture;
     HeldCapture outboundCapture;
 };
@@ -125,95 +125,95 @@ RTCPSessionInfo* RTCPProtocol::SessionInfo() {
     return impl_->sessionInfo->Get();
 }
 
-std::int32_t RTCPProtocol::LocalPortGet() const { return impl_->localPort; }
+std::int32_t RTCPProtocol::LocalPortGet() const { return impl_->localPort.Get(); }
 void RTCPProtocol::LocalPortSet(std::int32_t port) {
-    Detail::SendThenCache<RTCP::SetLocalPort>(*this, impl_->localPort, port);
+    impl_->localPort.Set<RTCP::SetLocalPort>(*this, port);
 }
-std::int32_t RTCPProtocol::RemotePortGet() const { return impl_->remotePort; }
+std::int32_t RTCPProtocol::RemotePortGet() const { return impl_->remotePort.Get(); }
 void RTCPProtocol::RemotePortSet(std::int32_t port) {
-    Detail::SendThenCache<RTCP::SetRemotePort>(*this, impl_->remotePort, port);
+    impl_->remotePort.Set<RTCP::SetRemotePort>(*this, port);
 }
-std::string RTCPProtocol::RemoteAddressGet() const { return impl_->remoteAddress; }
+std::string RTCPProtocol::RemoteAddressGet() const { return impl_->remoteAddress.Get(); }
 void RTCPProtocol::RemoteAddressSet(const std::string& address) {
-    Detail::SendThenCache<RTCP::SetRemoteIP>(*this, impl_->remoteAddress, address);
+    impl_->remoteAddress.Set<RTCP::SetRemoteIP>(*this, address);
 }
-std::int64_t RTCPProtocol::LocalSSRCGet() const { return impl_->localSSRC; }
+std::int64_t RTCPProtocol::LocalSSRCGet() const { return impl_->localSSRC.Get(); }
 void RTCPProtocol::LocalSSRCSet(std::int64_t ssrc) {
-    Detail::SendThenCache<RTCP::SetLocalSSRC>(*this, impl_->localSSRC, ssrc);
+    impl_->localSSRC.Set<RTCP::SetLocalSSRC>(*this, ssrc);
 }
-std::int32_t RTCPProtocol::PacketizationPeriodGet() const { return impl_->packetizationPeriod; }
+std::int32_t RTCPProtocol::PacketizationPeriodGet() const { return impl_->packetizationPeriod.Get(); }
 void RTCPProtocol::PacketizationPeriodSet(std::int32_t period) {
-    Detail::SendThenCache<RTCP::SetPacketizationPeriod>(*this, impl_->packetizationPeriod, period);
+    impl_->packetizationPeriod.Set<RTCP::SetPacketizationPeriod>(*this, period);
 }
-std::int32_t RTCPProtocol::SessionBandwidthGet() const { return impl_->sessionBandwidth; }
+std::int32_t RTCPProtocol::SessionBandwidthGet() const { return impl_->sessionBandwidth.Get(); }
 void RTCPProtocol::SessionBandwidthSet(std::int32_t bandwidth) {
-    Detail::SendThenCache<RTCP::SetSessionBandwidth>(*this, impl_->sessionBandwidth, bandwidth);
+    impl_->sessionBandwidth.Set<RTCP::SetSessionBandwidth>(*this, bandwidth);
 }
-std::int32_t RTCPProtocol::TimestampUnitGet() const { return impl_->timestampUnit; }
+std::int32_t RTCPProtocol::TimestampUnitGet() const { return impl_->timestampUnit.Get(); }
 void RTCPProtocol::TimestampUnitSet(std::int32_t unit) {
-    Detail::SendThenCache<RTCP::SetTimestampUnit>(*this, impl_->timestampUnit, unit);
+    impl_->timestampUnit.Set<RTCP::SetTimestampUnit>(*this, unit);
 }
-double RTCPProtocol::ControlTrafficFragGet() const { return impl_->controlTrafficFraction; }
+double RTCPProtocol::ControlTrafficFragGet() const { return impl_->controlTrafficFraction.Get(); }
 void RTCPProtocol::ControlTrafficFragSet(double fraction) {
-    Detail::SendThenCache<RTCP::SetControlTrafficFrag>(*this, impl_->controlTrafficFraction, fraction);
+    impl_->controlTrafficFraction.Set<RTCP::SetControlTrafficFrag>(*this, fraction);
 }
 
-const std::string& RTCPProtocol::SDESCNameGet() const { return impl_->cname; }
+const std::string& RTCPProtocol::SDESCNameGet() const { return impl_->cname.Get(); }
 void RTCPProtocol::SDESCNameSet(const std::string& item) {
-    Detail::SendThenCache<RTCP::SetSDESCName>(*this, impl_->cname, item);
+    impl_->cname.Set<RTCP::SetSDESCName>(*this, item);
 }
-const std::string& RTCPProtocol::SDESNameGet() const { return impl_->name; }
+const std::string& RTCPProtocol::SDESNameGet() const { return impl_->name.Get(); }
 void RTCPProtocol::SDESNameSet(const std::string& item) {
-    Detail::SendThenCache<RTCP::SetSDESName>(*this, impl_->name, item);
+    impl_->name.Set<RTCP::SetSDESName>(*this, item);
 }
-const std::string& RTCPProtocol::SDESEmailGet() const { return impl_->email; }
+const std::string& RTCPProtocol::SDESEmailGet() const { return impl_->email.Get(); }
 void RTCPProtocol::SDESEmailSet(const std::string& item) {
-    Detail::SendThenCache<RTCP::SetSDESEmail>(*this, impl_->email, item);
+    impl_->email.Set<RTCP::SetSDESEmail>(*this, item);
 }
-const std::string& RTCPProtocol::SDESPhoneGet() const { return impl_->phone; }
+const std::string& RTCPProtocol::SDESPhoneGet() const { return impl_->phone.Get(); }
 void RTCPProtocol::SDESPhoneSet(const std::string& item) {
-    Detail::SendThenCache<RTCP::SetSDESPhone>(*this, impl_->phone, item);
+    impl_->phone.Set<RTCP::SetSDESPhone>(*this, item);
 }
-const std::string& RTCPProtocol::SDESLocGet() const { return impl_->location; }
+const std::string& RTCPProtocol::SDESLocGet() const { return impl_->location.Get(); }
 void RTCPProtocol::SDESLocSet(const std::string& item) {
-    Detail::SendThenCache<RTCP::SetSDESLoc>(*this, impl_->location, item);
+    impl_->location.Set<RTCP::SetSDESLoc>(*this, item);
 }
-const std::string& RTCPProtocol::SDESToolGet() const { return impl_->tool; }
+const std::string& RTCPProtocol::SDESToolGet() const { return impl_->tool.Get(); }
 void RTCPProtocol::SDESToolSet(const std::string& item) {
-    Detail::SendThenCache<RTCP::SetSDESTool>(*this, impl_->tool, item);
+    impl_->tool.Set<RTCP::SetSDESTool>(*this, item);
 }
-const std::string& RTCPProtocol::SDESNoteGet() const { return impl_->note; }
+const std::string& RTCPProtocol::SDESNoteGet() const { return impl_->note.Get(); }
 void RTCPProtocol::SDESNoteSet(const std::string& item) {
-    Detail::SendThenCache<RTCP::SetSDESNote>(*this, impl_->note, item);
+    impl_->note.Set<RTCP::SetSDESNote>(*this, item);
 }
 
-bool RTCPProtocol::SDESSendCNameGet() const { return impl_->sendCName; }
+bool RTCPProtocol::SDESSendCNameGet() const { return impl_->sendCName.Get(); }
 void RTCPProtocol::SDESSendCNameSet(bool send) {
-    Detail::SendThenCache<RTCP::SetSDESSendCName>(*this, impl_->sendCName, send);
+    impl_->sendCName.Set<RTCP::SetSDESSendCName>(*this, send);
 }
-bool RTCPProtocol::SDESSendNameGet() const { return impl_->sendName; }
+bool RTCPProtocol::SDESSendNameGet() const { return impl_->sendName.Get(); }
 void RTCPProtocol::SDESSendNameSet(bool send) {
-    Detail::SendThenCache<RTCP::SetSDESSendName>(*this, impl_->sendName, send);
+    impl_->sendName.Set<RTCP::SetSDESSendName>(*this, send);
 }
-bool RTCPProtocol::SDESSendEmailGet() const { return impl_->sendEmail; }
+bool RTCPProtocol::SDESSendEmailGet() const { return impl_->sendEmail.Get(); }
 void RTCPProtocol::SDESSendEmailSet(bool send) {
-    Detail::SendThenCache<RTCP::SetSDESSendEmail>(*this, impl_->sendEmail, send);
+    impl_->sendEmail.Set<RTCP::SetSDESSendEmail>(*this, send);
 }
-bool RTCPProtocol::SDESSendPhoneGet() const { return impl_->sendPhone; }
+bool RTCPProtocol::SDESSendPhoneGet() const { return impl_->sendPhone.Get(); }
 void RTCPProtocol::SDESSendPhoneSet(bool send) {
-    Detail::SendThenCache<RTCP::SetSDESSendPhone>(*this, impl_->sendPhone, send);
+    impl_->sendPhone.Set<RTCP::SetSDESSendPhone>(*this, send);
 }
-bool RTCPProtocol::SDESSendLocGet() const { return impl_->sendLocation; }
+bool RTCPProtocol::SDESSendLocGet() const { return impl_->sendLocation.Get(); }
 void RTCPProtocol::SDESSendLocSet(bool send) {
-    Detail::SendThenCache<RTCP::SetSDESSendLoc>(*this, impl_->sendLocation, send);
+    impl_->sendLocation.Set<RTCP::SetSDESSendLoc>(*this, send);
 }
-bool RTCPProtocol::SDESSendNoteGet() const { return impl_->sendNote; }
+bool RTCPProtocol::SDESSendNoteGet() const { return impl_->sendNote.Get(); }
 void RTCPProtocol::SDESSendNoteSet(bool send) {
-    Detail::SendThenCache<RTCP::SetSDESSendNote>(*this, impl_->sendNote, send);
+    impl_->sendNote.Set<RTCP::SetSDESSendNote>(*this, send);
 }
-bool RTCPProtocol::SDESSendToolGet() const { return impl_->sendTool; }
+bool RTCPProtocol::SDESSendToolGet() const { return impl_->sendTool.Get(); }
 void RTCPProtocol::SDESSendToolSet(bool send) {
-    Detail::SendThenCache<RTCP::SetSDESSendTool>(*this, impl_->sendTool, send);
+    impl_->sendTool.Set<RTCP::SetSDESSendTool>(*this, send);
 }
 
 void RTCPProtocol::InboundSecretSet(const Bytes& secret) {
@@ -230,58 +230,58 @@ void RTCPProtocol::OutboundPadSet(const Bytes& pad) {
 }
 
 RTCPProtocol::EncryptionProtocol RTCPProtocol::InboundEncryptionProtocolGet() const {
-    return impl_->inboundEncryption;
+    return impl_->inboundEncryption.Get();
 }
 void RTCPProtocol::InboundEncryptionProtocolSet(EncryptionProtocol protocol) {
-    Detail::SendThenCache<RTCP::SetInboundEncryptionProtocol>(*this, impl_->inboundEncryption, protocol);
+    impl_->inboundEncryption.Set<RTCP::SetInboundEncryptionProtocol>(*this, protocol);
 }
 RTCPProtocol::EncryptionProtocol RTCPProtocol::OutboundEncryptionProtocolGet() const {
-    return impl_->outboundEncryption;
+    return impl_->outboundEncryption.Get();
 }
 void RTCPProtocol::OutboundEncryptionProtocolSet(EncryptionProtocol protocol) {
-    Detail::SendThenCache<RTCP::SetOutboundEncryptionProtocol>(*this, impl_->outboundEncryption, protocol);
+    impl_->outboundEncryption.Set<RTCP::SetOutboundEncryptionProtocol>(*this, protocol);
 }
 RTCPProtocol::AuthenticationProtocol RTCPProtocol::InboundAuthenticationProtocolGet() const {
-    return impl_->inboundAuthentication;
+    return impl_->inboundAuthentication.Get();
 }
 void RTCPProtocol::InboundAuthenticationProtocolSet(AuthenticationProtocol protocol) {
-    Detail::SendThenCache<RTCP::SetInboundAuthenticationProtocol>(*this, impl_->inboundAuthentication, protocol);
+    impl_->inboundAuthentication.Set<RTCP::SetInboundAuthenticationProtocol>(*this, protocol);
 }
 RTCPProtocol::AuthenticationProtocol RTCPProtocol::OutboundAuthenticationProtocolGet() const {
-    return impl_->outboundAuthentication;
+    return impl_->outboundAuthentication.Get();
 }
 void RTCPProtocol::OutboundAuthenticationProtocolSet(AuthenticationProtocol protocol) {
-    Detail::SendThenCache<RTCP::SetOutboundAuthenticationProtocol>(*this, impl_->outboundAuthentication, protocol);
+    impl_->outboundAuthentication.Set<RTCP::SetOutboundAuthenticationProtocol>(*this, protocol);
 }
 
-std::int32_t RTCPProtocol::MinRtcpPacketSizeGet() const { return impl_->minRtcpPacketSize; }
+std::int32_t RTCPProtocol::MinRtcpPacketSizeGet() const { return impl_->minRtcpPacketSize.Get(); }
 void RTCPProtocol::MinRtcpPacketSizeSet(std::int32_t size) {
-    Detail::SendThenCache<RTCP::SetMinRtcpPacketSize>(*this, impl_->minRtcpPacketSize, size);
+    impl_->minRtcpPacketSize.Set<RTCP::SetMinRtcpPacketSize>(*this, size);
 }
-bool RTCPProtocol::WrongRtcpMacBytesGet() const { return impl_->wrongRtcpMacBytes; }
+bool RTCPProtocol::WrongRtcpMacBytesGet() const { return impl_->wrongRtcpMacBytes.Get(); }
 void RTCPProtocol::WrongRtcpMacBytesSet(bool wrong) {
-    Detail::SendThenCache<RTCP::SetWrongRtcpMacBytes>(*this, impl_->wrongRtcpMacBytes, wrong);
+    impl_->wrongRtcpMacBytes.Set<RTCP::SetWrongRtcpMacBytes>(*this, wrong);
 }
-bool RTCPProtocol::DisableRtcpReportsGet() const { return impl_->disableReports; }
+bool RTCPProtocol::DisableRtcpReportsGet() const { return impl_->disableReports.Get(); }
 void RTCPProtocol::DisableRtcpReportsSet(bool disable) {
-    Detail::SendThenCache<RTCP::SetDisableRtcpReports>(*this, impl_->disableReports, disable);
+    impl_->disableReports.Set<RTCP::SetDisableRtcpReports>(*this, disable);
 }
-bool RTCPProtocol::DisableRtcpByeGet() const { return impl_->disableBye; }
+bool RTCPProtocol::DisableRtcpByeGet() const { return impl_->disableBye.Get(); }
 void RTCPProtocol::DisableRtcpByeSet(bool disable) {
-    Detail::SendThenCache<RTCP::SetDisableRtcpBye>(*this, impl_->disableBye, disable);
+    impl_->disableBye.Set<RTCP::SetDisableRtcpBye>(*this, disable);
 }
-bool RTCPProtocol::EnableRtcpXrGet() const { return impl_->enableXr; }
+bool RTCPProtocol::EnableRtcpXrGet() const { return impl_->enableXr.Get(); }
 void RTCPProtocol::EnableRtcpXrSet(bool enable) {
-    Detail::SendThenCache<RTCP::SetEnableRtcpXr>(*this, impl_->enableXr, enable);
+    impl_->enableXr.Set<RTCP::SetEnableRtcpXr>(*this, enable);
 }
 void RTCPProtocol::RtcpSequenceNumbersSet(const std::vector<std::int32_t>& numbers) {
     Detail::SendOnly<RTCP::SetSequenceNumbers>(*this, numbers);
 }
 
 std::int64_t RTCPProtocol::InboundCaptureIdGet() const { return send<RTCP::GetInboundCaptureId>(); }
-std::int64_t RTCPProtocol::OutboundCaptureIdGet() const { return impl_->outboundCaptureId; }
+std::int64_t RTCPProtocol::OutboundCaptureIdGet() const { return impl_->outboundCaptureId.Get(); }
 void RTCPProtocol::OutboundCaptureIdSet(std::int64_t id) {
-    Detail::SendThenCache<RTCP::SetOutboundCaptureId>(*this, impl_->outboundCaptureId, id);
+    impl_->outboundCaptureId.Set<RTCP::SetOutboundCaptureId>(*this, id);
 }
 
 void RTCPProtocol::SessionAddDestination(const std::string& address, std::int32_t port) {

@@ -18,22 +18,23 @@ struct RTPProtocol::Impl {
 
     FlumenPort& port;
     std::optional<ChildObject<RTPSessionInfo>> sessionInfo;
-    bool inboundStarted = false;
-    std::uint32_t localSSRC = 0;
-    std::int32_t localPort = 0;
-    std::int32_t remotePort = 0;
-    std::string remoteAddress;
-    std::int64_t outboundInterPacketGap = 0;
-    std::int32_t outboundMinimumPacketSize = 0;
-    EncryptionProtocol outboundEncryption{};
-    AuthenticationProtocol outboundAuthentication{};
-    double outboundLossFraction = 0.0;
-    std::vector<std::int64_t> contributingSources;
-    std::int64_t outboundInitialTimeStamp = 0;
-    bool outboundForceWrongMac = false;
-    double inboundTimeStampUnits = 0.0;
-    EncryptionProtocol inboundEncryption{};
-    AuthenticationProtocol inboundAuthentication{};
+    // Unknown after an interrupted start or stop: the next of either is sent.
+    Detail::KeptSetting<bool> inboundStarted{false};
+    Detail::KeptSetting<std::uint32_t> localSSRC{0};
+    Detail::KeptSetting<std::int32_t> localPort{0};
+    Detail::KeptSetting<std::int32_t> remotePort{0};
+    Detail::KeptSetting<std::string> remoteAddress;
+    Detail::KeptSetting<std::int64_t> outboundInterPacketGap{0};
+    Detail::KeptSetting<std::int32_t> outboundMinimumPacketSize{0};
+    Detail::KeptSetting<EncryptionProtocol> outboundEncryption;
+    Detail::KeptSetting<AuthenticationProtocol> outboundAuthentication;
+    Detail::KeptSetting<double> outboundLossFraction{0.0};
+    Detail::KeptSetting<std::vector<std::int64_t>> contributingSources;
+    Detail::KeptSetting<std::int64_t> outboundInitialTimeStamp{0};
+    Detail::KeptSetting<bool> outboundForceWrongMac{false};
+    Detail::KeptSetting<double> inboundTimeStampUnits{0.0};
+    Detail::KeptSetting<EncryptionProtocol> inboundEncryption;
+    Detail::KeptSetting<AuthenticationProtocol> inboundAuthentication;
 };
 
 RTPProtocol::RTPProtocol(FlumenPort& port)
@@ -68,15 +69,15 @@ RTPSessionInfo* RTPProtocol::SessionInfo() {
 }
 
 void RTPProtocol::SessionCreate() {
-    if (impl_->inboundStarted) return;
-    send<CC::RTP::StartInbound>();
-    impl_->inboundStarted = true;
+    if (impl_->inboundStarted.Known() && impl_->inboundStarted.Get()) return;
+    Detail::SendChanging([&] { send<CC::RTP::StartInbound>(); }, impl_->inboundStarted);
+    impl_->inboundStarted.Keep(true);
 }
 
 void RTPProtocol::SessionDestroy() {
-    if (!impl_->inboundStarted) return;
-    send<CC::RTP::StopInbound>();
-    impl_->inboundStarted = false;
+    if (impl_->inboundStarted.Known() && !impl_->inboundStarted.Get()) return;
+    Detail::SendChanging([&] { send<CC::RTP::StopInbound>(); }, impl_->inboundStarted);
+    impl_->inboundStarted.Keep(false);
 }
 
 void RTPProtocol::SessionAddDestination(const std::string& address, std::int32_t port) {
@@ -86,34 +87,34 @@ void RTPProtocol::SessionAddDestination(const std::string& address, std::int32_t
 }
 
 void RTPProtocol::RemoteAddressSet(const std::string& address) {
-    Detail::SendThenCache<CC::RTP::SetRemoteAddress>(*this, impl_->remoteAddress, address);
+    impl_->remoteAddress.Set<CC::RTP::SetRemoteAddress>(*this, address);
 }
-std::string RTPProtocol::RemoteAddressGet() const { return impl_->remoteAddress; }
+std::string RTPProtocol::RemoteAddressGet() const { return impl_->remoteAddress.Get(); }
 
 void RTPProtocol::RemotePortSet(std::int32_t port) {
-    Detail::SendThenCache<CC::RTP::SetRemotePort>(*this, impl_->remotePort, port);
+    impl_->remotePort.Set<CC::RTP::SetRemotePort>(*this, port);
 }
-std::int32_t RTPProtocol::RemotePortGet() const { return impl_->remotePort; }
+std::int32_t RTPProtocol::RemotePortGet() const { return impl_->remotePort.Get(); }
 
 void RTPProtocol::LocalPortSet(std::int32_t port) {
-    Detail::SendThenCache<CC::RTP::SetLocalPort>(*this, impl_->localPort, port);
+    impl_->localPort.Set<CC::RTP::SetLocalPort>(*this, port);
 }
-std::int32_t RTPProtocol::LocalPortGet() const { return impl_->localPort; }
+std::int32_t RTPProtocol::LocalPortGet() const { return impl_->localPort.Get(); }
 
 void RTPProtocol::LocalSSRCSet(std::uint32_t ssrc) {
-    Detail::SendThenCache<CC::RTP::SetLocalSSRC>(*this, impl_->localSSRC, ssrc);
+    impl_->localSSRC.Set<CC::RTP::SetLocalSSRC>(*this, ssrc);
 }
-std::int32_t RTPProtocol::LocalSSRCGet() const { return static_cast<std::int32_t>(impl_->localSSRC); }
+std::int32_t RTPProtocol::LocalSSRCGet() const { return static_cast<std::int32_t>(impl_->localSSRC.Get()); }
 
 void RTPProtocol::OutboundInterPacketGapSet(std::int64_t gap) {
-    Detail::SendThenCache<CC::RTP::SetOutboundInterPacketGap>(*this, impl_->outboundInterPacketGap, gap);
+    impl_->outboundInterPacketGap.Set<CC::RTP::SetOutboundInterPacketGap>(*this, gap);
 }
-std::int64_t RTPProtocol::OutboundInterPacketGapGet() const { return impl_->outboundInterPacketGap; }
+std::int64_t RTPProtocol::OutboundInterPacketGapGet() const { return impl_->outboundInterPacketGap.Get(); }
 
 void RTPProtocol::OutboundMinimumPacketSizeSet(std::int32_t size) {
-    Detail::SendThenCache<CC::RTP::SetOutboundMinimumPacketSize>(*this, impl_->outboundMinimumPacketSize, size);
+    impl_->outboundMinimumPacketSize.Set<CC::RTP::SetOutboundMinimumPacketSize>(*this, size);
 }
-std::int32_t RTPProtocol::OutboundMinimumPacketSizeGet() const { return impl_->outboundMinimumPacketSize; }
+std::int32_t RTPProtocol::OutboundMinimumPacketSizeGet() const { return impl_->outboundMinimumPacketSize.Get(); }
 
 void RTPProtocol::OutboundSecretSet(const Bytes& secret) {
     Detail::SendOnly<CC::RTP::SetOutboundSecret>(*this, CC::SecretBytes(secret));
@@ -124,40 +125,40 @@ void RTPProtocol::OutboundPadSet(const Bytes& pad) {
 }
 
 void RTPProtocol::OutboundEncryptionProtocolSet(EncryptionProtocol protocol) {
-    Detail::SendThenCache<CC::RTP::SetOutboundEncryptionProtocol>(*this, impl_->outboundEncryption, protocol);
+    impl_->outboundEncryption.Set<CC::RTP::SetOutboundEncryptionProtocol>(*this, protocol);
 }
 RTPProtocol::EncryptionProtocol RTPProtocol::OutboundEncryptionProtocolGet() const {
-    return impl_->outboundEncryption;
+    return impl_->outboundEncryption.Get();
 }
 
 void RTPProtocol::OutboundAuthenticationProtocolSet(AuthenticationProtocol protocol) {
-    Detail::SendThenCache<CC::RTP::SetOutboundAuthenticationProtocol>(*this, impl_->outboundAuthentication, protocol);
+    impl_->outboundAuthentication.Set<CC::RTP::SetOutboundAuthenticationProtocol>(*this, protocol);
 }
 RTPProtocol::AuthenticationProtocol RTPProtocol::OutboundAuthenticationProtocolGet() const {
-    return impl_->outboundAuthentication;
+    return impl_->outboundAuthentication.Get();
 }
 
 void RTPProtocol::OutboundLossFractionSet(double fraction) {
-    Detail::SendThenCache<CC::RTP::SetOutboundLossFraction>(*this, impl_->outboundLossFraction, fraction);
+    impl_->outboundLossFraction.Set<CC::RTP::SetOutboundLossFraction>(*this, fraction);
 }
-double RTPProtocol::OutboundLossFractionGet() const { return impl_->outboundLossFraction; }
+double RTPProtocol::OutboundLossFractionGet() const { return impl_->outboundLossFraction.Get(); }
 
 void RTPProtocol::OutboundContribSourceAdd(std::int64_t source) {
-    std::vector<std::int64_t> sources = impl_->contributingSources;
-    if (source == -1) {
-        sources.clear();
-    } else {
+    // -1 clears the list, also one left unknown by an interrupted change.
+    std::vector<std::int64_t> sources;
+    if (source != -1) {
+        sources = impl_->contributingSources.Get();
         sources.push_back(source);
     }
-    Detail::SendThenCache<CC::RTP::SetOutboundContributingSources>(*this, impl_->contributingSources, sources);
+    impl_->contributingSources.Set<CC::RTP::SetOutboundContributingSources>(*this, sources);
 }
-std::vector<std::int64_t> RTPProtocol::OutboundContribSourceGet() const { return impl_->contributingSources; }
+std::vector<std::int64_t> RTPProtocol::OutboundContribSourceGet() const { return impl_->contributingSources.Get(); }
 
 void RTPProtocol::OutboundInitialTimeStampSet(std::int64_t timeStamp) {
-    Detail::SendThenCache<CC::RTP::SetOutboundInitialTimeStamp>(*this, impl_->outboundInitialTimeStamp, timeStamp);
+    impl_->outboundInitialTimeStamp.Set<CC::RTP::SetOutboundInitialTimeStamp>(*this, timeStamp);
 }
 std::uint32_t RTPProtocol::OutboundInitialTimeStampGet() const {
-    return static_cast<std::uint32_t>(impl_->outboundInitialTimeStamp);
+    return static_cast<std::uint32_t>(impl_->outboundInitialTimeStamp.Get());
 }
 
 void RTPProtocol::OutboundPayloadBlockSet(const std::vector<RTPPayloadBlock>& blocks) {
@@ -170,14 +171,14 @@ void RTPProtocol::OutboundPayloadBlockSet(const std::vector<RTPPayloadBlock>& bl
 }
 
 void RTPProtocol::OutboundForceWrongMacSet(bool force) {
-    Detail::SendThenCache<CC::RTP::SetOutboundForceWrongMac>(*this, impl_->outboundForceWrongMac, force);
+    impl_->outboundForceWrongMac.Set<CC::RTP::SetOutboundForceWrongMac>(*this, force);
 }
-bool RTPProtocol::OutboundForceWrongMacGet() const { return impl_->outboundForceWrongMac; }
+bool RTPProtocol::OutboundForceWrongMacGet() const { return impl_->outboundForceWrongMac.Get(); }
 
 void RTPProtocol::InboundTimeStampUnitsSet(double units) {
-    Detail::SendThenCache<CC::RTP::SetInboundTimeStampUnits>(*this, impl_->inboundTimeStampUnits, units);
+    impl_->inboundTimeStampUnits.Set<CC::RTP::SetInboundTimeStampUnits>(*this, units);
 }
-double RTPProtocol::InboundTimeStampUnitsGet() const { return impl_->inboundTimeStampUnits; }
+double RTPProtocol::InboundTimeStampUnitsGet() const { return impl_->inboundTimeStampUnits.Get(); }
 
 void RTPProtocol::InboundSecretSet(const Bytes& secret) {
     Detail::SendOnly<CC::RTP::SetInboundSecret>(*this, CC::SecretBytes(secret));
@@ -188,15 +189,15 @@ void RTPProtocol::InboundPadSet(const Bytes& pad) {
 }
 
 void RTPProtocol::InboundEncryptionProtocolSet(EncryptionProtocol protocol) {
-    Detail::SendThenCache<CC::RTP::SetInboundEncryptionProtocol>(*this, impl_->inboundEncryption, protocol);
+    impl_->inboundEncryption.Set<CC::RTP::SetInboundEncryptionProtocol>(*this, protocol);
 }
-RTPProtocol::EncryptionProtocol RTPProtocol::InboundEncryptionProtocolGet() const { return impl_->inboundEncryption; }
+RTPProtocol::EncryptionProtocol RTPProtocol::InboundEncryptionProtocolGet() const { return impl_->inboundEncryption.Get(); }
 
 void RTPProtocol::InboundAuthenticationProtocolSet(AuthenticationProtocol protocol) {
-    Detail::SendThenCache<CC::RTP::SetInboundAuthenticationProtocol>(*this, impl_->inboundAuthentication, protocol);
+    impl_->inboundAuthentication.Set<CC::RTP::SetInboundAuthenticationProtocol>(*this, protocol);
 }
 RTPProtocol::AuthenticationProtocol RTPProtocol::InboundAuthenticationProtocolGet() const {
-    return impl_->inboundAuthentication;
+    return impl_->inboundAuthentication.Get();
 }
 
 void RTPProtocol::InboundPayloadBufferSizeSet(std::int32_t size) {

@@ -1,31 +1,32 @@
 // The shapes of a remote object's settings, written once:
 //
-//   void LocalPortSet(std::int32_t port) { Detail::SendThenCache<CC::RTP::SetLocalPort>(*this, impl_->localPort, port); }
-//   void InboundSecretSet(const Bytes& s) { Detail::SendOnly<CC::RTP::SetInboundSecret>(*this, CC::SecretBytes(s)); }
-//
-//   Detail::CachedSetting<std::int32_t> remotePort{-1};   // -1: not known, ask
+//   Detail::CachedSetting<std::int32_t> remotePort{-1};   // the server can be asked: -1 means not known, ask
 //   std::int32_t RemotePortGet() const { return impl_->remotePort.Get<CC::GetRemotePort>(*this); }
 //   void RemotePortSet(std::int32_t port) { impl_->remotePort.Set<CC::SetRemotePort>(*this, port); }
 //
+//   Detail::KeptSetting<std::int32_t> localPort{5004};   // the server cannot be asked: the client keeps it
+//   std::int32_t LocalPortGet() const { return impl_->localPort.Get(); }
+//   void LocalPortSet(std::int32_t port) { impl_->localPort.Set<CC::RTP::SetLocalPort>(*this, port); }
+//
+//   void InboundSecretSet(const Bytes& s) { Detail::SendOnly<CC::RTP::SetInboundSecret>(*this, CC::SecretBytes(s)); }
+//
 // The value travels after the object's id, converted to the command's
-// argument type; the cache changes only once the server has taken it.
+// argument type; the setting changes only once the server has taken it.
+//
+// A change that is interrupted on its way (Ctrl-C while it waits) may or may
+// not have reached the server, so the setting becomes unknown: a cached
+// setting asks the server again at its next read, a kept one refuses to be
+// read (IncompleteConfig) until it is set again. Code that keeps settings of
+// its own sends through SendChanging, which forgets them the same way.
 #pragma once
 
 #include <optional>
 #include <utility>
 
+#include "ExceptionTree.h"
+#include "ReplyWait.h"
+
 namespace API::Detail {
-
-template <class C, class Object, class Cache, class Value>
-void SendThenCache(const Object& object, Cache& cache, const Value& value) {
-    object.template send<C>(value);
-    cache = value;
-}
-
-template <class C, class Object, class... Values>
-void SendOnly(const Object& object, Values&&... values) {
-    object.template send<C>(std::forward<Values>(values)...);
-}
 
 // A setting asked from the server while it is not known and kept once it is:
 // after a getter's answer or a setter's success. A value equal to the
@@ -60,18 +61,113 @@ public:
         return Known() ? *value_ : static_cast<T>(object.template send<C>());
     }
 
-    template <class C, class Object, class Value>
-    void Set(const Object& object, const Value& value) {
-        object.template send<C>(value);
-        value_ = T(value);
+    // Sends C with `values`, then keeps T{values...}.
+    template <class C, class Object, class... Values>
+    void Set(const Object& object, const Values&... values);
+
+    // Sends C with `sent` (the value as the command spells it), then keeps `value`.
+    template <class C, class Object, class Sent>
+    void SetAs(const Object& object, T value, const Sent& sent) {
+        SendChanging([&] { object.template send<C>(sent); }, *this);
+        Keep(std::move(value));
     }
 
-    // A value the server has named in another answer.
+    // A value the server has named in another answer, or taken in a request
+    // sent through SendChanging.
     void Keep(T value) { value_ = std::move(value); }
+
+    // Not known any more: the next read asks the server.
+    void Forget() { value_.reset(); }
 
 private:
     std::optional<T> value_;
     std::optional<T> unknown_;
 };
+
+// A setting that the server cannot be asked for: the client keeps the value
+// it set last (or the server's default, given at construction).
+template <class T>
+class KeptSetting {
+public:
+    KeptSetting() = default;
+    // Implicit, so that an Impl's aggregate initialiser can give the server's defaults.
+    KeptSetting(T initial) : value_(std::move(initial)) {}
+
+    bool Known() const { return known_; }
+
+    // IncompleteConfig while the value is unknown.
+    const T& Get() const {
+        if (!known_)
+            throw PrivateExceptions::IncompleteConfig(
+                "the value is unknown: its last change was interrupted before the server answered; set it again");
+        return value_;
+    }
+
+    // Sends C with `values`, then keeps T{values...}.
+    template <class C, class Object, class... Values>
+    void Set(const Object& object, const Values&... values);
+
+    // Sends C with `sent` (the value as the command spells it), then keeps `value`.
+    template <class C, class Object, class Sent>
+    void SetAs(const Object& object, T value, const Sent& sent) {
+        SendChanging([&] { object.template send<C>(sent); }, *this);
+        Keep(std::move(value));
+    }
+
+    // A value taken by the server in a request sent through SendChanging, or
+    // named by it in another answer.
+    void Keep(T value) {
+        value_ = std::move(value);
+        known_ = true;
+    }
+
+    void Forget() { known_ = false; }
+
+private:
+    T value_{};
+    bool known_ = true;
+};
+
+template <class T>
+void Forget(std::optional<T>& setting) {
+    setting.reset();
+}
+template <class Setting>
+    requires requires(Setting& s) { s.Forget(); }
+void Forget(Setting& setting) {
+    setting.Forget();
+}
+
+// Runs `send`, a request that changes `settings` on the server. An
+// interrupted request forgets each of them before the interruption passes on;
+// the caller keeps the new values once `send` has returned.
+template <class Send, class... Settings>
+decltype(auto) SendChanging(Send&& send, Settings&... settings) {
+    try {
+        return std::forward<Send>(send)();
+    } catch (const Corvane::RPC::CallInterrupted&) {
+        (Forget(settings), ...);
+        throw;
+    }
+}
+
+template <class T>
+template <class C, class Object, class... Values>
+void CachedSetting<T>::Set(const Object& object, const Values&... values) {
+    SendChanging([&] { object.template send<C>(values...); }, *this);
+    value_ = T{values...};
+}
+
+template <class T>
+template <class C, class Object, class... Values>
+void KeptSetting<T>::Set(const Object& object, const Values&... values) {
+    SendChanging([&] { object.template send<C>(values...); }, *this);
+    Keep(T{values...});
+}
+
+template <class C, class Object, class... Values>
+void SendOnly(const Object& object, Values&&... values) {
+    object.template send<C>(std::forward<Values>(values)...);
+}
 
 }  // namespace API::Detail

@@ -45,6 +45,7 @@
 #include "Corvane/Communication/MalformedReply.h"
 #include "Duration.h"
 #include "RefreshableResultImpl.h"
+#include "RemoteSetting.h"
 #include "ResultDataType.h"
 #include "ResultHistory.h"
 #include "ResultSampleList.h"
@@ -99,7 +100,9 @@ public:
     }
     // When the server took it, the held samples are dropped: they were sampled otherwise.
     void SamplingIntervalDurationSet(std::int64_t nanoseconds) override {
-        Self().Target().template send<typename Sampling::SetIntervalDuration>(nanoseconds);
+        Detail::SendChanging(
+            [&] { Self().Target().template send<typename Sampling::SetIntervalDuration>(nanoseconds); },
+            intervalDuration_);
         if constexpr (Sampling::kCached) Remember(intervalDuration_, nanoseconds);
         Self().Clear();
     }
@@ -107,7 +110,8 @@ public:
         return CachedGet<typename Sampling::GetBufferLength>(bufferLength_);
     }
     void SamplingBufferLengthSet(std::int64_t length) override {
-        Self().Target().template send<typename Sampling::SetBufferLength>(length);
+        Detail::SendChanging([&] { Self().Target().template send<typename Sampling::SetBufferLength>(length); },
+                             bufferLength_);
         if constexpr (Sampling::kCached) Remember(bufferLength_, length);
     }
 

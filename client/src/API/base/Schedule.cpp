@@ -7,6 +7,7 @@
 #include "Corvane/Communication/ScheduleCommands.h"
 #include "Duration.h"
 #include "ExceptionTree.h"
+#include "RemoteSetting.h"
 #include "SchedulableObject.h"
 
 namespace API {
@@ -39,8 +40,8 @@ void Schedule::DestroyRemote() noexcept {
 
 void Schedule::InitialTimeToWaitSet(std::int64_t wait) {
     RequireAttached();
-    getClient().send<CS::SetInitialTimeToWait>(getRemoteId(), wait);
-    initialTimeToWait_ = wait;
+    Detail::SendChanging([&] { getClient().send<CS::SetInitialTimeToWait>(getRemoteId(), wait); }, initialTimeToWait_);
+    initialTimeToWait_.Keep(wait);
 }
 
 void Schedule::Prepare() {

@@ -13,6 +13,7 @@
 #include "FlumenObject.h"
 #include "GroupSchedulableObject.h"
 #include "RemoteObject.h"
+#include "RemoteSetting.h"
 
 namespace Corvane::RPC {
 class RemoteId;
@@ -42,7 +43,7 @@ public:
     FlumenServer* ServerGet() const { return server_; }
 
     // The last value the server accepted, 0 for a new schedule; no remote call.
-    std::int64_t InitialTimeToWaitGet() const { return initialTimeToWait_; }
+    std::int64_t InitialTimeToWaitGet() const { return initialTimeToWait_.Get(); }
     // Sent unchanged (negative values too): the server judges it. The cached
     // value changes only when the server accepted it.
     void InitialTimeToWaitSet(std::int64_t wait);
@@ -71,7 +72,7 @@ protected:
 private:
     SchedulableObject& owner_;
     FlumenServer* const server_;
-    std::int64_t initialTimeToWait_ = 0;
+    Detail::KeptSetting<std::int64_t> initialTimeToWait_{0};
     bool remoteDestroyed_ = false;
     bool detached_ = false;
 };

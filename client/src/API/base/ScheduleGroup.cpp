@@ -11,6 +11,7 @@
 #include "FlumenServer.h"
 #include "GroupSchedulableObject.h"
 #include "HTTPClient.h"
+#include "RemoteSetting.h"
 #include "Schedule.h"
 #include "Stream.h"
 
@@ -57,17 +58,20 @@ struct ScheduleGroup::Impl {
     MemberSet<Schedule> schedules;
     MemberSet<Stream> streams;
     MemberSet<HTTPClient> httpClients;
-    ScheduleGroupStatus status = ScheduleGroupStatus::Configuration;
+    Detail::KeptSetting<ScheduleGroupStatus> status{ScheduleGroupStatus::Configuration};
     // Every object that lists or records this group: each is told when it dies.
     std::vector<GroupSchedulableObject*> linked;
 
-    // Refused while started; the status goes back to Configuration. True
-    // when the member is new.
+    // Whether the status is known to be `which`: an interrupted step leaves it unknown.
+    bool is(ScheduleGroupStatus which) const { return status.Known() && status.Get() == which; }
+
+    // Refused while started (or perhaps started); the status goes back to
+    // Configuration. True when the member is new.
     template <class T>
     bool add(MemberSet<T>& set, T& member) {
-        if (status == ScheduleGroupStatus::Started) throw PrivateExceptions::ScheduleNotPrepared();
+        if (!status.Known() || is(ScheduleGroupStatus::Started)) throw PrivateExceptions::ScheduleNotPrepared();
         const bool added = set.insert(member);
-        status = ScheduleGroupStatus::Configuration;
+        status.Keep(ScheduleGroupStatus::Configuration);
         return added;
     }
 
@@ -81,9 +85,13 @@ struct ScheduleGroup::Impl {
 
     template <class Command>
     void step(ScheduleGroupStatus required, ScheduleGroupStatus reached, bool anyStatus) {
-        if (!anyStatus && status != required) throw PrivateExceptions::ScheduleNotPrepared();
-        for (const auto& [server, ids] : idsByServer()) server->getClient().template send<Command>(ids);
-        status = reached;
+        if (!anyStatus && !is(required)) throw PrivateExceptions::ScheduleNotPrepared();
+        Detail::SendChanging(
+            [&] {
+                for (const auto& [server, ids] : idsByServer()) server->getClient().template send<Command>(ids);
+            },
+            status);
+        status.Keep(reached);
     }
 };
 
@@ -177,6 +185,6 @@ void ScheduleGroup::Start() {
 
 void ScheduleGroup::Stop() { impl_->step<CG::Stop>(ScheduleGroupStatus::Started, ScheduleGroupStatus::Stopped, false); }
 
-ScheduleGroupStatus ScheduleGroup::StatusGet() const { return impl_->status; }
+ScheduleGroupStatus ScheduleGroup::StatusGet() const { return impl_->status.Get(); }
 
 }  // namespace API

@@ -10,6 +10,7 @@
 #include "Frame.h"
 #include "MultipleBurstModifier.h"
 #include "NormalDistributionTimingModifier.h"
+#include "RemoteSetting.h"
 #include "StreamGrowingSizeModifier.h"
 #include "StreamRandomSizeModifier.h"
 #include "StreamResultHistory.h"
@@ -24,9 +25,9 @@ struct Stream::Impl {
     explicit Impl(FlumenPort& port) : port(port) {}
 
     FlumenPort& port;
-    std::int64_t numberOfFrames = kDefaultNumberOfFrames;
-    std::int64_t interFrameGap = kDefaultInterFrameGap;
-    std::int64_t initialTimeToWait = kDefaultInitialTimeToWait;
+    Detail::KeptSetting<std::int64_t> numberOfFrames{kDefaultNumberOfFrames};
+    Detail::KeptSetting<std::int64_t> interFrameGap{kDefaultInterFrameGap};
+    Detail::KeptSetting<std::int64_t> initialTimeToWait{kDefaultInitialTimeToWait};
     // Members go in reverse order of release: the status first, then the
     // snapshot, then the history, then the frames.
     ChildObjects<Frame> frames;
@@ -71,25 +72,22 @@ bool Stream::Finalize() {
     return AbstractObject::Finalize();
 }
 
-std::int64_t Stream::NumberOfFramesGet() const { return impl_->numberOfFrames; }
+std::int64_t Stream::NumberOfFramesGet() const { return impl_->numberOfFrames.Get(); }
 
 void Stream::NumberOfFramesSet(std::int64_t frames) {
-    send<CS::SetNumberOfFrames>(frames);
-    impl_->numberOfFrames = frames;
+    impl_->numberOfFrames.Set<CS::SetNumberOfFrames>(*this, frames);
 }
 
-std::int64_t Stream::InterFrameGapGet() const { return impl_->interFrameGap; }
+std::int64_t Stream::InterFrameGapGet() const { return impl_->interFrameGap.Get(); }
 
 void Stream::InterFrameGapSet(std::int64_t gap) {
-    send<CS::SetInterFrameGap>(gap);
-    impl_->interFrameGap = gap;
+    impl_->interFrameGap.Set<CS::SetInterFrameGap>(*this, gap);
 }
 
-std::int64_t Stream::InitialTimeToWaitGet() const { return impl_->initialTimeToWait; }
+std::int64_t Stream::InitialTimeToWaitGet() const { return impl_->initialTimeToWait.Get(); }
 
 void Stream::InitialTimeToWaitSet(std::int64_t wait) {
-    send<CS::SetInitialTimeToWait>(wait);
-    impl_->initialTimeToWait = wait;
+    impl_->initialTimeToWait.Set<CS::SetInitialTimeToWait>(*this, wait);
 }
 
 void Stream::Start() { send<CS::Start>(); }

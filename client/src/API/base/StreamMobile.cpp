@@ -23,13 +23,13 @@ struct StreamMobile::Impl {
 
     StreamMobile& owner;
     // Local only: a new stream on the endpoint starts with these as well.
-    std::int64_t numberOfFrames = 100;
-    std::int64_t interFrameGap = 10000000;
-    std::int64_t initialTimeToWait = 0;
+    Detail::KeptSetting<std::int64_t> numberOfFrames{100};
+    Detail::KeptSetting<std::int64_t> interFrameGap{10000000};
+    Detail::KeptSetting<std::int64_t> initialTimeToWait{0};
     Detail::CachedSetting<std::string> destinationAddress{""};
     Detail::CachedSetting<std::int32_t> destinationPort{0};
     Detail::CachedSetting<std::int32_t> sourcePort{0};
-    std::int32_t typeOfService = 0;
+    Detail::KeptSetting<std::int32_t> typeOfService{0};
     // Released in reverse order: the history, the snapshot, the frames (newest first).
     ChildObjects<FrameMobile> frames;
     std::optional<ChildObject<StreamResultSnapshot>> resultSnapshot;
@@ -82,22 +82,22 @@ void StreamMobile::RefreshImpl() {
     previous.reset();
 }
 
-std::int64_t StreamMobile::NumberOfFramesGet() const { return impl_->numberOfFrames; }
+std::int64_t StreamMobile::NumberOfFramesGet() const { return impl_->numberOfFrames.Get(); }
 
 void StreamMobile::NumberOfFramesSet(std::int64_t frames) {
-    Detail::SendThenCache<CS::SetNumberOfFrames>(*this, impl_->numberOfFrames, frames);
+    impl_->numberOfFrames.Set<CS::SetNumberOfFrames>(*this, frames);
 }
 
-std::int64_t StreamMobile::InterFrameGapGet() const { return impl_->interFrameGap; }
+std::int64_t StreamMobile::InterFrameGapGet() const { return impl_->interFrameGap.Get(); }
 
 void StreamMobile::InterFrameGapSet(std::int64_t gap) {
-    Detail::SendThenCache<CS::SetInterFrameGap>(*this, impl_->interFrameGap, gap);
+    impl_->interFrameGap.Set<CS::SetInterFrameGap>(*this, gap);
 }
 
-std::int64_t StreamMobile::InitialTimeToWaitGet() const { return impl_->initialTimeToWait; }
+std::int64_t StreamMobile::InitialTimeToWaitGet() const { return impl_->initialTimeToWait.Get(); }
 
 void StreamMobile::InitialTimeToWaitSet(std::int64_t wait) {
-    Detail::SendThenCache<CS::SetInitialTimeToWait>(*this, impl_->initialTimeToWait, wait);
+    impl_->initialTimeToWait.Set<CS::SetInitialTimeToWait>(*this, wait);
 }
 
 std::int32_t StreamMobile::SourcePortGet() const { return impl_->sourcePort.Get<CS::GetLocalPort>(*this); }
@@ -120,10 +120,10 @@ void StreamMobile::DestinationPortSet(std::int32_t port) {
     impl_->destinationPort.Set<CS::SetRemotePort>(*this, port);
 }
 
-std::int32_t StreamMobile::TypeOfServiceGet() const { return impl_->typeOfService; }
+std::int32_t StreamMobile::TypeOfServiceGet() const { return impl_->typeOfService.Get(); }
 
 void StreamMobile::TypeOfServiceSet(std::int32_t typeOfService) {
-    Detail::SendThenCache<CS::SetTypeOfService>(*this, impl_->typeOfService, typeOfService);
+    impl_->typeOfService.Set<CS::SetTypeOfService>(*this, typeOfService);
 }
 
 FrameMobile* StreamMobile::FrameAdd() { return impl_->frames.Add(new FrameMobile(*this)); }

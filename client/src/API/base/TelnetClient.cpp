@@ -8,6 +8,7 @@
 #include "FlumenPort.h"
 #include "IPv4Address.h"
 #include "IPv6Address.h"
+#include "RemoteSetting.h"
 #include "TryInstantiate.h"
 
 namespace API {
@@ -17,10 +18,9 @@ namespace CT = Corvane::Communication::Telnet::Client;
 struct TelnetClient::Impl {
     FlumenPort* port = nullptr;
     bool portIsIPv4 = true;
-    // Empty while not known.
-    mutable std::string remoteAddress;
-    mutable std::optional<std::int32_t> remotePort;
-    mutable std::optional<std::int32_t> localPort;
+    mutable Detail::CachedSetting<std::string> remoteAddress{std::string()};  // "": not known, ask
+    mutable Detail::CachedSetting<std::int32_t> remotePort;
+    mutable Detail::CachedSetting<std::int32_t> localPort;
     std::int64_t rxBytes = 0;
     std::int64_t txBytes = 0;
 };
@@ -70,36 +70,24 @@ void TelnetClient::RemoteAddressSet(const std::string& address) {
     } else if (!Corvane::IPv6Address::IsValidAddress(address)) {
         throw PrivateExceptions::BadIPv6Address(address);
     }
-    send<CT::SetRemoteAddress>(address);
-    impl_->remoteAddress = address;
+    impl_->remoteAddress.Set<CT::SetRemoteAddress>(*this, address);
 }
 
-std::string TelnetClient::RemoteAddressGet() const {
-    if (impl_->remoteAddress.empty()) impl_->remoteAddress = send<CT::GetRemoteAddress>();
-    return impl_->remoteAddress;
-}
+std::string TelnetClient::RemoteAddressGet() const { return impl_->remoteAddress.Get<CT::GetRemoteAddress>(*this); }
 
 void TelnetClient::RemotePortSet(std::int32_t port) {
     const std::int32_t checked = try_instantiate<Corvane::Communication::PositiveInt32>(*impl_->port->ServerGet(), port);
-    send<CT::SetRemotePort>(checked);
-    impl_->remotePort = port;
+    impl_->remotePort.Set<CT::SetRemotePort>(*this, checked);
 }
 
-std::int32_t TelnetClient::RemotePortGet() const {
-    if (!impl_->remotePort) impl_->remotePort = send<CT::GetRemotePort>();
-    return *impl_->remotePort;
-}
+std::int32_t TelnetClient::RemotePortGet() const { return impl_->remotePort.Get<CT::GetRemotePort>(*this); }
 
 void TelnetClient::LocalPortSet(std::int32_t port) {
     const std::int32_t checked = try_instantiate<Corvane::Communication::PositiveInt32>(*impl_->port->ServerGet(), port);
-    send<CT::SetLocalPort>(checked);
-    impl_->localPort = port;
+    impl_->localPort.Set<CT::SetLocalPort>(*this, checked);
 }
 
-std::int32_t TelnetClient::LocalPortGet() const {
-    if (!impl_->localPort) impl_->localPort = send<CT::GetLocalPort>();
-    return *impl_->localPort;
-}
+std::int32_t TelnetClient::LocalPortGet() const { return impl_->localPort.Get<CT::GetLocalPort>(*this); }
 
 void TelnetClient::Open() { send<CT::Open>(); }
 

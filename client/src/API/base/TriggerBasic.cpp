@@ -5,6 +5,7 @@
 #include "ChildObject.h"
 #include "Corvane/Communication/TriggerCommands.h"
 #include "FlumenPort.h"
+#include "RemoteSetting.h"
 #include "TriggerBasicResultHistory.h"
 #include "TriggerBasicResultSnapshot.h"
 
@@ -15,7 +16,7 @@ namespace CT = Corvane::Communication::Trigger;
 struct TriggerBasic::Impl {
     std::optional<ChildObject<TriggerBasicResultSnapshot>> snapshot;
     std::optional<ChildObject<TriggerBasicResultHistory>> history;
-    std::string filter;
+    Detail::KeptSetting<std::string> filter;
 };
 
 TriggerBasic::TriggerBasic(FlumenPort& port)
@@ -48,12 +49,11 @@ bool TriggerBasic::Finalize() {
 }
 
 void TriggerBasic::FilterSet(const std::string& filter) {
-    send<CT::SetFilter>(filter);
-    impl_->filter = filter;
+    impl_->filter.Set<CT::SetFilter>(*this, filter);
     ResultClear();
 }
 
-std::string TriggerBasic::FilterGet() const { return impl_->filter; }
+std::string TriggerBasic::FilterGet() const { return impl_->filter.Get(); }
 
 TriggerBasicResultSnapshot* TriggerBasic::ResultGet() {
     if (!impl_->snapshot) impl_->snapshot.emplace(new TriggerBasicResultSnapshot(*this));

@@ -5,6 +5,7 @@
 #include "ChildObject.h"
 #include "Corvane/Communication/SizeDistributionCommands.h"
 #include "FlumenPort.h"
+#include "RemoteSetting.h"
 #include "TriggerSizeDistributionResultSnapshot.h"
 
 namespace API {
@@ -13,7 +14,7 @@ namespace CSD = Corvane::Communication::SizeDistribution;
 
 struct TriggerSizeDistribution::Impl {
     std::optional<ChildObject<TriggerSizeDistributionResultSnapshot>> snapshot;
-    std::string filter;
+    Detail::KeptSetting<std::string> filter;
 };
 
 TriggerSizeDistribution::TriggerSizeDistribution(FlumenPort& port)
@@ -39,11 +40,10 @@ bool TriggerSizeDistribution::Finalize() {
 }
 
 void TriggerSizeDistribution::FilterSet(const std::string& filter) {
-    send<CSD::SetFilter>(filter);
-    impl_->filter = filter;
+    impl_->filter.Set<CSD::SetFilter>(*this, filter);
 }
 
-std::string TriggerSizeDistribution::FilterGet() const { return impl_->filter; }
+std::string TriggerSizeDistribution::FilterGet() const { return impl_->filter.Get(); }
 
 TriggerSizeDistributionResultSnapshot* TriggerSizeDistribution::ResultGet() {
     if (!impl_->snapshot) impl_->snapshot.emplace(new TriggerSizeDistributionResultSnapshot(*this));

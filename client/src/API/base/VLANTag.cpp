@@ -6,6 +6,7 @@
 
 #include "Corvane/Communication/VLANCommands.h"
 #include "FlumenPort.h"
+#include "RemoteSetting.h"
 
 namespace API {
 
@@ -92,7 +93,7 @@ struct VLANTag::Impl {
     // Caches the value once the server took it.
     template <class T, class Set>
     static void Confirmed(std::optional<T>& cache, T value, Set set) {
-        set(value);
+        Detail::SendChanging([&] { set(value); }, cache);
         cache = value;
     }
 

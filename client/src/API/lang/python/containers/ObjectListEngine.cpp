@@ -546,13 +546,15 @@ ObjectList* declareObjectList(Module& module, ClassRecord& record, const ObjectL
 PyObject* runObjectListEntry(const ObjectList& list, ListEntry entry, PyObject* const* args, Py_ssize_t count) {
     const EntrySpec& spec = entrySpecs()[static_cast<std::size_t>(entry)];
     const char* name = list.nameOf(entry).c_str();
-    if (spec.forms.size() == 1) return run(list, name, spec.forms.front(), args, count);
-    for (std::size_t index : tryingOrderOf(entry)) {
-        if (passes(list, spec.forms[index], args, count)) return run(list, name, spec.forms[index], args, count);
-    }
-    std::vector<std::string> prototypes;
-    for (const Form& form : spec.forms) prototypes.push_back(prototype(list, spec, form));
-    return raiseOverloadError(name, prototypes);
+    return guardedEntry(name, [&]() -> PyObject* {
+        if (spec.forms.size() == 1) return run(list, name, spec.forms.front(), args, count);
+        for (std::size_t index : tryingOrderOf(entry)) {
+            if (passes(list, spec.forms[index], args, count)) return run(list, name, spec.forms[index], args, count);
+        }
+        std::vector<std::string> prototypes;
+        for (const Form& form : spec.forms) prototypes.push_back(prototype(list, spec, form));
+        return raiseOverloadError(name, prototypes);
+    });
 }
 
 bool checkObjectListElements(const ObjectList& list, void* vector, bool mayChange) {

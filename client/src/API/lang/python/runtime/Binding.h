@@ -67,7 +67,10 @@ PyObject* registerClass(TypeRecord& type, PyObject* args);
 
 template <class T>
 struct RegisterEntry {
-    static PyObject* call(PyObject*, PyObject* args) { return registerClass(typeRecordOf<T>(), args); }
+    static PyObject* call(PyObject*, PyObject* args) {
+        return guardedEntry(typeRecordOf<T>().classRecord->registerName.c_str(),
+                            [&] { return registerClass(typeRecordOf<T>(), args); });
+    }
 };
 
 PyObject* instanceMethodNew(PyObject* module, PyObject* callable);

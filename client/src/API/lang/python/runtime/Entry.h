@@ -16,6 +16,7 @@
 
 #include "Conversions.h"
 #include "ExceptionTranslation.h"
+#include "InterruptibleWaits.h"
 
 #include <array>
 #include <cstddef>
@@ -376,7 +377,7 @@ private:
 template <FixedString Name, class Call, class... Options>
 struct PlainEntry {
     static PyObject* call(PyObject*, PyObject* const* args, Py_ssize_t count) {
-        return Invoker<Name, Call, OptionSet<Options...>>::run(args, count);
+        return guardedEntry(Name.value, [&] { return Invoker<Name, Call, OptionSet<Options...>>::run(args, count); });
     }
 };
 
@@ -417,6 +418,11 @@ struct OverloadedEntry {
         return all;
     }
     static PyObject* call(PyObject*, PyObject* const* args, Py_ssize_t count) {
+        return guardedEntry(Name.value, [&] { return pick(args, count); });
+    }
+
+private:
+    static PyObject* pick(PyObject* const* args, Py_ssize_t count) {
         static const std::vector<std::size_t> order = tryingOrder(forms());
         const std::vector<FormInfo>& all = forms();
         for (std::size_t index : order) {

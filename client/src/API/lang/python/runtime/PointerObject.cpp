@@ -1,6 +1,7 @@
 #include "PointerObject.h"
 
 #include "BackReferenceLinks.h"
+#include "InterruptibleWaits.h"
 
 #include <cstdio>
 #include <cstdint>
@@ -39,15 +40,7 @@ PyObject* raiseDestroyed(const PointerObject* object) {
 void destroyOwned(PointerObject* object) {
     void* address = object->address;
     object->owns = false;
-    if (object->type->deleter) {
-        try {
-            object->type->deleter(address);
-        } catch (...) {
-            // A destructor that throws cannot be reported from here.
-        }
-        return;
-    }
-    std::printf("flumen: memory leak of type '%s', no destructor found.\n", object->type->readableName().c_str());
+    WaitReentry::destroyOwned(*object->type, address, object->serial);
 }
 
 void deallocate(PyObject* self) {

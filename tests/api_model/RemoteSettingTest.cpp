@@ -1,0 +1,103 @@
+// Settings a client keeps for its remote objects: a change is kept once the
+// server took it, a refused one changes nothing, and an interrupted one (it
+// may or may not have reached the server) leaves the setting unknown: asked
+// again where the server can be asked, refused where it cannot.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "API/base/ExceptionTree.h"
+#include "API/base/RemoteSetting.h"
+#include "ReplyWait.h"
+
+namespace {
+
+struct SetValue {
+    using result_type = void;
+};
+struct GetValue {
+    using result_type = int;
+};
+
+enum class Outcome { Taken, Refused, Interrupted };
+
+// A remote object whose next command has the outcome set; its getter answers `answer`.
+struct FakeObject {
+    mutable Outcome next = Outcome::Taken;
+    mutable std::vector<std::string> sent;
+    int answer = 42;
+
+    template <class C, class... Values>
+    typename C::result_type send(const Values&...) const {
+        const Outcome outcome = std::exchange(next, Outcome::Taken);
+        sent.push_back(std::is_same_v<C, GetValue> ? "get" : "set");
+        if (outcome == Outcome::Refused) throw std::runtime_error("refused");
+        if (outcome == Outcome::Interrupted) throw Corvane::RPC::CallInterrupted();
+        if constexpr (std::is_same_v<C, GetValue>) return answer;
+    }
+};
+
+template <class Setting>
+void SetWith(const FakeObject& object, Setting& setting, Outcome outcome, int value) {
+    object.next = outcome;
+    try {
+        setting.template Set<SetValue>(object, value);
+    } catch (const std::runtime_error&) {
+    } catch (const Corvane::RPC::CallInterrupted&) {
+    }
+}
+
+TEST(RemoteSetting, ACachedSettingIsAskedAgainOnlyAfterAnInterruptedChange) {
+    struct Case {
+        const char* name;
+        Outcome outcome;
+        int read;
+        std::vector<std::string> sent;
+    };
+    const Case cases[] = {
+        {"taken", Outcome::Taken, 7, {"set"}},
+        {"refused", Outcome::Refused, 5, {"set"}},
+        {"interrupted", Outcome::Interrupted, 42, {"set", "get"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeObject object;
+        API::Detail::CachedSetting<int> setting;
+        setting.Keep(5);
+        SetWith(object, setting, c.outcome, 7);
+        EXPECT_EQ(setting.Get<GetValue>(object), c.read);
+        EXPECT_EQ(object.sent, c.sent);
+    }
+}
+
+TEST(RemoteSetting, AKeptSettingRefusesToBeReadAfterAnInterruptedChangeUntilSetAgain) {
+    FakeObject object;
+    API::Detail::KeptSetting<int> setting{5};
+    SetWith(object, setting, Outcome::Refused, 7);
+    EXPECT_EQ(setting.Get(), 5);
+    SetWith(object, setting, Outcome::Interrupted, 7);
+    EXPECT_THROW(setting.Get(), API::PrivateExceptions::IncompleteConfig);
+    SetWith(object, setting, Outcome::Refused, 8);
+    EXPECT_THROW(setting.Get(), API::PrivateExceptions::IncompleteConfig);
+    SetWith(object, setting, Outcome::Taken, 9);
+    EXPECT_EQ(setting.Get(), 9);
+}
+
+TEST(RemoteSetting, SendChangingForgetsEverySettingItChangesOnlyWhenInterrupted) {
+    std::optional<int> cached = 1;
+    API::Detail::KeptSetting<int> kept{2};
+    EXPECT_THROW(API::Detail::SendChanging([] { throw std::runtime_error("refused"); }, cached, kept),
+                 std::runtime_error);
+    EXPECT_TRUE(cached && kept.Known());
+    EXPECT_EQ(API::Detail::SendChanging([] { return 3; }, cached, kept), 3);
+    EXPECT_THROW(API::Detail::SendChanging([] { throw Corvane::RPC::CallInterrupted(); }, cached, kept),
+                 Corvane::RPC::CallInterrupted);
+    EXPECT_FALSE(cached || kept.Known());
+}
+
+}  // namespace
