@@ -28,12 +28,55 @@
 
 namespace API::Detail {
 
+template <class T>
+void Forget(std::optional<T>& setting) {
+    setting.reset();
+}
+template <class Setting>
+    requires requires(Setting& s) { s.Forget(); }
+void Forget(Setting& setting) {
+    setting.Forget();
+}
+
+// Runs `send`, a request that changes `settings` on the server. An
+// interrupted request forgets each of them before the interruption passes on;
+// the caller keeps the new values once `send` has returned.
+template <class Send, class... Settings>
+decltype(auto) SendChanging(Send&& send, Settings&... settings) {
+    try {
+        return std::forward<Send>(send)();
+    } catch (const Corvane::RPC::CallInterrupted&) {
+        (Forget(settings), ...);
+        throw;
+    }
+}
+
+// What both kinds of setting do with a change: send it, and keep it once the
+// server has taken it (Derived::Keep).
+template <class Derived, class T>
+class SettingChanges {
+public:
+    // Sends C with `values`, then keeps T{values...}.
+    template <class C, class Object, class... Values>
+    void Set(const Object& object, const Values&... values) {
+        SetAs<C>(object, T{values...}, values...);
+    }
+
+    // Sends C with `sent` (the value as the command spells it), then keeps `value`.
+    template <class C, class Object, class... Sent>
+    void SetAs(const Object& object, T value, const Sent&... sent) {
+        Derived& self = static_cast<Derived&>(*this);
+        SendChanging([&] { object.template send<C>(sent...); }, self);
+        self.Keep(std::move(value));
+    }
+};
+
 // A setting asked from the server while it is not known and kept once it is:
 // after a getter's answer or a setter's success. A value equal to the
 // `unknown` mark (when there is one) counts as not known, so the next read
 // asks again.
 template <class T>
-class CachedSetting {
+class CachedSetting : public SettingChanges<CachedSetting<T>, T> {
 public:
     CachedSetting() = default;
     explicit CachedSetting(T unknown) : unknown_(std::move(unknown)) {}
@@ -61,17 +104,6 @@ public:
         return Known() ? *value_ : static_cast<T>(object.template send<C>());
     }
 
-    // Sends C with `values`, then keeps T{values...}.
-    template <class C, class Object, class... Values>
-    void Set(const Object& object, const Values&... values);
-
-    // Sends C with `sent` (the value as the command spells it), then keeps `value`.
-    template <class C, class Object, class Sent>
-    void SetAs(const Object& object, T value, const Sent& sent) {
-        SendChanging([&] { object.template send<C>(sent); }, *this);
-        Keep(std::move(value));
-    }
-
     // A value the server has named in another answer, or taken in a request
     // sent through SendChanging.
     void Keep(T value) { value_ = std::move(value); }
@@ -87,7 +119,7 @@ private:
 // A setting that the server cannot be asked for: the client keeps the value
 // it set last (or the server's default, given at construction).
 template <class T>
-class KeptSetting {
+class KeptSetting : public SettingChanges<KeptSetting<T>, T> {
 public:
     KeptSetting() = default;
     // Implicit, so that an Impl's aggregate initialiser can give the server's defaults.
@@ -103,17 +135,6 @@ public:
         return value_;
     }
 
-    // Sends C with `values`, then keeps T{values...}.
-    template <class C, class Object, class... Values>
-    void Set(const Object& object, const Values&... values);
-
-    // Sends C with `sent` (the value as the command spells it), then keeps `value`.
-    template <class C, class Object, class Sent>
-    void SetAs(const Object& object, T value, const Sent& sent) {
-        SendChanging([&] { object.template send<C>(sent); }, *this);
-        Keep(std::move(value));
-    }
-
     // A value taken by the server in a request sent through SendChanging, or
     // named by it in another answer.
     void Keep(T value) {
@@ -127,43 +148,6 @@ private:
     T value_{};
     bool known_ = true;
 };
-
-template <class T>
-void Forget(std::optional<T>& setting) {
-    setting.reset();
-}
-template <class Setting>
-    requires requires(Setting& s) { s.Forget(); }
-void Forget(Setting& setting) {
-    setting.Forget();
-}
-
-// Runs `send`, a request that changes `settings` on the server. An
-// interrupted request forgets each of them before the interruption passes on;
-// the caller keeps the new values once `send` has returned.
-template <class Send, class... Settings>
-decltype(auto) SendChanging(Send&& send, Settings&... settings) {
-    try {
-        return std::forward<Send>(send)();
-    } catch (const Corvane::RPC::CallInterrupted&) {
-        (Forget(settings), ...);
-        throw;
-    }
-}
-
-template <class T>
-template <class C, class Object, class... Values>
-void CachedSetting<T>::Set(const Object& object, const Values&... values) {
-    SendChanging([&] { object.template send<C>(values...); }, *this);
-    value_ = T{values...};
-}
-
-template <class T>
-template <class C, class Object, class... Values>
-void KeptSetting<T>::Set(const Object& object, const Values&... values) {
-    SendChanging([&] { object.template send<C>(values...); }, *this);
-    Keep(T{values...});
-}
 
 template <class C, class Object, class... Values>
 void SendOnly(const Object& object, Values&&... values) {
