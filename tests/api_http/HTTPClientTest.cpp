@@ -296,7 +296,9 @@ TEST_F(HttpClients, ScheduledWithoutSchedulesMakesNoNewOneAndOnlyKeepsTheWait) {
     client.RequestStartTypeSet(API::HTTPClient::RequestStartType::Direct);
     client.RequestStartTypeSet(API::HTTPClient::RequestStartType::Scheduled);
     EXPECT_EQ(client.ScheduleGet().size(), 1u);  // a new one after Direct
+    server.clearCalls();
     client.ScheduleRemoveAll();
+    ASSERT_TRUE(server.waitForCalls(1));  // its destroy, sent without waiting, is in
     server.clearCalls();
     client.RequestStartTypeSet(API::HTTPClient::RequestStartType::Scheduled);
     client.RequestInitialTimeToWaitSet(3);
