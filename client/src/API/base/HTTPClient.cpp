@@ -288,7 +288,7 @@ std::string HTTPClient::ServerClientIdGet() const {
 }
 
 void HTTPClient::RequestStartTypeSet(RequestStartType type) {
-    if (impl_->startType.Known() && type == impl_->startType.Get()) return;
+    if (impl_->startType.Is(type)) return;
     switch (type) {
         case RequestStartType::Direct:
             ScheduleRemoveAll();

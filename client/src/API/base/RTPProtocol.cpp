@@ -69,13 +69,13 @@ RTPSessionInfo* RTPProtocol::SessionInfo() {
 }
 
 void RTPProtocol::SessionCreate() {
-    if (impl_->inboundStarted.Known() && impl_->inboundStarted.Get()) return;
+    if (impl_->inboundStarted.Is(true)) return;
     Detail::SendChanging([&] { send<CC::RTP::StartInbound>(); }, impl_->inboundStarted);
     impl_->inboundStarted.Keep(true);
 }
 
 void RTPProtocol::SessionDestroy() {
-    if (impl_->inboundStarted.Known() && !impl_->inboundStarted.Get()) return;
+    if (impl_->inboundStarted.Is(false)) return;
     Detail::SendChanging([&] { send<CC::RTP::StopInbound>(); }, impl_->inboundStarted);
     impl_->inboundStarted.Keep(false);
 }

@@ -127,6 +127,9 @@ public:
 
     bool Known() const { return known_; }
 
+    // Whether the value is known to be `value`.
+    bool Is(const T& value) const { return known_ && value_ == value; }
+
     // IncompleteConfig while the value is unknown.
     const T& Get() const {
         if (!known_)

@@ -62,14 +62,11 @@ struct ScheduleGroup::Impl {
     // Every object that lists or records this group: each is told when it dies.
     std::vector<GroupSchedulableObject*> linked;
 
-    // Whether the status is known to be `which`: an interrupted step leaves it unknown.
-    bool is(ScheduleGroupStatus which) const { return status.Known() && status.Get() == which; }
-
     // Refused while started (or perhaps started); the status goes back to
     // Configuration. True when the member is new.
     template <class T>
     bool add(MemberSet<T>& set, T& member) {
-        if (!status.Known() || is(ScheduleGroupStatus::Started)) throw PrivateExceptions::ScheduleNotPrepared();
+        if (!status.Known() || status.Is(ScheduleGroupStatus::Started)) throw PrivateExceptions::ScheduleNotPrepared();
         const bool added = set.insert(member);
         status.Keep(ScheduleGroupStatus::Configuration);
         return added;
@@ -85,7 +82,7 @@ struct ScheduleGroup::Impl {
 
     template <class Command>
     void step(ScheduleGroupStatus required, ScheduleGroupStatus reached, bool anyStatus) {
-        if (!anyStatus && !is(required)) throw PrivateExceptions::ScheduleNotPrepared();
+        if (!anyStatus && !status.Is(required)) throw PrivateExceptions::ScheduleNotPrepared();
         Detail::SendChanging(
             [&] {
                 for (const auto& [server, ids] : idsByServer()) server->getClient().template send<Command>(ids);
