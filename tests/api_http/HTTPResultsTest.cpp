@@ -11,6 +11,7 @@
 #include "API/base/CapturedHTTPData.h"
 #include "API/base/Duration.h"
 #include "API/base/ExceptionTree.h"
+#include "API/base/InstanceCounter.h"
 #include "API/base/InvalidEnumException.h"
 #include "API/base/ResultsRefresh.h"
 #include "BindingReferrer.h"
@@ -317,24 +318,36 @@ TEST_F(CapturedData, EveryByteIsKeptAndSavedUnchanged) {
     first->HttpBytesSave(file.string());
     EXPECT_EQ(Read(file), bytes);
 
-    Corvane::Testing::BindingReferrer held;
-    first->SetBackReference(&held);
     server.reply("HTTP.Client.GetCapture", Pack(std::string()));
     API::CapturedHTTPData* second = client.CaptureGet();
     EXPECT_NE(first, second);
-    EXPECT_EQ(first->HttpBytesGet(), bytes);  // an earlier object stays while a binding holds it
+    EXPECT_EQ(first->HttpBytesGet(), bytes);  // an earlier object stays for its native caller
     second->HttpBytesSave(file.string());
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(Read(file), "");
 
+    Corvane::Testing::BindingReferrer held;
+    second->SetBackReference(&held);  // a binding took the second
+    server.reply("HTTP.Client.GetCapture", Pack(std::string("third")));
+    API::CapturedHTTPData* third = client.CaptureGet();
     server.fail("HTTP.Client.GetCapture", {"TechnicalError"}, "gone");
     EXPECT_THROW(client.CaptureGet(), API::TechnicalError);
+    EXPECT_EQ(first->HttpBytesGet(), bytes);
     EXPECT_EQ(second->HttpSizeGet(), 0u);
-    EXPECT_EQ(first->HttpSizeGet(), 7u);
+    EXPECT_EQ(third->HttpBytesGet(), "third");
 
-    // CaptureClear releases every one, held or not.
-    client.CaptureClear();
+    // Once the binding let go of the second, the next call releases it; the native caller's stay.
+    held.referred = false;
+    server.reply("HTTP.Client.GetCapture", Pack(std::string()));
+    client.CaptureGet();
     EXPECT_TRUE(held.objectDestroyed);
+    EXPECT_EQ(first->HttpSizeGet(), 7u);
+    EXPECT_EQ(third->HttpSizeGet(), 5u);
+
+    // CaptureClear releases every one.
+    client.CaptureClear();
+    EXPECT_FALSE(API::IsLiveInstance(first));
+    EXPECT_FALSE(API::IsLiveInstance(third));
 }
 
 TEST_F(CapturedData, AFileThatCannotBeWrittenRaisesSystemError) {

@@ -276,30 +276,39 @@ TEST_F(LatencyAnalysers, EachKindTakesItsTags) {
     EXPECT_EQ(Since(), (Names{"Latency.Tracker.GetTagFormat"}));
 }
 
-TEST_F(LatencyAnalysers, AnEarlierDistributionSnapshotLivesWhileABindingHoldsIt) {
+TEST_F(LatencyAnalysers, EarlierDistributionSnapshotsStayForTheirHolders) {
     API::LatencyDistribution& distribution = NewDistribution();
     setTrackerResult(5000, LT::Result(7, TrackerMap({{LT::CounterId::PacketCount, 3}}), {1, 2}));
-    API::LatencyDistributionResultSnapshot* first = distribution.ResultGet();
-    Corvane::Testing::BindingReferrer held;
-    first->SetBackReference(&held);
+    API::LatencyDistributionResultSnapshot* first = distribution.ResultGet();  // a native caller keeps it
     setTrackerResult(5000, LT::Result(8, TrackerMap({{LT::CounterId::PacketCount, 5}}), {4}));
     API::LatencyDistributionResultSnapshot* second = distribution.ResultGet();
-    EXPECT_NE(first, second);
-    EXPECT_EQ(first->PacketCountGet(), 3);
-    EXPECT_EQ(second->PacketCountGet(), 5);
-    EXPECT_EQ(first->PacketCountBucketsGet(), (std::vector<std::int64_t>{1, 2}));
-    // Only the newest is refreshed with the analyser.
+    Corvane::Testing::BindingReferrer held;
+    second->SetBackReference(&held);  // a binding took it
     setTrackerResult(5000, LT::Result(9, TrackerMap({{LT::CounterId::PacketCount, 9}}), {}));
+    API::LatencyDistributionResultSnapshot* third = distribution.ResultGet();
+    EXPECT_EQ(first->PacketCountGet(), 3);
+    EXPECT_EQ(first->PacketCountBucketsGet(), (std::vector<std::int64_t>{1, 2}));
+    EXPECT_EQ(second->PacketCountGet(), 5);
+    EXPECT_EQ(third->PacketCountGet(), 9);
+    // Only the newest is refreshed with the analyser.
+    setTrackerResult(5000, LT::Result(10, TrackerMap({{LT::CounterId::PacketCount, 11}}), {}));
     distribution.Refresh();
     EXPECT_EQ(first->PacketCountGet(), 3);
-    EXPECT_EQ(second->PacketCountGet(), 9);
+    EXPECT_EQ(second->PacketCountGet(), 5);
+    EXPECT_EQ(third->PacketCountGet(), 11);
 
-    // Once nothing refers to them, the next snapshot releases both.
+    // Once the binding let go of its snapshot, the next one releases it; the native caller's stays.
     held.referred = false;
     distribution.ResultGet();
     EXPECT_TRUE(held.objectDestroyed);
-    EXPECT_FALSE(API::IsLiveInstance(second));
+    EXPECT_EQ(first->PacketCountGet(), 3);
+    EXPECT_EQ(third->PacketCountGet(), 11);
     EXPECT_EQ(distribution.ResultHistoryGet(), distribution.ResultHistoryGet());
+
+    // The analyser's end releases the rest.
+    Port().RxLatencyDistributionRemove(distribution);
+    EXPECT_FALSE(API::IsLiveInstance(first));
+    EXPECT_FALSE(API::IsLiveInstance(third));
 }
 
 TEST_F(LatencyAnalysers, RemovingAnAnalyserDestroysItOnTheServer) {

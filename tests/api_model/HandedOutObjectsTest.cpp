@@ -1,5 +1,6 @@
-// The objects that a getter makes at every call: the owner keeps the newest
-// and, of the earlier ones, only those that a binding still refers to.
+// The objects that a getter makes at every call: the owner keeps the newest,
+// every earlier one that no binding took (a native caller may hold it), and
+// of those that a binding took only the ones it still refers to.
 #include <gtest/gtest.h>
 
 #include "API/base/HandedOutObjects.h"
@@ -19,38 +20,40 @@ struct HandedOut : ::testing::Test {
     std::vector<API::MetaData*> ownerChildren() const { return owner.GetMetaDataChildren(); }
 
     std::shared_ptr<Journal> journal = std::make_shared<Journal>();
-    BindingReferrer heldA, heldC;  // outlive the objects they are attached to
+    BindingReferrer heldB, heldC;  // outlive the objects they are attached to
     Node owner{nullptr, "owner", journal};
     API::HandedOutObjects<Node> made;
 };
 
 }  // namespace
 
-TEST_F(HandedOut, AnEarlierObjectLivesOnlyWhileABindingRefersToIt) {
+TEST_F(HandedOut, AnEarlierObjectStaysForANativeCallerAndWhileABindingRefersToIt) {
     EXPECT_EQ(made.Current(), nullptr);
-    Node* a = make("a");
-    a->SetBackReference(&heldA);
-    Node* b = make("b");  // a is held; b has no binding object
-    EXPECT_EQ(made.Current(), b);
-    EXPECT_FALSE(deleted("a"));
-    EXPECT_EQ(ownerChildren(), std::vector<API::MetaData*>{b});  // only the newest is the owner's child
-
-    Node* c = make("c");  // b: nobody can reach it any more
-    EXPECT_TRUE(deleted("b"));
-    EXPECT_FALSE(deleted("a"));
-    EXPECT_EQ(a->LabelGet(), "a");
+    Node* a = make("a");  // a native caller's: nothing tells when it lets go
+    Node* b = make("b");
+    b->SetBackReference(&heldB);  // the binding took b and refers to it
+    Node* c = make("c");
     c->SetBackReference(&heldC);
-
-    heldA.referred = false;  // the binding let go of a
-    EXPECT_FALSE(deleted("a"));
+    heldC.referred = false;  // the binding took c and let go of it
     Node* d = make("d");
-    EXPECT_TRUE(deleted("a"));
-    EXPECT_TRUE(heldA.objectDestroyed);
-    EXPECT_FALSE(deleted("c"));
-    EXPECT_EQ(ownerChildren(), std::vector<API::MetaData*>{d});
+    EXPECT_EQ(made.Current(), d);
+    EXPECT_TRUE(deleted("c") && heldC.objectDestroyed);
+    EXPECT_FALSE(deleted("a") || deleted("b"));
+    EXPECT_EQ(a->LabelGet(), "a");
+    EXPECT_EQ(b->LabelGet(), "b");
+    EXPECT_EQ(ownerChildren(), std::vector<API::MetaData*>{d});  // only the newest is the owner's child
 
-    made.Clear();  // everything goes, held or not
-    EXPECT_TRUE(deleted("c") && deleted("d"));
+    heldB.referred = false;
+    EXPECT_FALSE(deleted("b"));  // until the next call
+    Node* e = make("e");
+    EXPECT_TRUE(deleted("b") && heldB.objectDestroyed);
+    EXPECT_FALSE(deleted("a") || deleted("d"));
+    EXPECT_EQ(a->LabelGet(), "a");
+    EXPECT_EQ(d->LabelGet(), "d");
+    EXPECT_EQ(ownerChildren(), std::vector<API::MetaData*>{e});
+
+    made.Clear();  // everything goes
+    EXPECT_TRUE(deleted("a") && deleted("d") && deleted("e"));
     EXPECT_EQ(made.Current(), nullptr);
     EXPECT_TRUE(ownerChildren().empty());
 }

@@ -106,6 +106,7 @@ TEST_F(EndpointLatencyTest, ResultsAreMadeOnceExceptTheDistributionsSnapshot) {
     API::LatencyDistributionResultSnapshot* second = distribution->ResultGet();
     EXPECT_EQ(second->PacketCountGet(), 2);
     EXPECT_EQ(second->PacketCountBucketsGet(), (std::vector<std::int64_t>{1, 2}));
+    EXPECT_EQ(first->PacketCountGet(), 1);  // the earlier one stays for its caller
     EXPECT_EQ(server.argumentsOf("Latency.Tracker.GetCounters").size(), 2u);
     EXPECT_EQ(distribution->ResultHistoryGet(), distribution->ResultHistoryGet());
     EXPECT_EQ(server.argumentsOf("Latency.Tracker.GetHistoryCounters").size(), 1u);

@@ -157,10 +157,9 @@ public:
     void CaptureEnable(bool enable);
     bool IsCaptureEnabled() const;
     // A new object with the bytes captured now, at every call; it becomes the
-    // client's current captured data. The object returned before stays valid
-    // until the next CaptureGet, CaptureClear or the client's end, and beyond
-    // the next CaptureGet for as long as a language binding (Python) still
-    // refers to it (HandedOutObjects.h).
+    // client's current captured data. The objects returned before stay valid
+    // until CaptureClear or the client's end; one that a language binding
+    // (Python) took only while the binding refers to it (HandedOutObjects.h).
     CapturedHTTPData* CaptureGet();
     // Releases every captured-data object handed out.
     void CaptureClear();

@@ -1,13 +1,14 @@
 // The objects that a getter makes anew at every call (a snapshot fetched
 // now, a copy of a capture), owned by the getter's object. The newest is the
-// owner's current one, its only metadata child of them. An earlier one is
-// kept only while a language binding still refers to it
-// (WithBackReference::IsReferencedByBinding), so what is kept is bounded by
-// what callers can still reach, however often the getter runs:
-// - a C++ caller's pointer to an earlier object stays valid until the next
-//   call of the getter, Clear or the owner's end;
-// - an object that the binding refers to stays valid for as long as it does,
-//   and is released by the first of those that comes after it let go.
+// owner's current one, its only metadata child of them. Clear and the
+// owner's end release every one; before that, an earlier one is never freed
+// under a caller that may still hold it:
+// - one that no language binding took (a native caller's) stays, since
+//   nothing tells whether its caller still holds it;
+// - one that a binding took (WithBackReference::IsLetGoByBinding) stays while
+//   the binding refers to it, and the first Replace after the binding let go
+//   of it releases it, so that a binding's polling loop keeps only what it
+//   still refers to.
 #pragma once
 
 #include <algorithm>
@@ -29,17 +30,17 @@ public:
     ~HandedOutObjects() { Clear(); }
 
     // Makes `fresh` the current object and returns it. The one it replaces,
-    // and every earlier one, is released unless the binding refers to it.
+    // and every earlier one, is released if the binding let go of it.
     T* Replace(ChildObject<T> fresh) {
-        std::vector<ChildObject<T>> released = TakeUnreferenced();
+        std::vector<ChildObject<T>> released = TakeLetGo();
         if (current_) {
             T& replaced = **current_;
-            if (replaced.IsReferencedByBinding()) {
+            if (replaced.IsLetGoByBinding()) {
+                released.push_back(std::move(*current_));
+            } else {
                 earlier_.reserve(earlier_.size() + 1);
                 if (MetaData* owner = replaced.GetMetaDataParent()) owner->UnregisterChild(&replaced);
                 earlier_.push_back(std::move(*current_));
-            } else {
-                released.push_back(std::move(*current_));
             }
         }
         current_ = std::move(fresh);
@@ -56,14 +57,13 @@ public:
     }  // the lists are empty before the objects die, the current one first
 
 private:
-    // Moves the earlier objects that no binding refers to out of the list,
+    // Moves the earlier objects that the binding let go of out of the list,
     // which is consistent again before they die.
-    std::vector<ChildObject<T>> TakeUnreferenced() {
-        const auto firstUnreferenced = std::stable_partition(
-            earlier_.begin(), earlier_.end(), [](const ChildObject<T>& object) { return object->IsReferencedByBinding(); });
-        std::vector<ChildObject<T>> released(std::make_move_iterator(firstUnreferenced),
-                                             std::make_move_iterator(earlier_.end()));
-        earlier_.erase(firstUnreferenced, earlier_.end());
+    std::vector<ChildObject<T>> TakeLetGo() {
+        const auto firstLetGo = std::stable_partition(
+            earlier_.begin(), earlier_.end(), [](const ChildObject<T>& object) { return !object->IsLetGoByBinding(); });
+        std::vector<ChildObject<T>> released(std::make_move_iterator(firstLetGo), std::make_move_iterator(earlier_.end()));
+        earlier_.erase(firstLetGo, earlier_.end());
         return released;
     }
 

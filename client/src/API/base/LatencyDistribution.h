@@ -46,9 +46,9 @@ public:
 
     // A new snapshot, fetched now, on every call; the newest is the
     // analyser's current one, which its refresh and description reach. The
-    // snapshot returned before stays valid until the next ResultGet or the
-    // analyser's end, and beyond the next ResultGet for as long as a language
-    // binding (Python) still refers to it (HandedOutObjects.h).
+    // snapshots returned before stay valid until the analyser's end; one
+    // that a language binding (Python) took only while the binding refers
+    // to it (HandedOutObjects.h).
     LatencyDistributionResultSnapshot* ResultGet();
     // Made (and fetched) on first use and then the same object.
     LatencyDistributionResultHistory* ResultHistoryGet();

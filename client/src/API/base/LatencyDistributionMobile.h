@@ -50,9 +50,9 @@ public:
     std::string FilterGet() const override;
 
     // A new snapshot, fetched now, on every call, which becomes the current
-    // one. The snapshot returned before stays valid until the next ResultGet
-    // or the analyser's end, and beyond the next ResultGet for as long as a
-    // language binding (Python) still refers to it (HandedOutObjects.h).
+    // one. The snapshots returned before stay valid until the analyser's
+    // end; one that a language binding (Python) took only while the binding
+    // refers to it (HandedOutObjects.h).
     LatencyDistributionResultSnapshot* ResultGet();
     // Made (and fetched) on first use and then the same object.
     LatencyDistributionResultHistory* ResultHistoryGet();

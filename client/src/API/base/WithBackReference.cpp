@@ -22,9 +22,9 @@ void WithBackReference::SetBackReference(AbstractBackReference* backReference) {
 
 bool WithBackReference::HasBackReference() const { return !backReference_.isNull(); }
 
-bool WithBackReference::IsReferencedByBinding() const {
+bool WithBackReference::IsLetGoByBinding() const {
     const AbstractBackReference* backReference = backReference_.get();
-    return backReference && backReference->HasReferrers();
+    return backReference && !backReference->HasReferrers();
 }
 
 WithBackReference::AbstractBackReference& WithBackReference::GetAbstractBackReference() {

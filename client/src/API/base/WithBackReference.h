@@ -33,10 +33,12 @@ public:
     void SetBackReference(AbstractBackReference* backReference);
     // True while a back reference is set and still alive.
     bool HasBackReference() const;
-    // True while a back reference is set and has referrers (see
-    // AbstractBackReference::HasReferrers): a C++ caller cannot be told apart,
-    // so an object without a back reference counts as unreferenced.
-    bool IsReferencedByBinding() const;
+    // True once a binding has taken the object (it set a back reference,
+    // which it does when it hands the object out) and no longer refers to
+    // it (AbstractBackReference::HasReferrers): no caller can reach it
+    // through the binding any more. False for an object that no binding
+    // took, which a native caller may still hold.
+    bool IsLetGoByBinding() const;
     // Throws std::logic_error("Proxy Subject is null.") when none is set.
     AbstractBackReference& GetAbstractBackReference();
     const AbstractBackReference& GetAbstractBackReference() const;

@@ -3,9 +3,10 @@
 // The binding fills the back-reference slot of an API object the first time
 // it hands that object to Python. When the API object dies, its slot tells
 // the back reference, which marks every Python object of it dead (any later
-// use raises ReferenceError) and deletes itself. While Python objects of it
-// live, the API object counts as referenced (HasReferrers), so an owner that
-// keeps only what callers can reach keeps it. Each Python object also
+// use raises ReferenceError) and deletes itself. An API object with a back
+// reference is one that Python took; once no Python object of it lives
+// (HasReferrers), Python let go of it, and an owner that keeps an object only
+// for its holders may release it (HandedOutObjects). Each Python object also
 // remembers the API object's serial number, so that it never stands for an
 // object that later took the same address.
 #pragma once

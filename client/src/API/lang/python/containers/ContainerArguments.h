@@ -11,6 +11,7 @@
 #pragma once
 
 #include "ContainerIterator.h"
+#include "Slices.h"
 #include "runtime/Entry.h"
 
 #include <cstdint>
@@ -97,10 +98,10 @@ struct Count {
     std::uint64_t value = 0;
 };
 
-// A Python slice object.
+// A Python slice object's bounds.
 struct Slice {
     using OwnParam = void;
-    PyObject* object = nullptr;
+    SliceBounds bounds;
 };
 
 // One element ("value_type").
@@ -116,6 +117,7 @@ template <class C>
 struct Source {
     using OwnParam = void;
     const C* direct = nullptr;
+    HeldPointer held;  // of `direct`
     C converted{};
     const C& get() const { return direct ? *direct : converted; }
 };
@@ -134,17 +136,21 @@ struct Position {
     ContainerIterator* iterator = nullptr;
 };
 
-// An iterator as an entry's object, with its Python object.
+// An iterator as an entry's object, with its Python object and the pointer
+// object it converted through.
 struct IteratorObject {
     using OwnParam = void;
     ContainerIterator* iterator = nullptr;
     PyObject* object = nullptr;
+    PointerObject* pointer = nullptr;
 };
 
-// Any Python object at all (the second operand of `-`).
-struct AnyObject {
+// The second operand of an iterator's `-`: another iterator, or any other
+// Python object at all.
+struct IteratorOperand {
     using OwnParam = void;
     PyObject* object = nullptr;
+    ContainerIterator* iterator = nullptr;  // null when it is no iterator
 };
 
 // Sequences are tried after every other kind, so a count wins over a
@@ -152,11 +158,12 @@ struct AnyObject {
 inline constexpr int RankSequence = 3;
 
 // The container object of type C that `object` stands for, dead ones
-// included (then Status::Raised with ReferenceError set).
+// included (then Status::Raised with ReferenceError set); `held`, for an
+// argument of an entry, keeps its pointer object.
 template <class C>
-Status containerOf(PyObject* object, C*& container) {
+Status containerOf(PyObject* object, C*& container, HeldPointer* held = nullptr) {
     void* address = nullptr;
-    Status status = convertPointer(object, typeRecordOf<C>(), address);
+    Status status = convertArgument(object, typeRecordOf<C>(), address, held);
     container = static_cast<C*>(address);
     if (status == Status::Ok && !address) return Status::WrongType;  // None
     return status;
@@ -178,7 +185,7 @@ bool isPositionIn(ContainerIterator* iterator) {
            iterator->direction() == ContainerIterator::Direction::Forward;
 }
 
-Status iteratorOf(PyObject* object, ContainerIterator*& iterator);
+Status iteratorOf(PyObject* object, ContainerIterator*& iterator, HeldPointer* held = nullptr);
 
 // Entries with several forms list each form as a ContainerForm: the call, the
 // operation's name ("__getitem__"), options; its prototype line is made from
@@ -215,13 +222,13 @@ struct Result<Containers::PythonValue> {
 
 template <class C>
 struct Param<Containers::Self<C>> {
-    using Holder = Containers::Self<C>;
+    using Holder = HeldArgument<Containers::Self<C>>;
     static constexpr bool isObject = false;
     static constexpr int rank = RankObject;
     static std::string text() { return Containers::containerText<C>() + " *"; }
     static Status convert(PyObject* object, Holder& holder) {
-        holder.object = object;
-        return Containers::containerOf(object, holder.container);
+        holder.value.object = object;
+        return Containers::containerOf(object, holder.value.container, &holder.held);
     }
     // None passes, and so does a plain object that converts as a sequence of
     // the type: the form is chosen, and its conversion raises the TypeError
@@ -232,23 +239,23 @@ struct Param<Containers::Self<C>> {
         if (PyErr_Occurred()) PyErr_Clear();
         return matches;
     }
-    static Holder get(const Holder& holder) { return holder; }
+    static Containers::Self<C> get(const Holder& holder) { return holder.value; }
 };
 
 template <class C>
 struct Param<Containers::ConstSelf<C>> {
-    using Holder = Containers::ConstSelf<C>;
+    using Holder = HeldArgument<Containers::ConstSelf<C>>;
     static constexpr bool isObject = false;
     static constexpr int rank = RankObject;
     static std::string text() { return Containers::containerText<C>() + " const *"; }
     static Status convert(PyObject* object, Holder& holder) {
-        Containers::Self<C> self;
-        Status status = Param<Containers::Self<C>>::convert(object, self);
-        holder = {self.container, self.object};
+        C* container = nullptr;
+        Status status = Containers::containerOf(object, container, &holder.held);
+        holder.value = {container, object};
         return status;
     }
     static bool check(PyObject* object) { return Param<Containers::Self<C>>::check(object); }
-    static Holder get(const Holder& holder) { return holder; }
+    static Containers::ConstSelf<C> get(const Holder& holder) { return holder.value; }
 };
 
 template <class C>
@@ -291,8 +298,7 @@ struct Param<Containers::Slice> {
     static std::string text() { return "PySliceObject *"; }
     static Status convert(PyObject* object, Holder& holder) {
         if (!PySlice_Check(object)) return Status::WrongType;
-        holder.object = object;
-        return Status::Ok;
+        return Containers::readSlice(object, holder.bounds) ? Status::Ok : Status::Raised;
     }
     static bool check(PyObject* object) { return PySlice_Check(object); }
     static Holder get(const Holder& holder) { return holder; }
@@ -323,7 +329,7 @@ struct Param<Containers::Source<C>> {
     static Status convert(PyObject* object, Holder& holder) {
         if (object == Py_None) return Status::NullReference;
         C* direct = nullptr;
-        Status status = Containers::containerOf(object, direct);
+        Status status = Containers::containerOf(object, direct, &holder.held);
         if (status != Status::WrongType) {
             holder.direct = direct;
             return status;
@@ -349,34 +355,34 @@ struct Param<Containers::Source<C>> {
 
 template <class C>
 struct Param<Containers::Other<C>> {
-    using Holder = Containers::Other<C>;
+    using Holder = HeldArgument<Containers::Other<C>>;
     static constexpr bool isObject = false;
     static constexpr int rank = RankObject;
     static std::string text() { return Containers::containerText<C>() + " &"; }
     static Status convert(PyObject* object, Holder& holder) {
         if (object == Py_None) return Status::NullReference;
-        return Containers::containerOf(object, holder.container);
+        return Containers::containerOf(object, holder.value.container, &holder.held);
     }
     static bool check(PyObject* object) { return object == Py_None || Containers::isContainerObject<C>(object); }
-    static Holder get(const Holder& holder) { return holder; }
+    static Containers::Other<C> get(const Holder& holder) { return holder.value; }
 };
 
 template <class C>
 struct Param<Containers::Position<C>> {
-    using Holder = Containers::Position<C>;
+    using Holder = HeldArgument<Containers::Position<C>>;
     static constexpr bool isObject = false;
     static constexpr int rank = RankObject;
     static std::string text() { return Containers::memberText<C>("iterator"); }
     static Status convert(PyObject* object, Holder& holder) {
-        Status status = Containers::iteratorOf(object, holder.iterator);
-        if (status == Status::Ok && !Containers::isPositionIn<C>(holder.iterator)) return Status::WrongType;
+        Status status = Containers::iteratorOf(object, holder.value.iterator, &holder.held);
+        if (status == Status::Ok && !Containers::isPositionIn<C>(holder.value.iterator)) return Status::WrongType;
         return status;
     }
     static bool check(PyObject* object) {
         const Status status = Containers::checkedConversion<Param>(object);
         return status == Status::Ok || status == Status::Raised;
     }
-    static Holder get(const Holder& holder) { return holder; }
+    static Containers::Position<C> get(const Holder& holder) { return holder.value; }
 };
 
 // Sources and elements are also taken by constant reference, which spares a copy.
@@ -387,33 +393,37 @@ struct Param<const Containers::Value<C>&> : Param<Containers::Value<C>> {};
 
 template <>
 struct Param<Containers::IteratorObject> {
-    using Holder = Containers::IteratorObject;
+    using Holder = HeldArgument<Containers::IteratorObject>;
     static constexpr bool isObject = false;
     static constexpr int rank = RankObject;
     static std::string text() { return typeRecordOf<ContainerIterator>().cppName + " *"; }
     static Status convert(PyObject* object, Holder& holder) {
-        holder.object = object;
-        return Containers::iteratorOf(object, holder.iterator);
+        holder.value.object = object;
+        Status status = Containers::iteratorOf(object, holder.value.iterator, &holder.held);
+        holder.value.pointer = holder.held.get();
+        return status;
     }
     static bool check(PyObject* object) {
         const Status status = Containers::checkedConversion<Param>(object);
         return object == Py_None || status == Status::Ok || status == Status::Raised;
     }
-    static Holder get(const Holder& holder) { return holder; }
+    static Containers::IteratorObject get(const Holder& holder) { return holder.value; }
 };
 
+// Anything that is no iterator converts, as itself.
 template <>
-struct Param<Containers::AnyObject> {
-    using Holder = Containers::AnyObject;
+struct Param<Containers::IteratorOperand> {
+    using Holder = HeldArgument<Containers::IteratorOperand>;
     static constexpr bool isObject = false;
     static constexpr int rank = Containers::RankSequence + 1;
     static std::string text() { return "PyObject *"; }
     static Status convert(PyObject* object, Holder& holder) {
-        holder.object = object;
-        return Status::Ok;
+        holder.value.object = object;
+        Status status = Containers::iteratorOf(object, holder.value.iterator, &holder.held);
+        return status == Status::WrongType ? Status::Ok : status;
     }
     static bool check(PyObject*) { return true; }
-    static Holder get(const Holder& holder) { return holder; }
+    static Containers::IteratorOperand get(const Holder& holder) { return holder.value; }
 };
 
 }  // namespace PythonBinding

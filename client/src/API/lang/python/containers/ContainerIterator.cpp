@@ -141,9 +141,9 @@ void raiseBadIteratorType() {
     Py_DECREF(object);
 }
 
-Status iteratorOf(PyObject* object, ContainerIterator*& iterator) {
+Status iteratorOf(PyObject* object, ContainerIterator*& iterator, HeldPointer* held) {
     void* address = nullptr;
-    Status status = convertPointer(object, typeRecordOf<ContainerIterator>(), address);
+    Status status = convertArgument(object, typeRecordOf<ContainerIterator>(), address, held);
     iterator = static_cast<ContainerIterator*>(address);
     return status;
 }
@@ -152,8 +152,8 @@ Status iteratorOf(PyObject* object, ContainerIterator*& iterator) {
 
 namespace {
 
-using Containers::AnyObject;
 using Containers::IteratorObject;
+using Containers::IteratorOperand;
 using Containers::PythonValue;
 
 BackReference& backReferenceOf(ContainerIterator& iterator) { return iterator.backReference(); }
@@ -191,7 +191,7 @@ PointerObject* pointerObjectFor(PyObject* object, ContainerIterator* iterator) {
 // The pointer object that owns the native iterator of `self`: its own, or
 // the one its own keeps alive.
 PointerObject* ownerOf(IteratorObject self) {
-    PointerObject* pointer = pointerObjectFor(self.object, self.iterator);
+    PointerObject* pointer = self.pointer;
     if (!pointer || pointer->owns) return pointer;
     PyObject* next = pointer->next;
     if (!next || !isPointerObject(next)) return nullptr;
@@ -233,7 +233,7 @@ PythonValue advanceBy(IteratorObject self, std::int64_t steps) {
 // which goes on as a non-owning object that keeps the result alive.
 PythonValue moveInPlace(IteratorObject self, bool forward, std::uint64_t steps) {
     if (!self.iterator->move(forward, steps)) return Containers::failed();
-    PointerObject* pointer = pointerObjectFor(self.object, self.iterator);
+    PointerObject* pointer = self.pointer;
     if (!pointer || !pointer->owns) return borrowed(self);
     PyObject* result = Containers::wrapIterator(self.iterator, false);
     PointerObject* fresh = result ? pointerObjectFor(result, self.iterator) : nullptr;
@@ -267,18 +267,15 @@ PythonValue added(ContainerIterator* iterator, std::int64_t n) { return advanced
 
 // Another iterator: the steps from it to this one; an int: a copy moved back
 // by it; anything else: NotImplemented, so Python may try the other operand.
-PythonValue subtracted(ContainerIterator* iterator, AnyObject operand) {
-    ContainerIterator* other = nullptr;
-    Status status = Containers::iteratorOf(operand.object, other);
-    if (status == Status::Raised) return Containers::failed();
-    if (status == Status::Ok && other) {
+PythonValue subtracted(ContainerIterator* iterator, IteratorOperand operand) {
+    if (ContainerIterator* other = operand.iterator) {
         std::int64_t steps = 0;
         if (!other->comparableWith(*iterator) || !other->distanceTo(*iterator, steps)) return Containers::failed();
         return {PyLong_FromLongLong(steps)};
     }
     if (PyLong_Check(operand.object)) {
         long long n = 0;
-        status = intFromPython(operand.object, n);
+        Status status = intFromPython(operand.object, n);
         if (status != Status::Ok) {
             raiseArgumentError(status, "ContainerIterator___sub__", 2, "ptrdiff_t");
             return Containers::failed();

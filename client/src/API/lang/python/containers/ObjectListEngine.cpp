@@ -164,9 +164,7 @@ PyObject* getIndex(const ObjectList& list, Arguments& a) {
 }
 
 PyObject* getSlice(const ObjectList& list, Arguments& a) {
-    Selection selection;
-    if (!selectSlice(a.slice, sizeOf(list, a), selection)) return nullptr;
-    return readSelection(list, a, selection);
+    return readSelection(list, a, selectSlice(a.slice, sizeOf(list, a)));
 }
 
 PyObject* getRange(const ObjectList& list, Arguments& a) {
@@ -181,9 +179,7 @@ PyObject* setIndex(const ObjectList& list, Arguments& a) {
 }
 
 PyObject* setSlice(const ObjectList& list, Arguments& a) {
-    Selection selection;
-    if (!selectSlice(a.slice, sizeOf(list, a), selection)) return nullptr;
-    return assignSelection(list, a, selection);
+    return assignSelection(list, a, selectSlice(a.slice, sizeOf(list, a)));
 }
 
 PyObject* setRange(const ObjectList& list, Arguments& a) {
@@ -198,9 +194,7 @@ PyObject* deleteIndex(const ObjectList& list, Arguments& a) {
 }
 
 PyObject* deleteSlice(const ObjectList& list, Arguments& a) {
-    Selection selection;
-    if (!selectSlice(a.slice, sizeOf(list, a), selection)) return nullptr;
-    return removeSelection(list, a, selection);
+    return removeSelection(list, a, selectSlice(a.slice, sizeOf(list, a)));
 }
 
 PyObject* deleteRange(const ObjectList& list, Arguments& a) {
@@ -460,7 +454,8 @@ bool passes(const ObjectList& list, const Form& form, PyObject* const* args, Py_
 }
 
 // Converts the arguments in order, the first failure raising its argument
-// error, then runs the form inside a catch-all.
+// error, confirms the lists and iterators converted (Arguments::confirm),
+// then runs the form inside a catch-all.
 PyObject* run(const ObjectList& list, const char* name, const Form& form, PyObject* const* args,
               Py_ssize_t count) {
     auto given = static_cast<Py_ssize_t>(form.args.size());
@@ -474,6 +469,7 @@ PyObject* run(const ObjectList& list, const char* name, const Form& form, PyObje
                 return nullptr;
             }
         }
+        if (!arguments.confirm()) return nullptr;
         return form.run(list, arguments);
     } catch (...) {
         SetPythonException();

@@ -219,9 +219,10 @@ bool ObjectList::elementMatches(PyObject* object) const {
 }
 
 // The list object that `object` stands for, dead ones included (then
-// Status::Raised with ReferenceError set).
-Status ObjectList::listOf(PyObject* object, void*& vector) const {
-    Status status = convertPointer(object, listType, vector);
+// Status::Raised with ReferenceError set); `held`, for an argument of an
+// entry, keeps its pointer object.
+Status ObjectList::listOf(PyObject* object, void*& vector, HeldPointer* held) const {
+    Status status = convertArgument(object, listType, vector, held);
     if (status == Status::Ok && !vector) return Status::WrongType;  // None
     return status;
 }
@@ -261,8 +262,8 @@ Status ObjectList::sequenceFromPython(PyObject* object, std::vector<Element>& ou
 }
 
 // A forward iterator over a list of this type.
-Status ObjectList::positionOf(PyObject* object, ContainerIterator*& iterator) const {
-    Status status = iteratorOf(object, iterator);
+Status ObjectList::positionOf(PyObject* object, ContainerIterator*& iterator, HeldPointer* held) const {
+    Status status = iteratorOf(object, iterator, held);
     if (status == Status::Ok && (!iterator || &iterator->containerType() != &listType ||
                                  iterator->direction() != ContainerIterator::Direction::Forward)) {
         return Status::WrongType;
@@ -311,7 +312,7 @@ Status ObjectList::convert(Arg arg, PyObject* object, Arguments& arguments) cons
         case Arg::List:
         case Arg::ConstList:
             arguments.listObject = object;
-            return listOf(object, arguments.list);
+            return listOf(object, arguments.list, &arguments.nextHeld());
         case Arg::Index: {
             long long value = 0;
             Status status = intFromPython(object, value);
@@ -326,8 +327,7 @@ Status ObjectList::convert(Arg arg, PyObject* object, Arguments& arguments) cons
         }
         case Arg::Slice:
             if (!PySlice_Check(object)) return Status::WrongType;
-            arguments.slice = object;
-            return Status::Ok;
+            return readSlice(object, arguments.slice) ? Status::Ok : Status::Raised;
         case Arg::Value:
             return elementFromPython(object, arguments.value);
         case Arg::Source:
@@ -341,9 +341,9 @@ Status ObjectList::convert(Arg arg, PyObject* object, Arguments& arguments) cons
         }
         case Arg::Other:
             if (object == Py_None) return Status::NullReference;
-            return listOf(object, arguments.other);
+            return listOf(object, arguments.other, &arguments.nextHeld());
         case Arg::Position:
-            return positionOf(object, arguments.positions[arguments.positionCount++]);
+            return positionOf(object, arguments.positions[arguments.positionCount++], &arguments.nextHeld());
         case Arg::Disown:
             return takeOwnership(object, listType, arguments.list);
     }

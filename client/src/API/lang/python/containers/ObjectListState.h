@@ -12,6 +12,7 @@
 #pragma once
 
 #include "ObjectListEngine.h"
+#include "Slices.h"
 
 #include <array>
 #include <cstdint>
@@ -56,12 +57,25 @@ struct Arguments {
     std::int64_t indexes[2] = {};
     int indexCount = 0;
     std::uint64_t count = 0;
-    PyObject* slice = nullptr;
+    SliceBounds slice;
     Element value;
     std::vector<Element> source;  // read out before the call changes anything
     void* other = nullptr;
     ContainerIterator* positions[2] = {};
     int positionCount = 0;
+    // The pointer objects of the lists and iterators among them (at most a
+    // list and two positions), which must still be those objects once every
+    // argument converted (HeldPointer).
+    std::array<HeldPointer, 3> held;
+    std::size_t heldCount = 0;
+
+    HeldPointer& nextHeld() { return held.at(heldCount++); }
+    bool confirm() const {
+        for (std::size_t index = 0; index < heldCount; ++index) {
+            if (!held[index].confirm()) return false;
+        }
+        return true;
+    }
 };
 
 }  // namespace ObjectLists
@@ -132,11 +146,11 @@ private:
 
     Status elementFromPython(PyObject* object, Element& element) const;
     bool elementMatches(PyObject* object) const;
-    Status listOf(PyObject* object, void*& vector) const;
+    Status listOf(PyObject* object, void*& vector, HeldPointer* held = nullptr) const;
     bool isListObject(PyObject* object) const;
     bool matchesSequence(PyObject* object) const;
     Status sequenceFromPython(PyObject* object, std::vector<Element>& out) const;
-    Status positionOf(PyObject* object, ContainerIterator*& iterator) const;
+    Status positionOf(PyObject* object, ContainerIterator*& iterator, HeldPointer* held = nullptr) const;
 };
 
 }  // namespace PythonBinding::Containers

@@ -54,9 +54,7 @@ struct SequenceEntries {
     }
 
     static PythonValue getSlice(Self<C> self, Slice slice) {
-        Selection selection;
-        if (!selectSlice(slice.object, self->size(), selection)) return failed();
-        return read(*self, selection);
+        return read(*self, selectSlice(slice.bounds, self->size()));
     }
 
     static PythonValue getRange(Self<C> self, Index<C> i, Index<C> j) {
@@ -72,9 +70,7 @@ struct SequenceEntries {
     }
 
     static PythonValue setSlice(Self<C> self, Slice slice, const Source<C>& source) {
-        Selection selection;
-        if (!selectSlice(slice.object, self->size(), selection)) return failed();
-        return assign(self, selection, source.get());
+        return assign(self, selectSlice(slice.bounds, self->size()), source.get());
     }
 
     static PythonValue setRange(Self<C> self, Index<C> i, Index<C> j, const Source<C>& source) {
@@ -90,9 +86,7 @@ struct SequenceEntries {
     }
 
     static PythonValue deleteSlice(Self<C> self, Slice slice) {
-        Selection selection;
-        if (!selectSlice(slice.object, self->size(), selection)) return failed();
-        remove(self, selection);
+        remove(self, selectSlice(slice.bounds, self->size()));
         return none();
     }
 

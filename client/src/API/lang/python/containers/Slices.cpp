@@ -4,14 +4,16 @@
 
 namespace PythonBinding::Containers {
 
-bool selectSlice(PyObject* slice, std::size_t size, Selection& selection) {
-    Py_ssize_t start = 0, stop = 0, step = 0;
-    if (PySlice_Unpack(slice, &start, &stop, &step) < 0) return false;
+bool readSlice(PyObject* slice, SliceBounds& bounds) {
+    return PySlice_Unpack(slice, &bounds.start, &bounds.stop, &bounds.step) == 0;
+}
+
+Selection selectSlice(SliceBounds bounds, std::size_t size) {
+    auto [start, stop, step] = bounds;
     Py_ssize_t count = PySlice_AdjustIndices(static_cast<Py_ssize_t>(size), &start, &stop, step);
     if (step > 0 && stop < start) stop = start;
     if (step < 0 && start < stop) start = stop;
-    selection = {start, stop, step, count};
-    return true;
+    return {start, stop, step, count};
 }
 
 Selection selectRange(std::int64_t i, std::int64_t j, std::size_t size) {

@@ -19,11 +19,22 @@ struct Selection {
     std::size_t at(Py_ssize_t k) const { return static_cast<std::size_t>(start + k * step); }
 };
 
-// A slice object as Python's own sequences read it: negative bounds count
-// from the end once, then everything is clamped into the sequence. False,
-// with the error set, for a step of 0 (ValueError "slice step cannot be
-// zero") or bounds that are not ints or None (TypeError).
-bool selectSlice(PyObject* slice, std::size_t size, Selection& selection);
+// A slice object's bounds as it gives them, before a sequence's length
+// clamps them. They are read while an entry converts its arguments, since
+// reading them runs the bounds' __index__.
+struct SliceBounds {
+    Py_ssize_t start = 0;
+    Py_ssize_t stop = 0;
+    Py_ssize_t step = 1;
+};
+
+// False, with the error set, for a step of 0 (ValueError "slice step cannot
+// be zero") or bounds that are not ints or None (TypeError).
+bool readSlice(PyObject* slice, SliceBounds& bounds);
+
+// The positions of a slice as Python's own sequences read it: negative
+// bounds count from the end once, then everything is clamped into the sequence.
+Selection selectSlice(SliceBounds bounds, std::size_t size);
 
 // The range i..j of the range entries, step 1: the bounds are clamped into
 // 0..size as they are (a negative bound acts as 0, not from the end).

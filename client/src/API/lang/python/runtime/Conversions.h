@@ -206,69 +206,76 @@ std::string wrappedText(const char* suffix) {
     return text + suffix;
 }
 
-template <class W>
+// What an object argument converts to (its address, or a record that holds
+// it), with the pointer object it converted through (HeldPointer).
+template <class V>
+struct HeldArgument {
+    V value{};
+    HeldPointer held;
+};
+
+// `mayChange`: the operation may change the object.
+template <class W, bool mayChange>
 struct WrappedParamBase {
-    using Holder = W*;
+    using Holder = HeldArgument<W*>;
     static constexpr bool isObject = false;
     static constexpr int rank = RankObject;
-    static Status convertAddress(PyObject* object, Holder& holder) {
+    static TypeRecord& record() { return typeRecordOf<std::remove_cv_t<W>>(); }
+    static void* untyped(W* object) { return const_cast<void*>(static_cast<const void*>(object)); }
+
+    // The type's argument check (TypeRecord::argumentCheck) on a non-null object.
+    static bool passesCheck(W* object) {
+        auto check = record().argumentCheck;
+        return !object || !check || check(untyped(object), mayChange);
+    }
+    static Status convertChecked(PyObject* object, Holder& holder) {
         void* address = nullptr;
-        Status status = convertPointer(object, typeRecordOf<std::remove_cv_t<W>>(), address);
-        holder = static_cast<W*>(address);
+        Status status = convertArgument(object, record(), address, &holder.held);
+        holder.value = static_cast<W*>(address);
+        if (status == Status::Ok && !passesCheck(holder.value)) return Status::Raised;
         return status;
     }
-    // convertAddress, then the type's argument check (TypeRecord::argumentCheck)
-    // on a non-null object; `mayChange`: the operation may change the object.
-    static Status convertChecked(PyObject* object, Holder& holder, bool mayChange) {
-        Status status = convertAddress(object, holder);
-        auto check = typeRecordOf<std::remove_cv_t<W>>().argumentCheck;
-        if (status == Status::Ok && holder && check &&
-            !check(const_cast<void*>(static_cast<const void*>(holder)), mayChange)) {
-            return Status::Raised;
-        }
-        return status;
-    }
+    // Once every argument converted: still the object converted, and still passing its check.
+    static bool confirm(const Holder& holder) { return holder.held.confirm() && passesCheck(holder.value); }
     // A dead object of the type passes, so that the form is chosen and its
     // conversion raises ReferenceError instead of an overload error.
     static bool check(PyObject* object) {
-        Holder unused = nullptr;
-        Status status = convertAddress(object, unused);
+        void* unused = nullptr;
+        Status status = convertPointer(object, record(), unused);
         if (status == Status::Raised) PyErr_Clear();
         return status == Status::Ok || status == Status::Raised;
     }
 };
 
 template <class W>
-struct Param<W*, std::enable_if_t<IsWrappedType<std::remove_cv_t<W>>>> : WrappedParamBase<W> {
-    using Holder = W*;
+struct Param<W*, std::enable_if_t<IsWrappedType<std::remove_cv_t<W>>>> : WrappedParamBase<W, !std::is_const_v<W>> {
+    using Holder = HeldArgument<W*>;
     static std::string text() { return wrappedText<W>(" *"); }
-    static Status convert(PyObject* object, Holder& holder) {
-        return WrappedParamBase<W>::convertChecked(object, holder, !std::is_const_v<W>);
-    }
-    static W* get(Holder holder) { return holder; }
+    static Status convert(PyObject* object, Holder& holder) { return Param::convertChecked(object, holder); }
+    static W* get(const Holder& holder) { return holder.value; }
 };
 
 template <class W>
-struct Param<W&, std::enable_if_t<IsWrappedType<std::remove_cv_t<W>>>> : WrappedParamBase<W> {
-    using Holder = W*;
+struct Param<W&, std::enable_if_t<IsWrappedType<std::remove_cv_t<W>>>> : WrappedParamBase<W, !std::is_const_v<W>> {
+    using Holder = HeldArgument<W*>;
     static std::string text() { return wrappedText<W>(" &"); }
     static Status convert(PyObject* object, Holder& holder) {
         if (object == Py_None) return Status::NullReference;
-        return WrappedParamBase<W>::convertChecked(object, holder, !std::is_const_v<W>);
+        return Param::convertChecked(object, holder);
     }
-    static W& get(Holder holder) { return *holder; }
+    static W& get(const Holder& holder) { return *holder.value; }
 };
 
 // A wrapped value is copied for the call.
 template <class W>
-struct Param<W, std::enable_if_t<IsWrappedType<std::remove_cv_t<W>>>> : WrappedParamBase<W> {
-    using Holder = W*;
+struct Param<W, std::enable_if_t<IsWrappedType<std::remove_cv_t<W>>>> : WrappedParamBase<W, false> {
+    using Holder = HeldArgument<W*>;
     static std::string text() { return wrappedText<W>(""); }
     static Status convert(PyObject* object, Holder& holder) {
         if (object == Py_None) return Status::NullReference;
-        return WrappedParamBase<W>::convertChecked(object, holder, false);
+        return Param::convertChecked(object, holder);
     }
-    static const W& get(Holder holder) { return *holder; }
+    static const W& get(const Holder& holder) { return *holder.value; }
 };
 
 // The object of a method: like its parameter form, but None is refused with

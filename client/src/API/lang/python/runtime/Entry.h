@@ -1,6 +1,7 @@
 // The one generic mechanism that makes every method-table entry from a native
 // operation: argument count check, argument conversions with their error
-// texts, the call inside a catch-all that hands any exception to
+// texts, the check that every object argument is still the object converted
+// (HeldPointer), the call inside a catch-all that hands any exception to
 // SetPythonException, and the result conversion.
 //
 // An entry is named at compile time (Name) and made from a "call": a member
@@ -323,6 +324,16 @@ private:
         return false;
     }
 
+    // Python code that a conversion ran may have destroyed an object argument
+    // converted before it: each must still be the object it was converted as.
+    template <std::size_t I, class Holders>
+    static bool confirmOne(const Holders& holders) {
+        const auto& holder = std::get<I>(holders);
+        if constexpr (requires { At<I>::confirm(holder); }) return At<I>::confirm(holder);
+        else if constexpr (requires { holder.held.confirm(); }) return holder.held.confirm();
+        else return true;
+    }
+
     template <class V>
     static PyObject* convertResult(V&& value) {
         try {
@@ -344,6 +355,7 @@ private:
             raiseArgumentError(status, Name.value, static_cast<int>(failed) + 1, textAt(failed));
             return nullptr;
         }
+        if (!(confirmOne<I>(holders) && ...)) return nullptr;
         try {
             std::tuple<typename At<given + D>::Holder...> defaults{
                 DefaultsOption::template value<D, typename At<given + D>::Holder>()...};

@@ -282,7 +282,9 @@ PyObject* wrapBorrowed(void* address, TypeRecord& type, std::uint64_t serial) {
     return asProxy(pointer, type);
 }
 
-Status convertPointer(PyObject* object, TypeRecord& wanted, void*& address, std::uint64_t* serial) {
+namespace {
+
+Status convertFound(PyObject* object, TypeRecord& wanted, void*& address, std::uint64_t* serial, HeldPointer* held) {
     if (serial) *serial = 0;
     if (object == Py_None) {
         address = nullptr;
@@ -294,9 +296,26 @@ Status convertPointer(PyObject* object, TypeRecord& wanted, void*& address, std:
     if (PointerObject* match = findInChain(first, wanted, address)) {
         status = stillLive(match) ? Status::Ok : (raiseDestroyed(match), Status::Raised);
         if (serial) *serial = match->serial;
+        if (held && status == Status::Ok) held->hold(match);
     }
     Py_DECREF(first);
     return status;
+}
+
+}  // namespace
+
+Status convertPointer(PyObject* object, TypeRecord& wanted, void*& address, std::uint64_t* serial) {
+    return convertFound(object, wanted, address, serial, nullptr);
+}
+
+Status convertArgument(PyObject* object, TypeRecord& wanted, void*& address, HeldPointer* held) {
+    return convertFound(object, wanted, address, nullptr, held);
+}
+
+bool HeldPointer::confirmBySerial() const {
+    if (stillLive(pointer_)) return true;
+    raiseDestroyed(pointer_);
+    return false;
 }
 
 Status takeOwnership(PyObject* object, TypeRecord& wanted, void*& address) {

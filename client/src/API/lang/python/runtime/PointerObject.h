@@ -54,6 +54,42 @@ PyObject* wrapBorrowed(void* address, TypeRecord& type, std::uint64_t serial);
 // initialiser, whose attribute `this` is `pointerObject`.
 PyObject* newProxyInstance(const ClientData& clientData, PyObject* pointerObject);
 
+// The pointer object through which an argument of an entry converted, held
+// (a strong reference) until the call returns. Python code that converting a
+// later argument runs (a property `this`, a slice bound's __index__, the
+// length of a sequence) may destroy the native object, even make another at
+// its address; once every argument converted, `confirm` tells whether it is
+// still the object converted. Holding also keeps an object that Python owns
+// from dying when Python drops it meanwhile.
+class HeldPointer {
+public:
+    HeldPointer() = default;
+    HeldPointer(const HeldPointer&) = delete;
+    HeldPointer& operator=(const HeldPointer&) = delete;
+    ~HeldPointer() { Py_XDECREF(asObject(pointer_)); }
+
+    void hold(PointerObject* pointer) {
+        PointerObject* previous = pointer_;
+        pointer_ = reinterpret_cast<PointerObject*>(Py_NewRef(asObject(pointer)));
+        Py_XDECREF(asObject(previous));
+    }
+    // True when nothing is held (None) or the object still lives; else false,
+    // with the ReferenceError of a destroyed object set. A back reference
+    // unlinks its pointer objects when the native object dies, so one that is
+    // still linked, or that stands for an object that tells no serial, needs
+    // no look-up.
+    bool confirm() const {
+        return !pointer_ || pointer_->backReference || (!pointer_->dead && pointer_->serial == 0) || confirmBySerial();
+    }
+    PointerObject* get() const { return pointer_; }
+
+private:
+    static PyObject* asObject(PointerObject* pointer) { return reinterpret_cast<PyObject*>(pointer); }
+    bool confirmBySerial() const;
+
+    PointerObject* pointer_ = nullptr;
+};
+
 // Converts an argument to an address of `wanted`: None gives null; an object
 // whose pointer object (itself or its attribute `this`, repeatedly) is of
 // `wanted` or of a type it accepts gives its address, and `serial`, when
@@ -61,6 +97,9 @@ PyObject* newProxyInstance(const ClientData& clientData, PyObject* pointerObject
 // none). A dead object, or one whose place another object has taken, raises
 // ReferenceError (Status::Raised).
 Status convertPointer(PyObject* object, TypeRecord& wanted, void*& address, std::uint64_t* serial = nullptr);
+// convertPointer for an argument of an entry: `held`, when given, keeps the
+// pointer object it converted through.
+Status convertArgument(PyObject* object, TypeRecord& wanted, void*& address, HeldPointer* held);
 
 // The argument of a destructor entry: like convertPointer, and takes the
 // ownership away. An object that Python does not own is refused

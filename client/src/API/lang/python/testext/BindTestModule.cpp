@@ -236,6 +236,7 @@ public:
     Ticket(const Ticket&) = delete;
     Ticket& operator=(const Ticket&) = delete;
     const std::string& NameGet() const { return name_; }
+    bool SameName(const Ticket& other) const { return other.name_ == name_; }
 
     static std::uint64_t LiveSerial(const Ticket* ticket) {
         auto found = live().find(ticket);
@@ -378,7 +379,10 @@ const PythonBinding::BindingFile bindtest(0, [](Module& module) {
         .method<"Tree_NodeCount", &Tree::NodeCount>()
         .method<"Tree_PythonObjectsOf", &Tree::PythonObjectsOf>();
 
-    module.cls<Ticket>("Ticket").liveSerial<&Ticket::LiveSerial>().method<"Ticket_NameGet", &Ticket::NameGet>();
+    module.cls<Ticket>("Ticket")
+        .liveSerial<&Ticket::LiveSerial>()
+        .method<"Ticket_NameGet", &Ticket::NameGet>()
+        .method<"Ticket_SameName", &Ticket::SameName>();
     module.cls<Desk>("Desk")
         .staticMethod<"Desk_InstanceGet", &Desk::InstanceGet>()
         .method<"Desk_Issue", &Desk::Issue>()
