@@ -6,6 +6,7 @@
 // its session as a failed receive does.
 #include "TCPTunnel.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -43,7 +44,9 @@ constexpr std::size_t kMaximumUnanswered = 4 * 1048576;
 constexpr std::size_t kMaximumUnansweredSends = 256;
 constexpr std::chrono::milliseconds kPollPeriod{20};
 // For answers that come quickly: those of the set-up, and those of the sends
-// that a paused reading waits for.
+// that a paused reading waits for. A paused reading whose answers keep it
+// waiting (a slow remote reader) backs off to kPollPeriod, since it may wait
+// for as long as that reader pauses.
 constexpr std::chrono::milliseconds kQuickPollPeriod{1};
 constexpr std::chrono::milliseconds kAcceptRetry{100};
 
@@ -134,8 +137,14 @@ private:
     void schedulePoll() {
         if (timerArmed_ || !needsPolling()) return;
         timerArmed_ = true;
-        const bool quick = readPaused_ || phase_ == Phase::Creating || phase_ == Phase::Connecting;
-        timer_.expires_after(quick ? kQuickPollPeriod : kPollPeriod);
+        std::chrono::milliseconds period = kPollPeriod;
+        if (phase_ == Phase::Creating || phase_ == Phase::Connecting) {
+            period = kQuickPollPeriod;
+        } else if (readPaused_) {
+            period = pausedPollPeriod_;
+            pausedPollPeriod_ = std::min(2 * pausedPollPeriod_, kPollPeriod);
+        }
+        timer_.expires_after(period);
         timer_.async_wait([self = shared_from_this()](const boost::system::error_code& error) {
             self->timerArmed_ = false;
             if (!error) self->poll();
@@ -228,6 +237,7 @@ private:
             }
             unanswered_ -= sends_.front().bytes;
             sends_.pop_front();
+            pausedPollPeriod_ = kQuickPollPeriod;
         }
         if (readPaused_ && !tooMuchUnanswered()) {
             readPaused_ = false;
@@ -328,6 +338,7 @@ private:
     };
     bool readEnded_ = false;
     bool readPaused_ = false;
+    std::chrono::milliseconds pausedPollPeriod_ = kQuickPollPeriod;
     std::deque<PendingSend> sends_;
     std::size_t unanswered_ = 0;
     std::array<char, kReadSize> buffer_;
