@@ -37,8 +37,11 @@ def start_echo_peer():
 
     def echo(conn):
         with conn:
-            while data := conn.recv(65536):
-                conn.sendall(data)
+            try:
+                while data := conn.recv(65536):
+                    conn.sendall(data)
+            except ConnectionResetError:
+                pass  # the tunnel stopped while the connection was open
 
     threading.Thread(target=serve, daemon=True).start()
     return listener

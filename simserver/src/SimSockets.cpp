@@ -61,6 +61,7 @@ public:
         std::deque<std::pair<std::string, CommandCompletion>> outgoing;
         bool writing = false;
         bool shutdownPending = false;
+        bool shutDown = false;
         std::array<char, kReadPiece> buffer;
     };
 
@@ -124,6 +125,7 @@ public:
                 boost::system::error_code ignored;
                 s->socket.shutdown(tcp::socket::shutdown_send, ignored);
                 s->shutdownPending = false;
+                s->shutDown = true;
             }
             return;
         }
@@ -222,8 +224,11 @@ void SimSockets::close(std::uint64_t handle) {
     impl_->onThread([impl = impl_.get(), handle] {
         auto it = impl->sockets_.find(handle);
         if (it == impl->sockets_.end()) return;
+        Impl::Socket& s = *it->second;
         boost::system::error_code ignored;
-        it->second->socket.close(ignored);
+        if (!(s.shutDown && s.peerClosed && s.held.empty()))
+            s.socket.set_option(tcp::socket::linger(true, 0), ignored);
+        s.socket.close(ignored);
         // Handlers still pending find no socket; the object goes after them.
         std::shared_ptr<Impl::Socket> closing(std::move(it->second));
         impl->sockets_.erase(it);

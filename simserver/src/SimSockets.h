@@ -37,6 +37,10 @@ public:
     void send(std::uint64_t socket, std::string bytes, Corvane::RPC::CommandCompletion done);
     // Closes the sending direction once what was sent is written.
     void shutdown(std::uint64_t socket);
+    // An orderly close once both directions have ended (the shutdown done
+    // after every send was written, the peer's end read and every byte it
+    // sent taken); any other close (a failed or cut relay, the client gone)
+    // resets the connection, so the peer never takes it for a complete one.
     void close(std::uint64_t socket);
 
 private:

@@ -9,7 +9,8 @@
 //                               TCPConnectionResetByPeer once it reset
 //   "TCP.Socket.Send" [id, STRING]  answered once written; TCPConnectionResetByPeer once
 //                                   the socket failed
-//   "TCP.Socket.Shutdown" [id], "TCP.Socket.Destroy" [id]
+//   "TCP.Socket.Shutdown" [id]
+//   "TCP.Socket.Destroy" [id]   closes; resets the connection unless both directions ended
 //
 // The bytes relayed are never logged.
 #include <algorithm>

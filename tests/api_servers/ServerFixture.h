@@ -63,10 +63,10 @@ inline std::vector<std::string> Requests(const ScriptedServer& server) {
     return names;
 }
 
-// Polls until `done` holds, for at most five seconds.
+// Polls until `done` holds, for at most `guard` (five seconds unless given).
 template <class Predicate>
-bool WaitUntil(Predicate done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+bool WaitUntil(Predicate done, std::chrono::milliseconds guard = std::chrono::seconds(5)) {
+    const auto deadline = std::chrono::steady_clock::now() + guard;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -1,9 +1,11 @@
 // TCP tunnels against a scripted server whose sockets the test plays: the
-// settings and their refusals, relaying both ways with a loopback peer, the
-// ends of a relay (empty and failed receives, failed and unanswered sends, a
-// failed set-up), bounded unanswered data, a Stop that never waits on a peer
-// or the server, and the interpreter thread's error translation while a
-// tunnel relays.
+// settings and their refusals, relaying both ways with a loopback peer, how
+// a connection ends (the end of a stream is passed on; a failure on either
+// side or on the server resets the local connection and destroys the remote
+// socket without a shutdown), unanswered sends that pause reading for as long
+// as they wait, a failed set-up, a Stop that never waits on a peer or the
+// server, and the interpreter thread's error translation while a tunnel
+// relays. Waits are for conditions; their guard only ends a failing test.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -36,6 +38,9 @@ using tcp = asio::ip::tcp;
 using Corvane::RPC::CommandCompletion;
 
 constexpr std::size_t kMiB = 1048576;
+// How long a wait may last before the test fails: only a failing test (or one
+// on a machine that has stalled) waits that long.
+constexpr std::chrono::milliseconds kGuard = std::chrono::minutes(2);
 
 // A free local port on the loopback address.
 std::uint16_t FreeLocalPort() {
@@ -49,6 +54,42 @@ std::string Pattern(std::size_t size, int seed) {
     for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + seed) & 0xFF);
     return bytes;
 }
+
+// A reset as the local peer meets it: once the end of the stream was read,
+// or another call met the reset first, it shows as a broken pipe.
+bool IsReset(const boost::system::error_code& error) {
+    return error == asio::error::connection_reset || error == asio::error::broken_pipe;
+}
+
+// Writes bytes to a connection from a thread of its own until all are taken
+// or the connection fails. Going out of scope first shuts the connection
+// down, so a write that nothing takes ends, then joins: a test that stops
+// early leaves no thread behind.
+class BackgroundWriter {
+public:
+    BackgroundWriter(tcp::socket& connection, const std::string& bytes)
+        : connection_(connection),
+          thread_([this, &connection, &bytes] { asio::write(connection, asio::buffer(bytes), error_); }) {}
+    ~BackgroundWriter() {
+        if (!thread_.joinable()) return;
+        boost::system::error_code ignored;
+        connection_.shutdown(tcp::socket::shutdown_both, ignored);
+        thread_.join();
+    }
+    BackgroundWriter(const BackgroundWriter&) = delete;
+    BackgroundWriter& operator=(const BackgroundWriter&) = delete;
+
+    // Waits until the write has ended; how it ended.
+    boost::system::error_code join() {
+        thread_.join();
+        return error_;
+    }
+
+private:
+    tcp::socket& connection_;
+    boost::system::error_code error_;
+    std::thread thread_;
+};
 
 // The remote sockets on the scripted server: what arrived through Send, and
 // the answers to Receive, held until the test gives one.
@@ -93,6 +134,7 @@ public:
             waiting_.pop_front();
         });
     }
+    // The waiting Receive fails, as on a socket whose peer reset it.
     void failReceive() {
         server_.runOnServer([this](Corvane::RPC::Server&) {
             std::lock_guard lock(mutex_);
@@ -102,10 +144,12 @@ public:
         });
     }
     bool waitForReceive() {
-        return WaitUntil([this] {
-            std::lock_guard lock(mutex_);
-            return !waiting_.empty();
-        });
+        return WaitUntil(
+            [this] {
+                std::lock_guard lock(mutex_);
+                return !waiting_.empty();
+            },
+            kGuard);
     }
     std::size_t sentSize() const {
         std::lock_guard lock(mutex_);
@@ -133,6 +177,12 @@ private:
 class Tunnels : public HttpServerTest {
 protected:
     Tunnels() { server.reply("Port.SetMDL", Pack()); }
+    // The tunnels and their client go, then the server stops, before the
+    // members that its handlers touch are freed.
+    ~Tunnels() override {
+        root->ServerRemoveAll();
+        server.stop();
+    }
 
     API::TCPTunnel& NewTunnel(std::uint16_t local) {
         API::TCPTunnel& tunnel = *Port().TunnelTcpAdd();
@@ -146,36 +196,33 @@ protected:
         socket.connect(tcp::endpoint(asio::ip::address_v4::loopback(), local));
         return socket;
     }
-    // Reads until the end of the stream; the bytes read.
-    static std::string ReadToEnd(tcp::socket& socket) {
+    // What the local peer reads until its connection ends, and how it ended:
+    // eof, or a reset; timed_out when the tunnel did not end it within the guard.
+    struct Ending {
         std::string bytes;
         boost::system::error_code error;
-        asio::read(socket, asio::dynamic_buffer(bytes), error);
-        return bytes;
-    }
-    // Writes `bytes` from another thread until all are taken or the connection ends.
-    static std::thread WriteInBackground(tcp::socket& connection, const std::string& bytes) {
-        return std::thread([&connection, &bytes] {
-            boost::system::error_code ignored;
-            asio::write(connection, asio::buffer(bytes), ignored);
-        });
-    }
-    // Whether the tunnel closes the connection (the end of the stream or a
-    // reset) within five seconds; what arrives before is read and dropped.
-    bool ClosedByTunnel(tcp::socket& connection) {
-        std::string ignored;
+    };
+    Ending ReadToEnd(tcp::socket& connection) {
+        Ending ending;
         std::optional<boost::system::error_code> ended;
-        asio::async_read(connection, asio::dynamic_buffer(ignored),
+        asio::async_read(connection, asio::dynamic_buffer(ending.bytes),
                          [&](const boost::system::error_code& error, std::size_t) { ended = error; });
         io.restart();
-        io.run_for(std::chrono::seconds(5));
+        io.run_for(kGuard);
         if (!ended) {
             connection.cancel();
             io.restart();
             io.run();
-            return false;
+            ended = asio::error::timed_out;
         }
-        return *ended == asio::error::eof || *ended == asio::error::connection_reset;
+        ending.error = *ended;
+        return ending;
+    }
+    // Waits until reading pauses at the bound of unanswered sends (more than
+    // 4 MiB, or 256 sends) while the server holds their answers.
+    bool WaitForTheBound() {
+        return WaitUntil(
+            [&] { return sockets.sentSize() > 4 * kMiB || server.heldCount("TCP.Socket.Send") >= 256; }, kGuard);
     }
     // The WARNING that closed a connection of this test's tunnel, naming the
     // connection and the reason; empty when none came.
@@ -186,11 +233,14 @@ protected:
             if (text.rfind(prefix, 0) == 0) return text;
         return "";
     }
+    bool Warned() const { return log.contains(Corvane::Logging::WARNING, "TCP Tunnel: closing"); }
     bool WaitForSent(const std::string& name) {
-        return WaitUntil([&] {
-            const auto names = Sent();
-            return std::find(names.begin(), names.end(), name) != names.end();
-        });
+        return WaitUntil(
+            [&] {
+                const auto names = Sent();
+                return std::find(names.begin(), names.end(), name) != names.end();
+            },
+            kGuard);
     }
     std::size_t Count(const std::string& name) const {
         const auto names = Sent();
@@ -254,7 +304,9 @@ TEST_F(Tunnels, SettingsAreCheckedInOrderAndRefusedWhileRunning) {
     EXPECT_TRUE(Sent().size() > 0);
 }
 
-TEST_F(Tunnels, ThreeMiBGoUpAndAHundredThousandBytesComeDownIntact) {
+// Both peers end their streams in turn: each end reaches the other as the
+// end of the stream, and the remote socket is shut down before it is destroyed.
+TEST_F(Tunnels, ThreeMiBGoUpAHundredThousandBytesComeDownAndBothEndsPassOn) {
     API::TCPTunnel& tunnel = NewTunnel(local);
     tunnel.Start();
     server.clearCalls();
@@ -269,7 +321,7 @@ TEST_F(Tunnels, ThreeMiBGoUpAndAHundredThousandBytesComeDownIntact) {
 
     const std::string up = Pattern(3 * kMiB, 1);
     asio::write(connection, asio::buffer(up));
-    ASSERT_TRUE(WaitUntil([&] { return sockets.sentSize() == up.size(); }));
+    ASSERT_TRUE(WaitUntil([&] { return sockets.sentSize() == up.size(); }, kGuard));
     EXPECT_TRUE(sockets.sent() == up);
     EXPECT_GE(sockets.sendSizes().size(), 3u);
     for (std::size_t size : sockets.sendSizes()) EXPECT_LE(size, kMiB);
@@ -283,47 +335,88 @@ TEST_F(Tunnels, ThreeMiBGoUpAndAHundredThousandBytesComeDownIntact) {
 
     // The remote peer closes: the local peer reads the end; then it closes too.
     sockets.deliver("");
-    EXPECT_EQ(ReadToEnd(connection), "");
+    const Ending ending = ReadToEnd(connection);
+    EXPECT_EQ(ending.error, asio::error::eof) << ending.error.message();
+    EXPECT_EQ(ending.bytes, "");
     connection.close();
     ASSERT_TRUE(WaitForSent("TCP.Socket.Destroy"));
     EXPECT_EQ(Count("TCP.Socket.Shutdown"), 1u);
     // None after the empty answer.
     EXPECT_EQ(Count("TCP.Socket.Receive"), 2u);
+    EXPECT_FALSE(Warned());
     tunnel.Stop();
 }
 
-TEST_F(Tunnels, AFailedReceiveClosesTheLocalConnectionThenTheRemoteSocket) {
+// A receive that fails is what a reset of the remote peer comes to: the local
+// peer reads a reset after what came before it, not the end of the stream.
+TEST_F(Tunnels, AFailedReceiveResetsTheLocalConnectionAndDestroysTheRemoteSocketWithoutAShutdown) {
     NewTunnel(local).Start();
     tcp::socket connection = ConnectLocal(local);
     ASSERT_TRUE(sockets.waitForReceive());
+    sockets.deliver("before");
+    std::string received(6, '\0');
+    asio::read(connection, asio::buffer(received));
+    EXPECT_EQ(received, "before");
+    ASSERT_TRUE(sockets.waitForReceive());
     sockets.failReceive();
-    EXPECT_EQ(ReadToEnd(connection), "");
+    const Ending ending = ReadToEnd(connection);
+    EXPECT_EQ(ending.error, asio::error::connection_reset) << ending.error.message();
+    EXPECT_EQ(ending.bytes, "");
     ASSERT_TRUE(WaitForSent("TCP.Socket.Destroy"));
-    const auto names = Sent();
-    EXPECT_EQ(names.back(), "TCP.Socket.Destroy");
-    EXPECT_EQ(names[names.size() - 2], "TCP.Socket.Shutdown");
+    EXPECT_EQ(Count("TCP.Socket.Shutdown"), 0u);
     const std::string warning = ClosingWarning();
     EXPECT_NE(warning.find(" to 10.0.0.9:80: the remote socket failed. Reason: "), std::string::npos) << warning;
+}
+
+// A local peer that resets its connection: the remote socket is destroyed
+// without a shutdown, so the server resets its peer too; nothing is logged,
+// the failure being the local peer's own.
+TEST_F(Tunnels, ALocalResetDestroysTheRemoteSocketWithoutAShutdown) {
+    NewTunnel(local).Start();
+    tcp::socket connection = ConnectLocal(local);
+    ASSERT_TRUE(sockets.waitForReceive());
+    asio::write(connection, asio::buffer(std::string("AAAA")));
+    ASSERT_TRUE(WaitUntil([&] { return sockets.sentSize() == 4; }, kGuard));
+    connection.set_option(tcp::socket::linger(true, 0));
+    connection.close();
+    ASSERT_TRUE(WaitForSent("TCP.Socket.Destroy"));
+    EXPECT_EQ(Count("TCP.Socket.Shutdown"), 0u);
+    EXPECT_FALSE(Warned());
 }
 
 // A send the server fails lost its bytes: the relay must not go on past the
 // gap, whether the remote side still relays or its peer has closed it.
 class FailedSends : public Tunnels, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(FailedSends, CloseTheConnectionInsteadOfRelayingPastTheGap) {
+TEST_P(FailedSends, ResetTheConnectionInsteadOfRelayingPastTheGap) {
+    const bool remoteClosed = GetParam();
     NewTunnel(local).Start();
     tcp::socket connection = ConnectLocal(local);
     ASSERT_TRUE(sockets.waitForReceive());
     asio::write(connection, asio::buffer(std::string("AAAA")));
-    ASSERT_TRUE(WaitUntil([&] { return sockets.sentSize() == 4; }));
-    if (GetParam()) {
+    ASSERT_TRUE(WaitUntil([&] { return sockets.sentSize() == 4; }, kGuard));
+    if (remoteClosed) {
         sockets.deliver("");
-        EXPECT_EQ(ReadToEnd(connection), "");
+        EXPECT_EQ(ReadToEnd(connection).error, asio::error::eof);
     }
     sockets.failSends();
     asio::write(connection, asio::buffer(std::string("BBBB")));
-    EXPECT_TRUE(ClosedByTunnel(connection));
+    boost::system::error_code ending;
+    if (remoteClosed) {
+        // Its stream has ended already: the local peer meets the reset when it writes.
+        WaitUntil(
+            [&] {
+                asio::write(connection, asio::buffer(std::string("C")), ending);
+                return ending.failed();
+            },
+            kGuard);
+        EXPECT_TRUE(IsReset(ending)) << ending.message();
+    } else {
+        ending = ReadToEnd(connection).error;
+        EXPECT_EQ(ending, asio::error::connection_reset) << ending.message();
+    }
     ASSERT_TRUE(WaitForSent("TCP.Socket.Destroy"));
+    EXPECT_EQ(Count("TCP.Socket.Shutdown"), 0u);
     EXPECT_EQ(sockets.sent(), "AAAA");
     const std::string warning = ClosingWarning();
     EXPECT_NE(warning.find(" to 10.0.0.9:80: a send failed. Reason: "), std::string::npos) << warning;
@@ -334,37 +427,54 @@ INSTANTIATE_TEST_SUITE_P(Tunnels, FailedSends, ::testing::Bool(), [](const auto&
     return std::string(info.param ? "AfterTheRemotePeerClosed" : "WhileBothSidesRelay");
 });
 
-TEST_F(Tunnels, SendsThatFailWhileReadingIsPausedCloseTheConnection) {
+TEST_F(Tunnels, SendsThatFailWhileReadingIsPausedResetTheConnection) {
     NewTunnel(local).Start();
     tcp::socket connection = ConnectLocal(local);
     ASSERT_TRUE(sockets.waitForReceive());
     server.hold("TCP.Socket.Send");
     const std::string up = Pattern(16 * kMiB, 4);
-    std::thread writer = WriteInBackground(connection, up);
-    ASSERT_TRUE(server.waitForHeld("TCP.Socket.Send", 4));
+    BackgroundWriter writer(connection, up);
+    ASSERT_TRUE(WaitForTheBound());
     sockets.failSends();
     server.release("TCP.Socket.Send");
-    EXPECT_TRUE(ClosedByTunnel(connection));
-    writer.join();
+    const boost::system::error_code readEnding = ReadToEnd(connection).error;
+    ASSERT_NE(readEnding, asio::error::timed_out);
+    // The reset reaches whichever of the two meets it first; the other then
+    // finds the connection ended.
+    const boost::system::error_code writeEnding = writer.join();
+    EXPECT_TRUE(IsReset(readEnding) || writeEnding == asio::error::connection_reset)
+        << readEnding.message() << ", " << writeEnding.message();
     ASSERT_TRUE(WaitForSent("TCP.Socket.Destroy"));
     EXPECT_TRUE(sockets.sent() == up.substr(0, sockets.sentSize()));
     EXPECT_NE(ClosingWarning().find("a send failed"), std::string::npos);
 }
 
-TEST_F(Tunnels, AConnectionWhoseSendsStayUnansweredEndsAfterTheSendTimeout) {
-    const auto previous = API::Detail::ReplaceTCPTunnelSendTimeout(std::chrono::milliseconds(200));
+// A remote peer that does not read leaves the sends unanswered: reading the
+// local peer pauses at the bound for as long as the answers wait, nothing
+// ends the connection meanwhile, and every byte arrives once they come.
+TEST_F(Tunnels, UnansweredSendsPauseReadingUntilAnsweredAndEveryByteArrives) {
     NewTunnel(local).Start();
-    API::Detail::ReplaceTCPTunnelSendTimeout(previous);
     tcp::socket connection = ConnectLocal(local);
     ASSERT_TRUE(sockets.waitForReceive());
     server.hold("TCP.Socket.Send");
-    asio::write(connection, asio::buffer(std::string("AAAA")));
-    EXPECT_TRUE(ClosedByTunnel(connection));
-    ASSERT_TRUE(WaitForSent("TCP.Socket.Destroy"));
-    const std::string warning = ClosingWarning();
-    EXPECT_NE(warning.find(" to 10.0.0.9:80: the server answered no send for 200 ms"), std::string::npos)
-        << warning;
+    const std::string up = Pattern(32 * kMiB, 3);
+    BackgroundWriter writer(connection, up);
+    ASSERT_TRUE(WaitForTheBound());
+    // The remote peer stays paused a while: however long, a tunnel that reads
+    // on meanwhile would show here, a correct one never does.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // At most the bound and one more read are on their way.
+    EXPECT_LE(sockets.sentSize(), 5 * kMiB);
     server.release("TCP.Socket.Send");
+    ASSERT_TRUE(WaitUntil([&] { return sockets.sentSize() == up.size(); }, kGuard));
+    EXPECT_FALSE(writer.join());
+    EXPECT_TRUE(sockets.sent() == up);
+    // Still open both ways: each peer's end passes on.
+    connection.shutdown(tcp::socket::shutdown_send);
+    ASSERT_TRUE(WaitForSent("TCP.Socket.Shutdown"));
+    sockets.deliver("");
+    EXPECT_EQ(ReadToEnd(connection).error, asio::error::eof);
+    EXPECT_FALSE(Warned());
 }
 
 // Each small read is one pending call: their number is bounded as their
@@ -378,24 +488,27 @@ TEST_F(Tunnels, ManySmallUnansweredSendsPauseReadingUntilAnswered) {
     constexpr std::size_t kLimit = 256;
     for (std::size_t i = 0; i < kLimit; ++i) {
         asio::write(connection, asio::buffer(up.data() + i, 1));
-        ASSERT_TRUE(server.waitForHeld("TCP.Socket.Send", i + 1));
+        ASSERT_TRUE(server.waitForHeld("TCP.Socket.Send", i + 1, kGuard));
     }
     asio::write(connection, asio::buffer(up.data() + kLimit, up.size() - kLimit));
+    // However long the answers wait, a tunnel that reads on would show here.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(server.heldCount("TCP.Socket.Send"), kLimit);
     server.release("TCP.Socket.Send");
-    ASSERT_TRUE(WaitUntil([&] { return sockets.sentSize() == up.size(); }));
+    ASSERT_TRUE(WaitUntil([&] { return sockets.sentSize() == up.size(); }, kGuard));
     EXPECT_EQ(sockets.sent(), up);
 }
 
-TEST_F(Tunnels, AFailedSetUpClosesTheConnectionDestroysItsSocketAndTheTunnelGoesOn) {
+TEST_F(Tunnels, AFailedSetUpResetsTheConnectionDestroysItsSocketAndTheTunnelGoesOn) {
     server.fail("TCP.Socket.Open", {"DomainError", "InitializationError", "TCPConnectionRefused"}, "refused");
     API::TCPTunnel& tunnel = NewTunnel(local);
     tunnel.Start();
     for (int attempt = 0; attempt < 2; ++attempt) {
         server.clearCalls();
         tcp::socket connection = ConnectLocal(local);
-        EXPECT_EQ(ReadToEnd(connection), "");
+        const Ending ending = ReadToEnd(connection);
+        EXPECT_EQ(ending.error, asio::error::connection_reset) << ending.error.message();
+        EXPECT_EQ(ending.bytes, "");
         ASSERT_TRUE(WaitForSent("TCP.Socket.Destroy"));
         EXPECT_EQ(Count("TCP.Socket.Receive"), 0u);
     }
@@ -403,31 +516,14 @@ TEST_F(Tunnels, AFailedSetUpClosesTheConnectionDestroysItsSocketAndTheTunnelGoes
     EXPECT_NE(tunnel.DescriptionGet().find("Status: Started\n"), std::string::npos);
 }
 
-TEST_F(Tunnels, DataTheServerHasNotAnsweredIsBoundedAndArrivesIntactLater) {
-    NewTunnel(local).Start();
-    tcp::socket connection = ConnectLocal(local);
-    ASSERT_TRUE(sockets.waitForReceive());
-    server.hold("TCP.Socket.Send");
-    const std::string up = Pattern(32 * kMiB, 3);
-    std::thread writer = WriteInBackground(connection, up);
-    ASSERT_TRUE(server.waitForHeld("TCP.Socket.Send", 4));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    // At most the limit and one more read are on their way.
-    EXPECT_LE(sockets.sentSize(), 6 * kMiB);
-    server.release("TCP.Socket.Send");
-    ASSERT_TRUE(WaitUntil([&] { return sockets.sentSize() == up.size(); }));
-    writer.join();
-    EXPECT_TRUE(sockets.sent() == up);
-}
-
-TEST_F(Tunnels, StopDoesNotWaitForAWithheldSetUpReply) {
+TEST_F(Tunnels, StopDoesNotWaitForAWithheldSetUpReplyAndResetsTheConnection) {
     server.hold("TCP.Socket.Create");
     API::TCPTunnel& tunnel = NewTunnel(local);
     tunnel.Start();
     tcp::socket connection = ConnectLocal(local);
-    ASSERT_TRUE(server.waitForHeld("TCP.Socket.Create", 1));
+    ASSERT_TRUE(server.waitForHeld("TCP.Socket.Create", 1, kGuard));
     tunnel.Stop();
-    EXPECT_EQ(ReadToEnd(connection), "");
+    EXPECT_EQ(ReadToEnd(connection).error, asio::error::connection_reset);
     server.release("TCP.Socket.Create");
 }
 
@@ -436,20 +532,20 @@ TEST_F(Tunnels, StopDoesNotWaitForAPeerThatNeverReads) {
     tunnel.Start();
     tcp::socket connection = ConnectLocal(local);
     for (int i = 0; i < 32; ++i) sockets.deliver(Pattern(kMiB, i));
-    ASSERT_TRUE(WaitUntil([&] { return Count("TCP.Socket.Receive") >= 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return Count("TCP.Socket.Receive") >= 3; }, kGuard));
     server.clearCalls();
     tunnel.Stop();
     ASSERT_TRUE(WaitForSent("TCP.Socket.Destroy"));
     EXPECT_EQ(Count("TCP.Socket.Shutdown"), 0u);
 }
 
-TEST_F(Tunnels, RemovingAStartedTunnelClosesItsListenerAndConnections) {
+TEST_F(Tunnels, RemovingAStartedTunnelClosesItsListenerAndResetsItsConnections) {
     API::TCPTunnel& tunnel = NewTunnel(local);
     tunnel.Start();
     tcp::socket connection = ConnectLocal(local);
     ASSERT_TRUE(sockets.waitForReceive());
     Port().TunnelTcpRemove(tunnel);
-    EXPECT_EQ(ReadToEnd(connection), "");
+    EXPECT_EQ(ReadToEnd(connection).error, asio::error::connection_reset);
     EXPECT_TRUE(Port().TunnelTcpGet().empty());
 }
 
@@ -460,10 +556,11 @@ TEST_F(Tunnels, TheInterpreterThreadKeepsItsErrorTranslationWhileATunnelRelays) 
     // Connections come and go, each ending with fire-and-forget commands.
     std::thread churn([&] {
         while (!done) {
-            tcp::socket connection = ConnectLocal(local);
+            tcp::socket connection(io);
             boost::system::error_code ignored;
+            connection.connect(tcp::endpoint(asio::ip::address_v4::loopback(), local), ignored);
             asio::write(connection, asio::buffer(std::string(1000, 'x')), ignored);
-            connection.close();
+            connection.close(ignored);
         }
     });
     for (int i = 0; i < 200; ++i) EXPECT_THROW(Port().MDLSet(1500), API::PrivateExceptions::InvalidConfig);

@@ -1,10 +1,11 @@
 """The TCP side of HTTP requests, TCP tunnels and telnet clients from Python,
 end to end against flumen-simserver: the TCP view of a transfer (state,
 settings, counters as snapshot and history, batched refreshes, counters the
-server leaves out), a tunnel to a loopback echo peer (and what a failed send
-or a peer's reset does to its connection), the stand-in's sockets once their
-peer reset, telnet against the stand-in's hosts, the lists and their error
-texts, and objects that died."""
+server leaves out), a tunnel to a loopback echo peer (how each peer's end or
+reset, and a failed send, reach the other peer; a remote peer that pauses
+reading), the stand-in's sockets once their peer reset, telnet against the
+stand-in's hosts, the lists and their error texts, and objects that died."""
+import select
 import socket
 import struct
 import threading
@@ -162,8 +163,9 @@ def test_conversions_and_type_texts(flumen, transfer):
 # Tunnel
 
 class EchoPeer:
-    """A loopback TCP peer that echoes what it reads; `answer` bytes first when given. With
-    `reset_after`, it resets the connection once it has echoed that many bytes."""
+    """A loopback TCP peer that echoes what it reads, until the end of the stream or a reset (a
+    tunnel that stops resets it); `answer` bytes first when given. With `reset_after`, it resets the
+    connection once it has echoed that many bytes."""
 
     def __init__(self, answer=b"", reset_after=None):
         self.listener = socket.create_server((HOST, 0))
@@ -176,15 +178,18 @@ class EchoPeer:
     def _serve(self):
         conn, _ = self.listener.accept()
         with conn:
-            if self.answer:
-                conn.sendall(self.answer)
-            echoed = 0
-            while self.reset_after is None or echoed < self.reset_after:
-                if not (data := conn.recv(65536)):
-                    return
-                conn.sendall(data)
-                echoed += len(data)
-            conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            try:
+                if self.answer:
+                    conn.sendall(self.answer)
+                echoed = 0
+                while self.reset_after is None or echoed < self.reset_after:
+                    if not (data := conn.recv(65536)):
+                        return
+                    conn.sendall(data)
+                    echoed += len(data)
+            except ConnectionResetError:
+                return
+            reset(conn)
 
     def close(self):
         self.listener.close()
@@ -207,15 +212,48 @@ def receive_exactly(conn, count):
     return b"".join(chunks)
 
 
-def read_until_closed(conn):
-    """What arrives until the connection ends or is reset; a connection left open times out."""
+def read_to_end(conn):
+    """What arrives until the connection ends, and how: "end" or "reset". A connection left open
+    times out."""
     chunks = []
     try:
         while chunk := conn.recv(1 << 20):
             chunks.append(chunk)
     except ConnectionResetError:
-        pass
-    return b"".join(chunks)
+        return b"".join(chunks), "reset"
+    return b"".join(chunks), "end"
+
+
+def reset(conn):
+    """Closes the connection abortively: its peer meets a reset."""
+    conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+    conn.close()
+
+
+class ReadingPeer:
+    """A loopback TCP peer that reads its one connection to the end, once `go` is set, and then
+    closes it; `received` and `ended` ("end" or "reset") tell what it read. Its receive buffer is
+    small, so that what it does not read soon holds the sender up."""
+
+    def __init__(self):
+        self.listener = socket.create_server((HOST, 0))
+        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 65536)
+        self.port = self.listener.getsockname()[1]
+        self.go = threading.Event()
+        self.received, self.ended = b"", None
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    def _serve(self):
+        conn, _ = self.listener.accept()
+        with conn:
+            conn.settimeout(60)
+            self.go.wait(60)
+            self.received, self.ended = read_to_end(conn)
+
+    def join(self):
+        self.thread.join(60)
+        self.listener.close()
 
 
 @pytest.fixture
@@ -262,23 +300,23 @@ def test_a_tunnel_relays_both_ways_to_a_loopback_peer(flumen, sim, ports, tunnel
         assert command in names
 
 
-def test_a_send_the_server_fails_closes_the_connection_instead_of_leaving_a_gap(flumen, sim, ports, tunnel):
+def test_a_send_the_server_fails_resets_the_connection_instead_of_leaving_a_gap(flumen, sim, ports, tunnel):
     peer = EchoPeer()
     with socket.create_connection((HOST, started_to(tunnel, peer)), timeout=10) as conn:
         conn.sendall(b"AAAA")
         assert receive_exactly(conn, 4) == b"AAAA"
         sim.fail_next("TCP.Socket.Send", ["DomainError", "TCPConnectionResetByPeer"], "refused")
         conn.sendall(b"BBBB")
-        assert read_until_closed(conn) == b""
+        assert read_to_end(conn) == (b"", "reset")
     assert eventually(lambda: "TCP.Socket.Destroy" in sim.log_names())
     peer.close()
 
 
-def test_a_peer_that_resets_mid_stream_closes_the_connection_instead_of_stalling(flumen, sim, ports, tunnel):
-    peer = EchoPeer(reset_after=3_000_000)
-    payload = bytes(range(256)) * (1 << 16)  # 16 MiB, far more than the peer takes
+def test_a_peer_that_resets_mid_stream_resets_the_local_connection(flumen, sim, ports, tunnel):
+    peer = EchoPeer(reset_after=1_000_000)
+    payload = bytes(range(256)) * (3 << 12)  # 3 MiB, more than the peer takes
     push_failures = []
-    with socket.create_connection((HOST, started_to(tunnel, peer)), timeout=10) as conn:
+    with socket.create_connection((HOST, started_to(tunnel, peer)), timeout=60) as conn:
         def push():
             try:
                 conn.sendall(payload)
@@ -287,13 +325,54 @@ def test_a_peer_that_resets_mid_stream_closes_the_connection_instead_of_stalling
 
         writer = threading.Thread(target=push)
         writer.start()
-        echoed = read_until_closed(conn)
+        echoed, ended = read_to_end(conn)
         writer.join()
-    # Cut off (or all taken in before the cut), but never left hanging.
+    # Never taken for the end of the stream: the reset reaches whichever of reading and writing
+    # meets it first (the other then finds the connection ended).
+    assert ended == "reset" or any(isinstance(error, ConnectionResetError) for error in push_failures), \
+        (ended, push_failures)
     assert not [error for error in push_failures if isinstance(error, TimeoutError)]
     assert echoed == payload[:len(echoed)]
     assert eventually(lambda: "TCP.Socket.Destroy" in sim.log_names())
     peer.close()
+
+
+@pytest.mark.parametrize("end, seen", [(socket.socket.close, "end"), (reset, "reset")], ids=["close", "reset"])
+def test_the_local_peer_s_end_reaches_the_remote_peer_as_it_was(flumen, sim, ports, tunnel, end, seen):
+    peer = ReadingPeer()
+    peer.go.set()
+    conn = socket.create_connection((HOST, started_to(tunnel, peer)), timeout=60)
+    conn.sendall(b"AAAA")
+    assert eventually(lambda: "TCP.Socket.Send" in sim.log_names())
+    end(conn)
+    peer.join()
+    assert (peer.received, peer.ended) == (b"AAAA", seen)
+    assert eventually(lambda: "TCP.Socket.Destroy" in sim.log_names())
+
+
+def test_a_remote_peer_that_pauses_reading_receives_every_byte(flumen, sim, ports, tunnel):
+    peer = ReadingPeer()
+    payload = bytes(range(256)) * (1 << 16)  # 16 MiB
+    with socket.create_connection((HOST, started_to(tunnel, peer)), timeout=60) as conn:
+        conn.setblocking(False)
+        unsent = memoryview(payload)
+        while unsent:
+            try:
+                unsent = unsent[conn.send(unsent[:1 << 20]):]
+            except BlockingIOError:
+                # Held up with more than the tunnel's bound of unanswered sends written: the
+                # remote peer has paused all this while; now it reads.
+                if len(payload) - len(unsent) > 4 << 20:
+                    peer.go.set()
+                assert select.select([], [conn], [], 60)[1], f"held up after {len(payload) - len(unsent)} bytes"
+        peer.go.set()
+        conn.settimeout(60)
+        conn.shutdown(socket.SHUT_WR)
+        peer.join()
+        assert peer.ended == "end"
+        assert len(peer.received) == len(payload) and peer.received == payload
+        # The remote peer closed after reading: the local peer reads the end of the stream.
+        assert read_to_end(conn) == (b"", "end")
 
 
 def test_the_stand_in_fails_every_receive_and_send_of_a_socket_its_peer_reset(sim):
@@ -355,8 +434,8 @@ def test_a_second_tunnel_on_a_taken_port_fails_to_bind(flumen, ports, tunnel):
 
 @pytest.mark.parametrize("address, remote_port", [(HOST, None), ("10.0.0.2", 80)],
                          ids=["nobody listens", "not a loopback address"])
-def test_a_connection_the_server_cannot_make_is_closed_and_the_tunnel_goes_on(flumen, sim, ports, tunnel, address,
-                                                                              remote_port):
+def test_a_connection_the_server_cannot_make_is_reset_and_the_tunnel_goes_on(flumen, sim, ports, tunnel, address,
+                                                                             remote_port):
     local = free_port()
     tunnel.LocalPortSet(local)
     tunnel.RemotePortSet(remote_port or free_port())
@@ -365,7 +444,7 @@ def test_a_connection_the_server_cannot_make_is_closed_and_the_tunnel_goes_on(fl
     for _ in range(2):
         sim.clear_log()
         with socket.create_connection((HOST, local), timeout=20) as conn:
-            assert conn.recv(10) == b""
+            assert read_to_end(conn) == (b"", "reset")
         assert eventually(lambda: "TCP.Socket.Destroy" in sim.log_names())
     assert "Started" in tunnel.DescriptionGet()
 

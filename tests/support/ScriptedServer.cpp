@@ -29,11 +29,13 @@ ScriptedServer::ScriptedServer() {
 }
 
 ScriptedServer::~ScriptedServer() {
-    thread_->stop();
+    stop();
     // Held replies refer to the server: drop them before it goes.
     std::lock_guard lock(mutex_);
     held_.clear();
 }
+
+void ScriptedServer::stop() { thread_->stop(); }
 
 void ScriptedServer::intercept(const std::string& name, const RecursiveAttribute& arguments, CommandCompletion done,
                                const RPC::Server::ContinueDispatch& next) {
@@ -50,8 +52,13 @@ void ScriptedServer::intercept(const std::string& name, const RecursiveAttribute
         done = done.via([this, name](std::function<void()> deliver) {
             {
                 std::lock_guard lock(mutex_);
-                held_[name].push_back(std::move(deliver));
+                if (holding_.count(name) != 0) {
+                    held_[name].push_back(std::move(deliver));
+                    deliver = nullptr;
+                }
             }
+            // Released while the command ran: the reply goes out after those released.
+            if (deliver) server_.post_task(std::move(deliver));
             changed_.notify_all();
         });
     }
@@ -94,21 +101,21 @@ void ScriptedServer::hold(const std::string& name) {
     holding_.insert(name);
 }
 
+// On the server's thread, so that no command runs between the end of holding
+// and the replies released.
 std::size_t ScriptedServer::release(const std::string& name) {
-    std::deque<std::function<void()>> replies;
-    {
-        std::lock_guard lock(mutex_);
-        holding_.erase(name);
-        replies.swap(held_[name]);
-    }
-    const std::size_t count = replies.size();
-    if (count != 0) {
-        auto pending = std::make_shared<std::deque<std::function<void()>>>(std::move(replies));
-        runOnServer([pending](RPC::Server&) {
-            for (auto& deliver : *pending) deliver();
-        });
-    }
-    return count;
+    auto count = std::make_shared<std::size_t>(0);
+    runOnServer([this, name, count](RPC::Server&) {
+        std::deque<std::function<void()>> replies;
+        {
+            std::lock_guard lock(mutex_);
+            holding_.erase(name);
+            replies.swap(held_[name]);
+        }
+        *count = replies.size();
+        for (auto& deliver : replies) deliver();
+    });
+    return *count;
 }
 
 std::size_t ScriptedServer::heldCount(const std::string& name) const {

@@ -83,6 +83,11 @@ public:
     // Closes every client connection now.
     void dropConnections();
 
+    // Stops the server and joins its thread: no handler runs after it, so a
+    // fixture can free what its handlers touch. Idempotent; the destructor
+    // stops too.
+    void stop();
+
     // Runs the task on the server's thread, with the server, and waits for it:
     // for what the shorthands above do not cover (a command function that
     // answers later, tick listeners, ...).

@@ -6,6 +6,7 @@
 // its session as a failed receive does.
 #include "TCPTunnel.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -43,11 +44,11 @@ constexpr std::size_t kMaximumUnanswered = 4 * 1048576;
 constexpr std::size_t kMaximumUnansweredSends = 256;
 constexpr std::chrono::milliseconds kPollPeriod{20};
 // For answers that come quickly: those of the set-up, and those of the sends
-// that a paused reading waits for.
+// that a paused reading waits for. A paused reading whose answers keep it
+// waiting (a slow remote reader) backs off to kPollPeriod, since it may wait
+// for as long as that reader pauses.
 constexpr std::chrono::milliseconds kQuickPollPeriod{1};
 constexpr std::chrono::milliseconds kAcceptRetry{100};
-
-std::atomic<std::chrono::milliseconds::rep> sendTimeoutMilliseconds{60000};
 
 template <class F>
 bool Ready(const F& future) {
@@ -87,18 +88,19 @@ bool Transient(const boost::system::error_code& error) {
 // One accepted local connection and its socket on the test server. Owned by
 // its pending operations (read, write, poll timer); destroyed, sending
 // "TCP.Socket.Destroy", when the last has ended or when the tunnel stops.
+// A failed relay resets the local connection and destroys the remote socket
+// without a shutdown, which the server takes for a failure and resets too.
 class TCPTunnelSession : public std::enable_shared_from_this<TCPTunnelSession> {
 public:
     TCPTunnelSession(Corvane::RPC::Client& client, RemoteId port, tcp::socket local, std::string address,
-                     std::int32_t remotePort, std::chrono::milliseconds sendTimeout)
+                     std::int32_t remotePort)
         : client_(client),
           port_(std::move(port)),
           local_(std::move(local)),
           timer_(local_.get_executor()),
           address_(std::move(address)),
           remotePort_(remotePort),
-          name_(ConnectionName(local_, address_, remotePort_)),
-          sendTimeout_(sendTimeout) {}
+          name_(ConnectionName(local_, address_, remotePort_)) {}
 
     ~TCPTunnelSession() {
         try {
@@ -114,13 +116,12 @@ public:
         poll();
     }
 
-    // The tunnel stops: the local connection is cut, nothing more is relayed
-    // and no shutdown is sent.
+    // The tunnel stops: the local connection is reset, nothing more is
+    // relayed and no shutdown is sent.
     void cut() noexcept {
         cut_ = true;
         remoteActive_ = false;
-        boost::system::error_code ignored;
-        local_.close(ignored);
+        resetLocal();
         timer_.cancel();
     }
 
@@ -136,8 +137,14 @@ private:
     void schedulePoll() {
         if (timerArmed_ || !needsPolling()) return;
         timerArmed_ = true;
-        const bool quick = readPaused_ || phase_ == Phase::Creating || phase_ == Phase::Connecting;
-        timer_.expires_after(quick ? kQuickPollPeriod : kPollPeriod);
+        std::chrono::milliseconds period = kPollPeriod;
+        if (phase_ == Phase::Creating || phase_ == Phase::Connecting) {
+            period = kQuickPollPeriod;
+        } else if (readPaused_) {
+            period = pausedPollPeriod_;
+            pausedPollPeriod_ = std::min(2 * pausedPollPeriod_, kPollPeriod);
+        }
+        timer_.expires_after(period);
         timer_.async_wait([self = shared_from_this()](const boost::system::error_code& error) {
             self->timerArmed_ = false;
             if (!error) self->poll();
@@ -182,8 +189,7 @@ private:
         phase_ = Phase::Closed;
         setUp_.clear();
         if (id_) client_.send_no_return<CS::Destroy>(*std::exchange(id_, std::nullopt));
-        boost::system::error_code ignored;
-        local_.close(ignored);
+        resetLocal();
     }
 
     // Local to remote.
@@ -196,12 +202,15 @@ private:
     }
 
     void onRead(const boost::system::error_code& error, std::size_t n) {
-        if (error || phase_ != Phase::Relaying) {
+        // Cut or failed: the local connection is gone already.
+        if (cut_ || phase_ != Phase::Relaying) return;
+        if (error == asio::error::eof) {
             readEnded_ = true;
-            if (!cut_) client_.send_no_return<CS::Shutdown>(*id_);
+            client_.send_no_return<CS::Shutdown>(*id_);
             return;
         }
-        if (sends_.empty()) waitingSince_ = std::chrono::steady_clock::now();
+        // The local peer reset the connection, or reading it failed.
+        if (error) return endOnFailure();
         sends_.push_back({client_.do_send_async<CS::Send>(std::make_tuple(*id_, std::string(buffer_.data(), n))), n});
         unanswered_ += n;
         pollSends();
@@ -217,10 +226,9 @@ private:
 
     // The server answers sends in order. An answer frees its share; a failed
     // one ends the relay, since its bytes never reached the remote peer and
-    // the local peer must not go on as if they had; so does a server that has
-    // answered none for the send time-out.
+    // the local peer must not go on as if they had. Answers may take as long
+    // as the remote peer takes to read: meanwhile reading stays paused.
     void pollSends() {
-        const auto now = std::chrono::steady_clock::now();
         while (!sends_.empty() && Ready(sends_.front().reply)) {
             try {
                 sends_.front().reply.get();
@@ -229,10 +237,8 @@ private:
             }
             unanswered_ -= sends_.front().bytes;
             sends_.pop_front();
-            waitingSince_ = now;
+            pausedPollPeriod_ = kQuickPollPeriod;
         }
-        if (!sends_.empty() && now - waitingSince_ >= sendTimeout_)
-            return fail("the server answered no send for " + std::to_string(sendTimeout_.count()) + " ms");
         if (readPaused_ && !tooMuchUnanswered()) {
             readPaused_ = false;
             readLocal();
@@ -267,11 +273,9 @@ private:
     }
 
     void onWritten(const boost::system::error_code& error, std::size_t n) {
-        if (error || cut_ || phase_ != Phase::Relaying) {
-            writing_ = false;
-            closeBoth();
-            return;
-        }
+        if (cut_ || phase_ != Phase::Relaying) return;
+        // The local peer reset the connection, or writing to it failed.
+        if (error) return endOnFailure();
         written_ += n;
         if (written_ < incoming_.size()) return writeLocal();
         writing_ = false;
@@ -283,22 +287,28 @@ private:
     // A failure on the remote side, logged with the connection's name.
     void fail(const std::string& why) {
         FLUMEN_LOG(WARNING) << "TCP Tunnel: closing " << name_ << ": " << why;
-        closeBoth();
+        endOnFailure();
     }
 
-    // A relay failure: the local connection closes (a pending read ends,
-    // which shuts the remote socket down), nothing more is relayed or polled,
-    // and the remote socket is destroyed with the session once its pending
-    // operations have ended.
-    void closeBoth() {
+    // A relay failure: the local connection is reset, nothing more is relayed
+    // or polled, and the remote socket is destroyed, without a shutdown, with
+    // the session once its pending operations have ended.
+    void endOnFailure() {
         phase_ = Phase::Closed;
         remoteActive_ = false;
         readPaused_ = false;
         sends_.clear();
         unanswered_ = 0;
-        boost::system::error_code ignored;
-        local_.close(ignored);
+        resetLocal();
         timer_.cancel();
+    }
+
+    // Closes the local connection abortively: its peer reads a reset, not the
+    // end of the stream.
+    void resetLocal() noexcept {
+        boost::system::error_code ignored;
+        local_.set_option(tcp::socket::linger(true, 0), ignored);
+        local_.close(ignored);
     }
 
     Corvane::RPC::Client& client_;
@@ -308,7 +318,6 @@ private:
     const std::string address_;
     const std::int32_t remotePort_;
     const std::string name_;
-    const std::chrono::milliseconds sendTimeout_;
 
     Phase phase_ = Phase::Creating;
     Corvane::RPC::Future<RemoteId> create_;
@@ -329,11 +338,9 @@ private:
     };
     bool readEnded_ = false;
     bool readPaused_ = false;
+    std::chrono::milliseconds pausedPollPeriod_ = kQuickPollPeriod;
     std::deque<PendingSend> sends_;
     std::size_t unanswered_ = 0;
-    // Since when the oldest send has waited: its own send, or the answer to
-    // the one before it.
-    std::chrono::steady_clock::time_point waitingSince_;
     std::array<char, kReadSize> buffer_;
 };
 
@@ -348,7 +355,6 @@ public:
           port_(port.getRemoteId()),
           remoteAddress_(std::move(remoteAddress)),
           remotePort_(remotePort),
-          sendTimeout_(sendTimeoutMilliseconds.load()),
           acceptor_(io_),
           acceptSocket_(io_),
           retry_(io_) {
@@ -422,7 +428,7 @@ private:
         }
         try {
             auto session = std::make_shared<TCPTunnelSession>(client_, port_, std::move(acceptSocket_),
-                                                              remoteAddress_, remotePort_, sendTimeout_);
+                                                              remoteAddress_, remotePort_);
             std::erase_if(sessions_, [](const std::weak_ptr<TCPTunnelSession>& s) { return s.expired(); });
             sessions_.push_back(session);
             session->start();
@@ -449,7 +455,6 @@ private:
     const RemoteId port_;
     const std::string remoteAddress_;
     const std::int32_t remotePort_;
-    const std::chrono::milliseconds sendTimeout_;
     asio::io_context io_;
     tcp::acceptor acceptor_;
     tcp::socket acceptSocket_;
@@ -546,9 +551,5 @@ void TCPTunnel::Stop() {
 }
 
 FlumenPort* TCPTunnel::PortGet() const { return &impl_->port; }
-
-std::chrono::milliseconds Detail::ReplaceTCPTunnelSendTimeout(std::chrono::milliseconds timeout) {
-    return std::chrono::milliseconds(sendTimeoutMilliseconds.exchange(timeout.count()));
-}
 
 }  // namespace API

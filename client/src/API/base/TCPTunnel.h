@@ -8,19 +8,19 @@
 // relays; it never waits on a peer or the server, so Stop (and removing the
 // tunnel) closes every connection and returns at once.
 //
-// A relay failure closes both sides of its connection (the local connection
-// and the remote socket) and logs a WARNING naming the connection, never its
-// bytes. Failures are a send or a receive that the server fails (the remote
-// peer reset the connection, or closed it while data was still going to it),
-// and a send left unanswered for a minute: the horizon within which TCP
-// keep-alive fails the port's calls when the server vanishes. So bytes that
-// did not get through are never skipped over, and no connection waits for
-// ever. While 256 sends, or more than 4 MiB, wait for their answers, a
-// connection stops reading its local peer: a peer faster than the server
-// costs bounded memory.
+// A connection ends as it ends at either peer: the end of one peer's stream
+// reaches the other as the end of the stream. A failure resets both sides
+// (the local connection and the remote socket), so that bytes that did not
+// get through are never taken for the end of the stream: a reset or a failed
+// read or write on either side, a send or a receive that the server fails,
+// the loss of the server connection. Those the server reports are logged as
+// a WARNING naming the connection, never its bytes. A slow peer is no
+// failure, however long it takes: while 256 sends, or more than 4 MiB, wait
+// for their answers, a connection stops reading its local peer, so a peer
+// faster than the server or than the remote peer costs bounded memory.
+// Stop resets the connections it cuts.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -70,14 +70,5 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
-
-namespace Detail {
-
-// How long a connection waits for the server to answer a send before it is
-// closed (one minute); each Start reads it. Installs `timeout` and returns the
-// previous one: tests shorten it.
-std::chrono::milliseconds ReplaceTCPTunnelSendTimeout(std::chrono::milliseconds timeout);
-
-}  // namespace Detail
 
 }  // namespace API
