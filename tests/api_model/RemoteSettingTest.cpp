@@ -4,6 +4,7 @@
 // again where the server can be asked, refused where it cannot.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -98,6 +99,66 @@ TEST(RemoteSetting, SendChangingForgetsEverySettingItChangesOnlyWhenInterrupted)
     EXPECT_THROW(API::Detail::SendChanging([] { throw Corvane::RPC::CallInterrupted(); }, cached, kept),
                  Corvane::RPC::CallInterrupted);
     EXPECT_FALSE(cached || kept.Known());
+}
+
+// Two settings that one command sends together, as a size modifier's minimum
+// and maximum: the command and the values it carried, in order.
+struct SentTogether {
+    using Values = std::array<int, 2>;
+    API::Detail::SettingsSentTogether<int, 2> settings{
+        {60, 1514}, {{{"the minimum", "set it again with MinimumSet"}, {"the maximum", "set it again with MaximumSet"}}}};
+    std::vector<Values> sent;
+    Outcome next = Outcome::Taken;
+
+    void Send(const Values& values) {
+        sent.push_back(values);
+        const Outcome outcome = std::exchange(next, Outcome::Taken);
+        if (outcome == Outcome::Refused) throw std::runtime_error("refused");
+        if (outcome == Outcome::Interrupted) throw Corvane::RPC::CallInterrupted();
+    }
+    void Set(std::size_t which, int value, Outcome outcome) {
+        next = outcome;
+        try {
+            settings.Set(which, value, [this](const Values& values) { Send(values); });
+        } catch (const std::runtime_error&) {
+        } catch (const Corvane::RPC::CallInterrupted&) {
+        }
+    }
+    // The error of the setting's getter, or "" when it is known.
+    std::string Unknown(std::size_t which) const {
+        try {
+            settings.Get(which);
+            return "";
+        } catch (const API::PrivateExceptions::IncompleteConfig& error) {
+            return error.getMessage();
+        }
+    }
+};
+
+TEST(RemoteSetting, AnInterruptedSettingSentTogetherIsNamedByTheOthersUntilSetAgain) {
+    SentTogether pair;
+    pair.Set(0, 100, Outcome::Interrupted);
+    EXPECT_EQ(pair.Unknown(1), "");  // the maximum went out unchanged: still known
+    const std::string unknown = pair.Unknown(0);
+    EXPECT_NE(unknown.find("the minimum is unknown: its last change was interrupted"), std::string::npos) << unknown;
+    EXPECT_NE(unknown.find("set it again with MinimumSet"), std::string::npos) << unknown;
+
+    // The maximum's setter refuses, naming the minimum, and sends nothing.
+    EXPECT_THROW(pair.settings.Set(1, 1000, [&](const SentTogether::Values& v) { pair.Send(v); }),
+                 API::PrivateExceptions::IncompleteConfig);
+    EXPECT_EQ(pair.sent.size(), 1u);
+
+    // A caller that sets both in turn sends the coming minimum meanwhile.
+    const SentTogether::Values coming{200, 1000};
+    pair.settings.Set(1, 1000, [&](const SentTogether::Values& v) { pair.Send(v); }, coming);
+    EXPECT_EQ(pair.sent.back(), coming);
+    EXPECT_EQ(pair.settings.All(), coming);
+
+    // Refused: both stay; taken: both kept.
+    pair.Set(0, 300, Outcome::Refused);
+    EXPECT_EQ(pair.settings.All(), coming);
+    pair.Set(0, 300, Outcome::Taken);
+    EXPECT_EQ(pair.settings.All(), (SentTogether::Values{300, 1000}));
 }
 
 }  // namespace

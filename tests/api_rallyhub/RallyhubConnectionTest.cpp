@@ -10,6 +10,7 @@
 #include "API/base/Utils.h"
 #include "ExtremeCounters.h"
 #include "RallyhubFixture.h"
+#include "ReplyWait.h"
 
 using namespace ApiRallyhubTest;
 
@@ -220,6 +221,34 @@ TEST_F(RallyhubConnection, AStartFromTimesAtTheEndsOfTheRangeWraps) {
         const std::uint64_t local = static_cast<std::uint64_t>(start) - static_cast<std::uint64_t>(row.ahead);
         EXPECT_GE(local, static_cast<std::uint64_t>(before));
         EXPECT_LE(local, static_cast<std::uint64_t>(after));
+    }
+}
+
+// A start far ahead, from a long lead or a Rallyhub clock that reads before
+// the epoch, is waited for under the wait hook: an interrupt ends the wait.
+TEST_F(RallyhubConnection, TheWaitForAStartFarAheadEndsWithAnInterrupt) {
+    server.reply("RHDaemon.StartMobileDevices", Pack(std::int64_t{0}));
+    server.reply("RHDaemon.GetCurrentTimestamp", Pack(std::int64_t{0}));
+    API::WirelessEndpoint* a = Connect()->DeviceGet("dev-a");
+    const std::int64_t minute = 60000000000;
+    struct Row {
+        const char* name;
+        std::int64_t start;
+        std::int64_t rallyhubNow;
+    };
+    for (const Row& row : {Row{"a ten-minute lead", now() + 10 * minute, now()}, Row{"a clock at -1", now(), -1},
+                           Row{"a start at the end of the range", ExtremeCounters::kMax, 0}}) {
+        SCOPED_TRACE(row.name);
+        server.reply("RHDaemon.StartMobileDevices", Pack(row.start));
+        server.reply("RHDaemon.GetCurrentTimestamp", Pack(row.rallyhubNow));
+        server.clearCalls();
+        // Stops once both requests went out: in the sleep, unless an answer is slow.
+        const Corvane::RPC::WaitHook previous = Corvane::RPC::SetWaitHook(
+            [this] { return server.argumentsOf("RHDaemon.GetCurrentTimestamp").empty(); });
+        EXPECT_THROW(root->WirelessEndpointsStartAndWait({a}), Corvane::RPC::CallInterrupted);
+        Corvane::RPC::SetWaitHook(previous);
+        EXPECT_EQ(Requests(server),
+                  (std::vector<std::string>{"RHDaemon.StartMobileDevices", "RHDaemon.GetCurrentTimestamp"}));
     }
 }
 

@@ -101,6 +101,125 @@ service_name_set = setter_case(pppoe, "ServiceNameSet", "new", "ServiceNameGet",
 chap_secret_set = setter_case(chap, "SecretSet", "new", "SecretGet", "again")
 
 
+def refusal(call):
+    """What a call that should be refused says, or "accepted"."""
+    try:
+        call()
+    except Exception as error:  # noqa: B902  (the error is the result)
+        return str(error)
+    return "accepted"
+
+
+# A receive tag keeps the format and metrics it read. An interrupted change
+# (it may have reached the analyser) drops them, so the next read asks again.
+def tag_case(before, change):
+    def scenario(flumen, fm, server, port):
+        port = server.PortCreate("trunk-1-1")
+        tag = port.RxOutOfSequenceBasicAdd().FrameTagGet()
+        ten_bytes = port.RxLatencyBasicAdd().FrameTagGet().MetricsGet()  # a latency tag's metrics
+        before(tag, ten_bytes)
+
+        def reads():
+            return {"format": tag.FormatStringGet(), "length": tag.MetricsGet().LengthGet()}
+
+        reads()  # kept by the client now
+
+        def call():
+            change(tag, ten_bytes)
+
+        return call, reads
+
+    return scenario
+
+
+def nothing(*objects):
+    pass
+
+
+def set_crc(tag, metrics):
+    tag.FormatSetFromString("SequenceNumber-0_CRC")
+
+
+def set_metrics(tag, metrics):
+    tag.MetricsSet(metrics)
+
+
+tag_format_set = tag_case(nothing, set_crc)
+tag_format_default_set = tag_case(set_crc, lambda tag, metrics: tag.FormatDefaultSet())
+tag_metrics_set = tag_case(nothing, set_metrics)
+tag_metrics_default_set = tag_case(set_metrics, lambda tag, metrics: tag.MetricsDefaultSet())
+
+
+# Settings that one command sends together: the interrupted one is unknown,
+# the other's setter refuses, naming it, until it is set again.
+def together_case(make, setter, value, other, other_value):
+    def scenario(flumen, fm, server, port):
+        target = make(server.PortCreate("trunk-1-1").TxStreamAdd())
+
+        def call():
+            getattr(target, setter)(value)
+
+        def after():
+            interrupted = read(getattr(target, setter.replace("Set", "Get")))
+            refused = refusal(lambda: getattr(target, other)(other_value))
+            getattr(target, setter)(value)
+            getattr(target, other)(other_value)
+            return {"interrupted": interrupted, "other": refused,
+                    "set again": [getattr(target, name.replace("Set", "Get"))() for name in (setter, other)]}
+
+        return call, after
+
+    return scenario
+
+
+frame_size_minimum_set = together_case(lambda stream: stream.FrameAdd().ModifierSizeGrowingSet(),
+                                       "MinimumSet", 100, "MaximumSet", 1000)
+burst_size_set = together_case(lambda stream: stream.MultipleBurstModifierAdd(),
+                               "BurstSizeSet", 3, "InterBurstGapSet", 10 ** 7)
+
+
+# The stream's size modifier gives each frame its values one setter after the
+# other: broken off in the frame's second setter, the frame's maximum is
+# unknown too, which the next stream-level set must not trip over.
+def stream_size_minimum_set(flumen, fm, server, port):
+    streams = []
+
+    def make(stream):
+        streams.append(stream)
+        stream.FrameAdd()
+        return stream.GrowingSizeModifierAdd()
+
+    call, after = together_case(make, "MinimumSet", 100, "MaximumSet", 1000)(flumen, fm, server, port)
+
+    def frame_too():
+        frame = streams[0].FrameGet()[0].ModifierSizeGrowingGet()
+        return after() | {"frame": [frame.MinimumGet(), frame.MaximumGet(), frame.StepGet(), frame.IterationGet()]}
+
+    return call, frame_too
+
+
+# A group step broken off after the server started the traffic: the status is
+# unknown, a refused call says what to do, and Stop is accepted.
+def group_start(flumen, fm, server, port):
+    port = server.PortCreate("trunk-1-1")
+    group = fm.ScheduleGroupCreate()
+    group.MembersAdd(port.TxStreamAdd())
+    group.Prepare()
+
+    def call():
+        group.Start()
+
+    def after():
+        status = refusal(group.StatusGet)
+        add = refusal(lambda: group.MembersAdd(port.TxStreamAdd()))
+        start = refusal(group.Start)
+        group.Stop()
+        group.MembersAdd(port.TxStreamAdd())
+        return {"status": status, "add": add, "start": start, "stopped then added": group.MembersLengthGet()}
+
+    return call, after
+
+
 def results_refresh(flumen, fm, server, port):
     ports = [server.PortCreate(name) for name in ("trunk-1-1", "trunk-1-2")]
     results = flumen.AbstractRefreshableResultList()
@@ -306,12 +425,38 @@ def endpoint_prepare(flumen, fm, hub, port):
     return call, after
 
 
+def endpoint_devices_prepare(flumen, fm, hub, port):
+    call, after = endpoint_prepare(flumen, fm, hub, port)
+    endpoints = flumen.WirelessEndpointList([hub.DeviceGet(PHONE)])
+    return lambda: hub.DevicesPrepare(endpoints), after
+
+
+# A start at a set moment, far ahead: Ctrl-C ends the wait for it.
+def endpoint_start_and_wait(flumen, fm, hub, port):
+    phone = hub.DeviceGet(PHONE)
+    phone.Lock(True)
+    endpoints = flumen.WirelessEndpointList([phone])
+    fm.WirelessEndpointsPrepare(endpoints)
+
+    def call():
+        fm.WirelessEndpointsStartAndWait(endpoints)
+
+    def after():
+        return {"starting": phone.StatusGet() == flumen.DeviceStatus_Starting}
+
+    return call, after
+
+
 PHONE = "3f6c1a52-9d1e-4b8a-a1c4-0d2e5f7a9b10"
 
 SCENARIOS = {"mac_set": mac_set, "vlan_id_set": vlan_id_set, "vlan_priority_set": vlan_priority_set,
              "service_name_set": service_name_set, "chap_secret_set": chap_secret_set}
+SCENARIOS |= {"tag_format_set": tag_format_set, "tag_format_default_set": tag_format_default_set,
+              "tag_metrics_set": tag_metrics_set, "tag_metrics_default_set": tag_metrics_default_set,
+              "frame_size_minimum_set": frame_size_minimum_set, "burst_size_set": burst_size_set}
 SCENARIOS |= {f.__name__: f for f in (port_create, mdl_get, results_refresh, own_handler, server_add, endpoint_prepare,
-                                     handler_port_destroy, handler_stream_add, handler_server_remove,
+                                     endpoint_devices_prepare, endpoint_start_and_wait, stream_size_minimum_set,
+                                     group_start, handler_port_destroy, handler_stream_add, handler_server_remove,
                                      handler_frame_destroy, handler_stream_remove, handler_catches,
                                      handler_sets_flag, handler_drops_owned)}
 

@@ -71,10 +71,10 @@ class Program:
             pipe.close()
 
 
-def wait_until_logged(sim: SimServer, command: str):
-    """Returns once the server has received the command: the call now waits."""
+def wait_until_logged(sim: SimServer, command: str, times: int = 1):
+    """Returns once the server has received the command `times` times: the call now waits."""
     deadline = time.monotonic() + LINE_TIMEOUT
-    while command not in sim.log_names():
+    while sim.log_names().count(command) < times:
         assert time.monotonic() < deadline, f"{command} never reached the server"
         time.sleep(0.01)
 
@@ -90,10 +90,25 @@ class Case:
     # What the server received from the interrupted call on, the program's
     # checks included (None: not checked).
     received: list[str] | None = None
+    # The call waits once the server has received its command this often.
+    times: int = 1
+
+
+def unknown(what, remedy):
+    """The error of a setting that an interrupted change left unknown."""
+    return (f"Incomplete config: {what} is unknown: its last change was interrupted and may or may not have "
+            f"reached the server; {remedy}")
 
 
 def withhold(command):
     return lambda sim: sim.withhold_next(command)
+
+
+def withhold_second(command):
+    def arm(sim):
+        sim.delay_next(command, 0)
+        sim.withhold_next(command)
+    return arm
 
 
 def delay_twice(command, first_ms, second_ms):
@@ -117,6 +132,28 @@ CASES = [
           ("vlan_priority_set", "VLAN.SetPriorityByIndex", 5, 6),
           ("service_name_set", "PPPoE.Client.SetServiceName", "ConfigError", "again"),
           ("chap_secret_set", "PPP.CHAP.SetSecret", "ConfigError", "again"))],
+    # A receive tag's kept format and metrics are read again after an interrupted change.
+    *[Case(scenario, command, withhold(command), {"format": text, "length": length}, id=scenario)
+      for scenario, command, text, length in (
+          ("tag_format_set", "OutOfSequence.SetTagFormat", "SequenceNumber-0_CRC", 6),
+          ("tag_format_default_set", "OutOfSequence.SetDefaultTagFormat", "SequenceNumber-0", 6),
+          ("tag_metrics_set", "OutOfSequence.SetTagMetrics", "SequenceNumber-0", 10),
+          ("tag_metrics_default_set", "OutOfSequence.SetDefaultTagMetrics", "SequenceNumber-0", 6))],
+    # Settings sent together: the other setter names the one to set again.
+    Case("frame_size_minimum_set", "Frame.SetGrowingSizeModifier", withhold("Frame.SetGrowingSizeModifier"),
+         {"interrupted": "ConfigError", "other": unknown("the minimum", "set it again with MinimumSet"),
+          "set again": [100, 1000]}, id="frame size modifier"),
+    Case("burst_size_set", "Stream.SetMultipleBurstModifier", withhold("Stream.SetMultipleBurstModifier"),
+         {"interrupted": "ConfigError", "other": unknown("the burst size", "set it again with BurstSizeSet"),
+          "set again": [3, 10 ** 7]}, id="multiple-burst modifier"),
+    Case("stream_size_minimum_set", "Frame.SetGrowingSizeModifier",
+         withhold_second("Frame.SetGrowingSizeModifier"), times=2,
+         report={"interrupted": "ConfigError", "other": unknown("the minimum", "set it again with MinimumSet"),
+                 "set again": [100, 1000], "frame": [100, 1000, 1, 1]}, id="stream size modifier"),
+    Case("group_start", "ScheduleGroup.Start", withhold("ScheduleGroup.Start"),
+         {**dict.fromkeys(("status", "add", "start"),
+                          unknown("the status of the group", "call Stop, or Prepare again")),
+          "stopped then added": 2}, id="schedule group step"),
     Case("results_refresh", "Port.GetHistoryCounters/Batch", withhold("Port.GetHistoryCounters/Batch"),
          {"unchanged": True, "next_changes": True}, id="batched refresh changes nothing"),
     Case("own_handler", "Port.GetMDL", withhold("Port.GetMDL"), {"next": 2000}, raised="OwnStop",
@@ -156,7 +193,7 @@ def run(build_dir, server, case: Case):
         case.arm(server)
         program.go()
         program.expect("waiting")
-        wait_until_logged(server, case.command)
+        wait_until_logged(server, case.command, case.times)
         program.process.send_signal(signal.SIGINT)
         line = program.line()
         if case.raised == "nothing":
@@ -177,11 +214,23 @@ def test_sigint_breaks_off_a_waiting_call(build_dir, simserver, case: Case):
     run(build_dir, simserver, case)
 
 
-def test_an_interrupted_scenario_step_leaves_no_request_behind(build_dir, rallyhub):
-    # The next asynchronous step sends its own request, and the waiting step collects it.
-    run(build_dir, rallyhub, Case("endpoint_prepare", "MobileDevice.Prepare", withhold("MobileDevice.Prepare"),
-                                  {"prepared": True}))
+@pytest.mark.parametrize("scenario, command", [
+    ("endpoint_prepare", "MobileDevice.Prepare"),
+    ("endpoint_prepare", "MobileDevice.GetHeartbeatInterval"),
+    ("endpoint_prepare", "MobileDevice.GetScenarioHeartbeatInterval"),
+    ("endpoint_devices_prepare", "MobileDevice.GetHeartbeatInterval"),
+])
+def test_an_interrupted_scenario_step_leaves_no_request_behind(build_dir, rallyhub, scenario, command):
+    # Whichever round trip of the step was broken off, the next asynchronous
+    # step sends its own request, and the waiting step collects it.
+    run(build_dir, rallyhub, Case(scenario, command, withhold(command), {"prepared": True}))
     assert rallyhub.log_names().count("MobileDevice.Prepare") == 2
+
+
+def test_sigint_ends_the_wait_for_a_start_far_ahead(build_dir, rallyhub):
+    # Ten minutes of lead, far beyond the time the test waits for the program.
+    run(build_dir, rallyhub, Case("endpoint_start_and_wait", "RHDaemon.GetCurrentTimestamp",
+                                  lambda hub: hub.set_start_lead(600 * 10 ** 9), {"starting": True}))
 
 
 def test_sigint_breaks_off_a_call_to_a_stopped_server(build_dir, simserver):

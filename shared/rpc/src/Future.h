@@ -61,6 +61,14 @@ public:
         }
     }
 
+    // Gives up the call as a stopped wait does: a reply that comes later is
+    // dropped, and the Future is empty. For a caller whose own step was
+    // interrupted elsewhere (in another call of the same step).
+    void abandonCall() {
+        if (abandon) abandon();
+        reset();
+    }
+
     // Empties the Future first, whatever follows; then waits (a transport
     // failure is thrown here) and decodes (remote errors are thrown here).
     // Without a decoder: std::bad_function_call. On an empty Future: std::future_error.

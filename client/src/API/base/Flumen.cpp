@@ -3,7 +3,6 @@
 #include <chrono>
 #include <map>
 #include <stdexcept>
-#include <thread>
 
 #include "ChildObjects.h"
 #include "Client.h"
@@ -18,6 +17,7 @@
 #include "SchedulableObject.h"
 #include "Schedule.h"
 #include "ScheduleGroup.h"
+#include "WaitSleep.h"
 #include "WrappingArithmetic.h"
 
 namespace API {
@@ -177,8 +177,9 @@ std::int64_t Flumen::WirelessEndpointsStart(const std::vector<WirelessEndpoint*>
 
 void Flumen::WirelessEndpointsStartAndWait(const std::vector<WirelessEndpoint*>& endpoints) {
     const std::int64_t startTime = WirelessEndpointsStart(endpoints);
-    const std::int64_t wait = Detail::WrappingSubtract(startTime, LocalNow());
-    if (wait > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
+    // Interruptible: a far start (a Rallyhub's clock set wrong, a long lead)
+    // ends with Ctrl-C like any other wait.
+    Detail::WaitSleep(Detail::WrappingSubtract(startTime, LocalNow()));
 }
 
 void Flumen::WirelessEndpointsPrepare(const std::vector<WirelessEndpoint*>& endpoints) {

@@ -99,7 +99,8 @@ public:
     // Rallyhubs raise NotImplemented, a null or destroyed one an error,
     // before anything is sent; an empty list sends nothing.
     std::int64_t WirelessEndpointsStart(const std::vector<WirelessEndpoint*>& endpoints);
-    // The same, then sleeps until that moment.
+    // The same, then sleeps until that moment (at most ten years), under the
+    // wait hook: an interrupt (Ctrl-C) ends the sleep with CallInterrupted.
     void WirelessEndpointsStartAndWait(const std::vector<WirelessEndpoint*>& endpoints);
     // Prepare (PrepareAsync) of each endpoint in order; the first error ends it.
     void WirelessEndpointsPrepare(const std::vector<WirelessEndpoint*>& endpoints);

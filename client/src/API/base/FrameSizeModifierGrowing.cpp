@@ -6,7 +6,7 @@
 namespace API {
 
 FrameSizeModifierGrowing::FrameSizeModifierGrowing(Frame& frame) : FrameSizeModifier(frame, "FrameSizeModifierGrowing") {
-    Commit(kMinimumSize, kDefaultMaximum, 1, 1);
+    Send(values_.All());
 }
 
 FrameSizeModifierGrowing::~FrameSizeModifierGrowing() = default;
@@ -21,15 +21,20 @@ bool FrameSizeModifierGrowing::Initialize() {
 
 bool FrameSizeModifierGrowing::Finalize() { return FrameSizeModifier::Finalize(); }
 
-void FrameSizeModifierGrowing::Commit(std::int64_t minimum, std::int64_t maximum, std::int64_t step,
-                                      std::int64_t iteration) {
-    checkSize(minimum);
-    checkSize(maximum);
-    FrameGet()->send<Corvane::Communication::Frame::SetGrowingSizeModifier>(minimum, maximum, step, iteration);
-    minimum_.Keep(minimum);
-    maximum_.Keep(maximum);
-    step_.Keep(step);
-    iteration_.Keep(iteration);
+void FrameSizeModifierGrowing::Set(Value which, std::int64_t value) {
+    values_.Set(which, value, [this](const Values& values) { Send(values); });
+}
+
+void FrameSizeModifierGrowing::Assign(const Values& values) {
+    for (const Value which : {kMinimum, kMaximum, kStep, kIteration})
+        values_.Set(which, values[which], [this](const Values& sent) { Send(sent); }, values);
+}
+
+void FrameSizeModifierGrowing::Send(const Values& values) {
+    checkSize(values[kMinimum]);
+    checkSize(values[kMaximum]);
+    FrameGet()->send<Corvane::Communication::Frame::SetGrowingSizeModifier>(values[kMinimum], values[kMaximum],
+                                                                            values[kStep], values[kIteration]);
 }
 
 }  // namespace API

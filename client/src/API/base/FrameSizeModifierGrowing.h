@@ -3,6 +3,8 @@
 // already sent. Only the frame makes one (Frame::ModifierSizeGrowingSet).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "FrameSizeModifier.h"
@@ -20,29 +22,35 @@ public:
     bool Initialize() override;
     bool Finalize() override;
 
-    std::int32_t MinimumGet() const { return static_cast<std::int32_t>(minimum_.Get()); }
-    std::int32_t MaximumGet() const { return static_cast<std::int32_t>(maximum_.Get()); }
-    std::int32_t StepGet() const { return static_cast<std::int32_t>(step_.Get()); }
-    std::int32_t IterationGet() const { return static_cast<std::int32_t>(iteration_.Get()); }
+    enum Value : std::size_t { kMinimum, kMaximum, kStep, kIteration };
+    using Values = std::array<std::int64_t, 4>;
+    // How an unknown value is named, here and by the stream's growing modifier.
+    static constexpr std::array<Detail::SettingName, 4> kNames{{{"the minimum", "set it again with MinimumSet"},
+                                                                {"the maximum", "set it again with MaximumSet"},
+                                                                {"the step", "set it again with StepSet"},
+                                                                {"the iteration", "set it again with IterationSet"}}};
+
+    std::int32_t MinimumGet() const { return static_cast<std::int32_t>(values_.Get(kMinimum)); }
+    std::int32_t MaximumGet() const { return static_cast<std::int32_t>(values_.Get(kMaximum)); }
+    std::int32_t StepGet() const { return static_cast<std::int32_t>(values_.Get(kStep)); }
+    std::int32_t IterationGet() const { return static_cast<std::int32_t>(values_.Get(kIteration)); }
     // Each checks both sizes, then sends all four values with the new one;
-    // the getters change only when the server accepted them.
-    void MinimumSet(std::int32_t minimum) {
-        Detail::SendChanging([&] { Commit(minimum, maximum_.Get(), step_.Get(), iteration_.Get()); }, minimum_);
-    }
-    void MaximumSet(std::int32_t maximum) {
-        Detail::SendChanging([&] { Commit(minimum_.Get(), maximum, step_.Get(), iteration_.Get()); }, maximum_);
-    }
-    void StepSet(std::int32_t step) {
-        Detail::SendChanging([&] { Commit(minimum_.Get(), maximum_.Get(), step, iteration_.Get()); }, step_);
-    }
-    void IterationSet(std::int32_t iteration) {
-        Detail::SendChanging([&] { Commit(minimum_.Get(), maximum_.Get(), step_.Get(), iteration); }, iteration_);
-    }
+    // the getters change only when the server accepted them. While another
+    // value is unknown (its change was interrupted), IncompleteConfig names it.
+    void MinimumSet(std::int32_t minimum) { Set(kMinimum, minimum); }
+    void MaximumSet(std::int32_t maximum) { Set(kMaximum, maximum); }
+    void StepSet(std::int32_t step) { Set(kStep, step); }
+    void IterationSet(std::int32_t iteration) { Set(kIteration, iteration); }
+
+    // The four setters in that order, as the stream's modifier gives its
+    // values; a value left unknown is sent as its new one meanwhile.
+    void Assign(const Values& values);
 
 private:
-    void Commit(std::int64_t minimum, std::int64_t maximum, std::int64_t step, std::int64_t iteration);
+    void Set(Value which, std::int64_t value);
+    void Send(const Values& values);
 
-    Detail::KeptSetting<std::int64_t> minimum_, maximum_, step_, iteration_;
+    Detail::SettingsSentTogether<std::int64_t, 4> values_{{kMinimumSize, kDefaultMaximum, 1, 1}, kNames};
 };
 
 }  // namespace API

@@ -6,7 +6,7 @@
 namespace API {
 
 FrameSizeModifierRandom::FrameSizeModifierRandom(Frame& frame) : FrameSizeModifier(frame, "FrameSizeModifierRandom") {
-    Commit(kMinimumSize, kDefaultMaximum);
+    Send(values_.All());
 }
 
 FrameSizeModifierRandom::~FrameSizeModifierRandom() = default;
@@ -21,12 +21,19 @@ bool FrameSizeModifierRandom::Finalize() { return FrameSizeModifier::Finalize();
 
 Stream* FrameSizeModifierRandom::StreamGet() { return FrameGet()->StreamGet(); }
 
-void FrameSizeModifierRandom::Commit(std::int64_t minimum, std::int64_t maximum) {
-    checkSize(minimum);
-    checkSize(maximum);
-    FrameGet()->send<Corvane::Communication::Frame::SetRandomSizeModifier>(minimum, maximum);
-    minimum_.Keep(minimum);
-    maximum_.Keep(maximum);
+void FrameSizeModifierRandom::Set(Value which, std::int64_t value) {
+    values_.Set(which, value, [this](const Values& values) { Send(values); });
+}
+
+void FrameSizeModifierRandom::Assign(const Values& values) {
+    for (const Value which : {kMinimum, kMaximum})
+        values_.Set(which, values[which], [this](const Values& sent) { Send(sent); }, values);
+}
+
+void FrameSizeModifierRandom::Send(const Values& values) {
+    checkSize(values[kMinimum]);
+    checkSize(values[kMaximum]);
+    FrameGet()->send<Corvane::Communication::Frame::SetRandomSizeModifier>(values[kMinimum], values[kMaximum]);
 }
 
 }  // namespace API

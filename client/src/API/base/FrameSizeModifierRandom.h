@@ -3,6 +3,8 @@
 // (Frame::ModifierSizeRandomSet).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "FrameSizeModifier.h"
@@ -22,23 +24,32 @@ public:
     bool Initialize() override;
     bool Finalize() override;
 
-    std::int32_t MinimumGet() const { return static_cast<std::int32_t>(minimum_.Get()); }
-    std::int32_t MaximumGet() const { return static_cast<std::int32_t>(maximum_.Get()); }
-    // Each checks both sizes, then sends both values with the new one.
-    void MinimumSet(std::int32_t minimum) {
-        Detail::SendChanging([&] { Commit(minimum, maximum_.Get()); }, minimum_);
-    }
-    void MaximumSet(std::int32_t maximum) {
-        Detail::SendChanging([&] { Commit(minimum_.Get(), maximum); }, maximum_);
-    }
+    enum Value : std::size_t { kMinimum, kMaximum };
+    using Values = std::array<std::int64_t, 2>;
+    // How an unknown value is named, here and by the stream's random modifier.
+    static constexpr std::array<Detail::SettingName, 2> kNames{
+        {{"the minimum", "set it again with MinimumSet"}, {"the maximum", "set it again with MaximumSet"}}};
+
+    std::int32_t MinimumGet() const { return static_cast<std::int32_t>(values_.Get(kMinimum)); }
+    std::int32_t MaximumGet() const { return static_cast<std::int32_t>(values_.Get(kMaximum)); }
+    // Each checks both sizes, then sends both values with the new one. While
+    // the other value is unknown (its change was interrupted),
+    // IncompleteConfig names it.
+    void MinimumSet(std::int32_t minimum) { Set(kMinimum, minimum); }
+    void MaximumSet(std::int32_t maximum) { Set(kMaximum, maximum); }
+
+    // MinimumSet, then MaximumSet, as the stream's modifier gives its values;
+    // a value left unknown is sent as its new one meanwhile.
+    void Assign(const Values& values);
 
     // The stream of the modifier's frame.
     Stream* StreamGet();
 
 private:
-    void Commit(std::int64_t minimum, std::int64_t maximum);
+    void Set(Value which, std::int64_t value);
+    void Send(const Values& values);
 
-    Detail::KeptSetting<std::int64_t> minimum_, maximum_;
+    Detail::SettingsSentTogether<std::int64_t, 2> values_{{kMinimumSize, kDefaultMaximum}, kNames};
 };
 
 }  // namespace API

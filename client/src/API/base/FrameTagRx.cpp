@@ -3,6 +3,7 @@
 #include "ExceptionTree.h"
 #include "FrameTagFormat.h"
 #include "FrameTagMetrics.h"
+#include "RemoteSetting.h"
 #include "TaggedRx.h"
 
 namespace API {
@@ -22,10 +23,31 @@ TaggedRx* FrameTagRx::GetFlumenTaggedRx() const {
 
 TaggedRx& FrameTagRx::Receiver() const { return *GetFlumenTaggedRx(); }
 
-void FrameTagRx::DropFormatAndMetrics() {
-    MetricsDestroy();
-    FormatDestroy();
+namespace {
+
+// What a receive tag keeps of the receiver's tag that a change makes stale:
+// the metrics, and with a format change the format too.
+struct KeptChildren {
+    FrameTagRx& tag;
+    bool format;
+
+    void Forget() {
+        tag.MetricsDestroy();
+        if (format) tag.FormatDestroy();
+    }
+};
+
+// Sends a change and drops what it makes stale, so the next read asks the
+// receiver: after the reply, or at once when the change is interrupted (it may
+// have reached the receiver). A refused change keeps them.
+template <class Send>
+void Change(FrameTagRx& tag, bool format, Send send) {
+    KeptChildren kept{tag, format};
+    Detail::SendChanging(send, kept);
+    kept.Forget();
 }
+
+}  // namespace
 
 FrameTag::frame_position_type FrameTagRx::PositionGet() { return Receiver().GetTagPosition(); }
 void FrameTagRx::PositionSet(frame_position_type position) { Receiver().SetTagPosition(position); }
@@ -53,23 +75,19 @@ packet::TagFormat FrameTagRx::GetFormatFromString(const std::string& text) {
 }
 
 void FrameTagRx::SetFormat(const packet::TagFormat& format) {
-    Receiver().SetTagFormat(format);
-    DropFormatAndMetrics();
+    Change(*this, true, [&] { Receiver().SetTagFormat(format); });
 }
 
 void FrameTagRx::FormatDefaultSet() {
-    Receiver().SetDefaultTagFormat();
-    DropFormatAndMetrics();
+    Change(*this, true, [&] { Receiver().SetDefaultTagFormat(); });
 }
 
 void FrameTagRx::MetricsSet(const FrameTagMetrics& metrics) {
-    Receiver().SetTagMetrics(metrics.GetPacketTagMetrics());
-    MetricsDestroy();
+    Change(*this, false, [&] { Receiver().SetTagMetrics(metrics.GetPacketTagMetrics()); });
 }
 
 void FrameTagRx::MetricsDefaultSet() {
-    Receiver().SetDefaultTagMetrics();
-    MetricsDestroy();
+    Change(*this, false, [&] { Receiver().SetDefaultTagMetrics(); });
 }
 
 void FrameTagRx::PositionDefaultSet() { Receiver().SetDefaultTagPosition(); }

@@ -1,7 +1,8 @@
 // The receive tag of a tagged receiver: which tag the receiver looks for in
 // the frames it receives. It keeps nothing of its own on the server side: every
 // operation is one of the receiver's tag operations, and a change drops the
-// format and metrics it kept, so the next read asks the receiver again.
+// format and metrics it kept, so the next read asks the receiver again; so
+// does an interrupted change, which may have reached the receiver.
 #pragma once
 
 #include <string>
@@ -46,7 +47,6 @@ public:
 
 private:
     TaggedRx& Receiver() const;
-    void DropFormatAndMetrics();
 };
 
 }  // namespace API

@@ -30,7 +30,8 @@ struct HTTPMultiServer::Impl {
     explicit Impl(FlumenPort& port) : port(port) {}
 
     FlumenPort& port;
-    Detail::KeptSetting<HTTPMultiServerStatus> status{HTTPMultiServerStatus::Stopped};
+    Detail::KeptSetting<HTTPMultiServerStatus> status{HTTPMultiServerStatus::Stopped,
+                                                      {"the status", "call Start or Stop again"}};
     // Declared so that the history goes before the snapshot.
     std::optional<ChildObject<HTTPMultiResultSnapshot>> snapshot;
     std::optional<ChildObject<HTTPMultiResultHistory>> history;

@@ -8,7 +8,7 @@ namespace API {
 
 MultipleBurstModifier::MultipleBurstModifier(Stream& stream)
     : AbstractModifier(stream, "MultipleBurstModifier", ModifierType::MultiBurst) {
-    Commit(kDefaultInterBurstGap, kDefaultBurstSize);
+    Send(values_.All());
 }
 
 MultipleBurstModifier::~MultipleBurstModifier() = default;
@@ -16,17 +16,19 @@ MultipleBurstModifier::~MultipleBurstModifier() = default;
 bool MultipleBurstModifier::Initialize() {
     RegisterAttribute("BurstSize", &MultipleBurstModifier::BurstSizeGet);
     RegisterAttributeImpl("InterBurstGap", [this] {
-        return MetaData::ToStringImpl(Duration(interBurstGap_.Get()), MetaData::Identity<Duration>{});
+        return MetaData::ToStringImpl(Duration(InterBurstGapGet()), MetaData::Identity<Duration>{});
     });
     return AbstractModifier::Initialize();
 }
 
 bool MultipleBurstModifier::Finalize() { return AbstractModifier::Finalize(); }
 
-void MultipleBurstModifier::Commit(std::int64_t gap, std::int64_t size) {
-    GetFlumenStream()->send<Corvane::Communication::Stream::SetMultipleBurstModifier>(gap, size);
-    interBurstGap_.Keep(gap);
-    burstSize_.Keep(size);
+void MultipleBurstModifier::Set(Value which, std::int64_t value) {
+    values_.Set(which, value, [this](const Values& values) { Send(values); });
+}
+
+void MultipleBurstModifier::Send(const Values& values) {
+    GetFlumenStream()->send<Corvane::Communication::Stream::SetMultipleBurstModifier>(values[kGap], values[kSize]);
 }
 
 }  // namespace API

@@ -4,6 +4,8 @@
 // server keeps the timing last sent.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "Modifier.h"
@@ -25,21 +27,24 @@ public:
     bool Finalize() override;
 
     // Nanoseconds.
-    std::int64_t InterBurstGapGet() const { return interBurstGap_.Get(); }
-    std::int64_t BurstSizeGet() const { return burstSize_.Get(); }
-    // Each sends both values with the new one; unchecked.
-    void InterBurstGapSet(std::int64_t gap) {
-        Detail::SendChanging([&] { Commit(gap, burstSize_.Get()); }, interBurstGap_);
-    }
-    void BurstSizeSet(std::int64_t size) {
-        Detail::SendChanging([&] { Commit(interBurstGap_.Get(), size); }, burstSize_);
-    }
+    std::int64_t InterBurstGapGet() const { return values_.Get(kGap); }
+    std::int64_t BurstSizeGet() const { return values_.Get(kSize); }
+    // Each sends both values with the new one; unchecked. While the other
+    // value is unknown (its change was interrupted), IncompleteConfig names it.
+    void InterBurstGapSet(std::int64_t gap) { Set(kGap, gap); }
+    void BurstSizeSet(std::int64_t size) { Set(kSize, size); }
 
 private:
-    void Commit(std::int64_t gap, std::int64_t size);
+    enum Value : std::size_t { kGap, kSize };
+    using Values = std::array<std::int64_t, 2>;
 
-    Detail::KeptSetting<std::int64_t> interBurstGap_;
-    Detail::KeptSetting<std::int64_t> burstSize_;
+    void Set(Value which, std::int64_t value);
+    void Send(const Values& values);
+
+    Detail::SettingsSentTogether<std::int64_t, 2> values_{
+        {kDefaultInterBurstGap, kDefaultBurstSize},
+        {{{"the inter-burst gap", "set it again with InterBurstGapSet"},
+          {"the burst size", "set it again with BurstSizeSet"}}}};
 };
 
 }  // namespace API

@@ -1,7 +1,6 @@
 #include "PAPProtocol.h"
 
 #include <optional>
-#include <utility>
 
 #include "Corvane/Communication/PPPCommands.h"
 #include "PPPProtocol.h"
@@ -18,9 +17,10 @@ struct PAPProtocol::Impl {
 
     // Stores `text` in `value`, then sends the pair when both are set; a
     // refused send puts back what `value` held, an interrupted one leaves it
-    // unknown.
+    // unknown (and the other setter refuses, naming it, until it is set again).
     void Set(Text& value, const std::string& text) {
-        Text replaced = std::exchange(value, Text(text));
+        const Text replaced = value;
+        value.Keep(text);
         try {
             const std::optional<std::string>& id = peerId.Get();
             const std::optional<std::string>& secret = password.Get();
@@ -29,14 +29,14 @@ struct PAPProtocol::Impl {
         } catch (const Corvane::RPC::CallInterrupted&) {
             throw;
         } catch (...) {
-            value = std::move(replaced);
+            value = replaced;
             throw;
         }
     }
 
     PPPProtocol& link;
-    Text peerId;
-    Text password;
+    Text peerId{std::nullopt, {"the peer ID", "set it again with PeerIDSet"}};
+    Text password{std::nullopt, {"the password", "set it again with PasswordSet"}};
 };
 
 PAPProtocol::PAPProtocol(PPPProtocol& link) : PPPAuthProtocol(link, "PAP"), impl_(std::make_unique<Impl>(link)) {}

@@ -16,11 +16,16 @@
 // A change that is interrupted on its way (Ctrl-C while it waits) may or may
 // not have reached the server, so the setting becomes unknown: a cached
 // setting asks the server again at its next read, a kept one refuses to be
-// read (IncompleteConfig) until it is set again. Code that keeps settings of
-// its own sends through SendChanging, which forgets them the same way.
+// read (IncompleteConfig, naming it and its setter) until it is set again.
+// Code that keeps settings of its own sends through SendChanging, which
+// forgets them the same way. Settings that one command sends together go
+// through SettingsSentTogether, whose setters name the one left unknown.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "ExceptionTree.h"
@@ -116,6 +121,13 @@ private:
     std::optional<T> unknown_;
 };
 
+// How the error of an unknown kept setting names it: what it holds, and what
+// makes it known again.
+struct SettingName {
+    const char* what = "the value";
+    const char* remedy = "set it again";
+};
+
 // A setting that the server cannot be asked for: the client keeps the value
 // it set last (or the server's default, given at construction).
 template <class T>
@@ -124,17 +136,21 @@ public:
     KeptSetting() = default;
     // Implicit, so that an Impl's aggregate initialiser can give the server's defaults.
     KeptSetting(T initial) : value_(std::move(initial)) {}
+    KeptSetting(T initial, SettingName name) : value_(std::move(initial)), name_(name) {}
 
     bool Known() const { return known_; }
 
     // Whether the value is known to be `value`.
     bool Is(const T& value) const { return known_ && value_ == value; }
 
-    // IncompleteConfig while the value is unknown.
+    // IncompleteConfig while the value is unknown: "the minimum is unknown:
+    // its last change was interrupted ...; set it again with MinimumSet".
     const T& Get() const {
         if (!known_)
             throw PrivateExceptions::IncompleteConfig(
-                "the value is unknown: its last change was interrupted before the server answered; set it again");
+                std::string(name_.what) +
+                " is unknown: its last change was interrupted and may or may not have reached the server; " +
+                name_.remedy);
         return value_;
     }
 
@@ -149,7 +165,62 @@ public:
 
 private:
     T value_{};
+    SettingName name_;
     bool known_ = true;
+};
+
+// Settings that one command sends together (a size modifier's minimum and
+// maximum, ...): each setter sends all of them with its own one changed. An
+// interrupted change leaves only that one unknown; until it is set again, the
+// other setters refuse, naming it, instead of sending a value the server may
+// not hold.
+//
+//   Detail::SettingsSentTogether<std::int64_t, 2> sizes_{
+//       {60, 1514}, {{{"the minimum", "set it again with MinimumSet"}, {"the maximum", "set it again with MaximumSet"}}}};
+//   void MaximumSet(std::int64_t maximum) { sizes_.Set(1, maximum, [this](const auto& sizes) { Send(sizes); }); }
+template <class T, std::size_t N>
+class SettingsSentTogether {
+public:
+    using Values = std::array<T, N>;
+
+    SettingsSentTogether(const Values& initial, const std::array<SettingName, N>& names) {
+        for (std::size_t i = 0; i < N; ++i) settings_[i] = KeptSetting<T>(initial[i], names[i]);
+    }
+
+    const T& Get(std::size_t which) const { return settings_[which].Get(); }
+
+    // Every value; IncompleteConfig naming the first unknown one.
+    Values All() const {
+        Values values;
+        for (std::size_t i = 0; i < N; ++i) values[i] = settings_[i].Get();
+        return values;
+    }
+
+    // Sends every value through `send` (Values -> void) with value `which`
+    // replaced, and keeps them all once `send` has returned.
+    template <class Send>
+    void Set(std::size_t which, T value, Send&& send) {
+        Change(which, std::move(value), send, nullptr);
+    }
+
+    // The same for a caller that sets every value in turn: one still unknown
+    // is sent as in `coming` (its own set comes later) instead of refused.
+    template <class Send>
+    void Set(std::size_t which, T value, Send&& send, const Values& coming) {
+        Change(which, std::move(value), send, &coming);
+    }
+
+private:
+    template <class Send>
+    void Change(std::size_t which, T value, Send& send, const Values* coming) {
+        Values sent;
+        for (std::size_t i = 0; i < N; ++i)
+            sent[i] = i == which ? value : coming && !settings_[i].Known() ? (*coming)[i] : settings_[i].Get();
+        SendChanging([&] { send(static_cast<const Values&>(sent)); }, settings_[which]);
+        for (std::size_t i = 0; i < N; ++i) settings_[i].Keep(sent[i]);
+    }
+
+    std::array<KeptSetting<T>, N> settings_;
 };
 
 template <class C, class Object, class... Values>

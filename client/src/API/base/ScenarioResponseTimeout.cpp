@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "WaitSleep.h"
+
 namespace API::Detail {
 
 namespace {
@@ -27,11 +29,9 @@ std::int64_t CalculateResponseTimeoutMs(std::int64_t heartbeatInterval, std::int
 
 std::chrono::steady_clock::time_point ResponseDeadline(std::chrono::steady_clock::time_point now,
                                                        std::int64_t milliseconds) {
-    // Ten years stand for "no limit": far enough, and far from the clock's
-    // own range, whose very end the waiting functions do not all accept.
-    constexpr std::int64_t kLongestWaitMs = 10LL * 366 * 24 * 3600 * 1000;
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
     if (milliseconds <= 0) return now;
-    return now + std::chrono::milliseconds(milliseconds < kLongestWaitMs ? milliseconds : kLongestWaitMs);
+    return DeadlineAfter(now, milliseconds > kMax / kNanosecondsPerMs ? kMax : milliseconds * kNanosecondsPerMs);
 }
 
 }  // namespace API::Detail

@@ -58,18 +58,27 @@ struct ScheduleGroup::Impl {
     MemberSet<Schedule> schedules;
     MemberSet<Stream> streams;
     MemberSet<HTTPClient> httpClients;
-    Detail::KeptSetting<ScheduleGroupStatus> status{ScheduleGroupStatus::Configuration};
+    // Unknown after an interrupted step: a server may have taken it or not.
+    Detail::KeptSetting<ScheduleGroupStatus> status{
+        ScheduleGroupStatus::Configuration, {"the status of the group", "call Stop, or Prepare again"}};
     // Every object that lists or records this group: each is told when it dies.
     std::vector<GroupSchedulableObject*> linked;
 
-    // Refused while started (or perhaps started); the status goes back to
-    // Configuration. True when the member is new.
+    // Refused while started (or while the status is unknown: perhaps
+    // started); the status goes back to Configuration. True when the member
+    // is new.
     template <class T>
     bool add(MemberSet<T>& set, T& member) {
-        if (!status.Known() || status.Is(ScheduleGroupStatus::Started)) throw PrivateExceptions::ScheduleNotPrepared();
+        if (status.Get() == ScheduleGroupStatus::Started) throw PrivateExceptions::ScheduleNotPrepared();
         const bool added = set.insert(member);
         status.Keep(ScheduleGroupStatus::Configuration);
         return added;
+    }
+
+    // ScheduleNotPrepared unless the status is `required`; IncompleteConfig,
+    // saying what to call, while it is unknown.
+    void require(ScheduleGroupStatus required) const {
+        if (status.Get() != required) throw PrivateExceptions::ScheduleNotPrepared();
     }
 
     IdsByServer idsByServer() const {
@@ -81,8 +90,7 @@ struct ScheduleGroup::Impl {
     }
 
     template <class Command>
-    void step(ScheduleGroupStatus required, ScheduleGroupStatus reached, bool anyStatus) {
-        if (!anyStatus && !status.Is(required)) throw PrivateExceptions::ScheduleNotPrepared();
+    void step(ScheduleGroupStatus reached) {
         Detail::SendChanging(
             [&] {
                 for (const auto& [server, ids] : idsByServer()) server->getClient().template send<Command>(ids);
@@ -172,15 +180,18 @@ std::int64_t ScheduleGroup::MembersLengthGet() const {
     return static_cast<std::int64_t>(impl_->httpClients.size() + impl_->streams.size());
 }
 
-void ScheduleGroup::Prepare() {
-    impl_->step<CG::Prepare>(ScheduleGroupStatus::Configuration, ScheduleGroupStatus::Prepared, true);
-}
+void ScheduleGroup::Prepare() { impl_->step<CG::Prepare>(ScheduleGroupStatus::Prepared); }
 
 void ScheduleGroup::Start() {
-    impl_->step<CG::Start>(ScheduleGroupStatus::Prepared, ScheduleGroupStatus::Started, false);
+    impl_->require(ScheduleGroupStatus::Prepared);
+    impl_->step<CG::Start>(ScheduleGroupStatus::Started);
 }
 
-void ScheduleGroup::Stop() { impl_->step<CG::Stop>(ScheduleGroupStatus::Started, ScheduleGroupStatus::Stopped, false); }
+void ScheduleGroup::Stop() {
+    // After an interrupted step the traffic may run: stopping is always allowed then.
+    if (impl_->status.Known()) impl_->require(ScheduleGroupStatus::Started);
+    impl_->step<CG::Stop>(ScheduleGroupStatus::Stopped);
+}
 
 ScheduleGroupStatus ScheduleGroup::StatusGet() const { return impl_->status.Get(); }
 

@@ -41,8 +41,9 @@ public:
 
     // Adds the object once (adding it again changes nothing but the status)
     // and moves the group back to Configuration. ScheduleNotPrepared
-    // (ConfigError) while the group is started. The member's record of its
-    // group is not touched.
+    // (ConfigError) while the group is started, IncompleteConfig (ConfigError)
+    // while its status is unknown. The member's record of its group is not
+    // touched.
     void MembersAdd(Schedule& schedule);
     void MembersAdd(HTTPClient& client);
     void MembersAdd(Stream& stream);
@@ -68,6 +69,11 @@ public:
     // after it receive nothing, and the status stays. Start requires
     // Prepared and Stop requires Started (ScheduleNotPrepared before
     // anything is sent); Prepare is accepted in every status.
+    //
+    // An interrupted step (Ctrl-C while it waits) may have reached some
+    // servers or none: the status is unknown then. StatusGet, Start and
+    // MembersAdd raise IncompleteConfig, which says to call Stop or Prepare
+    // again; Prepare and Stop are accepted and make it known.
     void Prepare();
     void Start();
     void Stop();

@@ -7,8 +7,9 @@
 namespace API {
 
 StreamGrowingSizeModifier::StreamGrowingSizeModifier(Stream& stream)
-    : SizeModifier(stream, "StreamGrowingSizeModifier", ModifierType::GrowingSize) {
-    Commit(60, 1514, 1, 1);
+    : SizeModifier(stream, "StreamGrowingSizeModifier", ModifierType::GrowingSize),
+      values_({60, 1514, 1, 1}, Sizes::kNames) {
+    Commit(values_.All());
 }
 
 StreamGrowingSizeModifier::~StreamGrowingSizeModifier() = default;
@@ -23,36 +24,28 @@ bool StreamGrowingSizeModifier::Initialize() {
 
 bool StreamGrowingSizeModifier::Finalize() { return SizeModifier::Finalize(); }
 
-void StreamGrowingSizeModifier::Commit(std::int64_t minimum, std::int64_t maximum, std::int64_t step,
-                                       std::int64_t iteration) {
+void StreamGrowingSizeModifier::Set(Sizes::Value which, std::int64_t value) {
+    values_.Set(which, value, [this](const Sizes::Values& values) { Commit(values); });
+}
+
+void StreamGrowingSizeModifier::Commit(const Sizes::Values& values) {
     // Checked before anything is asked or sent: the frames take 32 bits.
-    const std::int32_t frameStep = FrameValue(step);
-    const std::int32_t frameIteration = FrameValue(iteration);
-    checkSize(static_cast<std::uint64_t>(minimum));
-    checkSize(static_cast<std::uint64_t>(maximum));
+    FrameValue(values[Sizes::kStep]);
+    FrameValue(values[Sizes::kIteration]);
+    checkSize(static_cast<std::uint64_t>(values[Sizes::kMinimum]));
+    checkSize(static_cast<std::uint64_t>(values[Sizes::kMaximum]));
     // Both sizes passed the port's maximum, so they fit into 32 bits.
-    for (Frame* frame : GetFlumenStream()->FrameGet())
-        Apply(*frame, static_cast<std::int32_t>(minimum), static_cast<std::int32_t>(maximum), frameStep,
-              frameIteration);
-    minimum_ = minimum;
-    maximum_ = maximum;
-    step_ = step;
-    iteration_ = iteration;
+    for (Frame* frame : GetFlumenStream()->FrameGet()) Apply(*frame, values);
 }
 
-void StreamGrowingSizeModifier::ReCommitValues(Frame& frame) {
-    Apply(frame, static_cast<std::int32_t>(minimum_), static_cast<std::int32_t>(maximum_), FrameValue(step_),
-          FrameValue(iteration_));
-}
+void StreamGrowingSizeModifier::ReCommitValues(Frame& frame) { Apply(frame, values_.All()); }
 
-void StreamGrowingSizeModifier::Apply(Frame& frame, std::int32_t minimum, std::int32_t maximum, std::int32_t step,
-                                      std::int32_t iteration) {
+void StreamGrowingSizeModifier::Apply(Frame& frame, const Sizes::Values& values) {
     FrameSizeModifierGrowing* modifier = frame.ModifierSizeGrowingGet();
     if (!modifier) modifier = frame.ModifierSizeGrowingSet();
-    modifier->MinimumSet(minimum);
-    modifier->MaximumSet(maximum);
-    modifier->StepSet(step);
-    modifier->IterationSet(iteration);
+    Sizes::Values sent;
+    for (std::size_t i = 0; i < sent.size(); ++i) sent[i] = FrameValue(values[i]);
+    modifier->Assign(sent);
 }
 
 }  // namespace API

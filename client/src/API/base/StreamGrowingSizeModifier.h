@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
+#include "FrameSizeModifierGrowing.h"
 #include "Proxy.h"
+#include "RemoteSetting.h"
 #include "SizeModifier.h"
 
 namespace API {
@@ -20,28 +22,31 @@ public:
     bool Initialize() override;
     bool Finalize() override;
 
-    std::int64_t MinimumGet() const { return minimum_; }
-    std::int64_t MaximumGet() const { return maximum_; }
-    std::int64_t StepGet() const { return step_; }
-    std::int64_t IterationGet() const { return iteration_; }
+    std::int64_t MinimumGet() const { return values_.Get(Sizes::kMinimum); }
+    std::int64_t MaximumGet() const { return values_.Get(Sizes::kMaximum); }
+    std::int64_t StepGet() const { return values_.Get(Sizes::kStep); }
+    std::int64_t IterationGet() const { return values_.Get(Sizes::kIteration); }
     // Each commits the four values with the new one. A step or iteration
     // outside 32 bits raises OutOfRange before anything is sent; a failure on
-    // a frame leaves the getters unchanged (earlier frames keep the values).
-    void MinimumSet(std::int64_t minimum) { Commit(minimum, maximum_, step_, iteration_); }
-    void MaximumSet(std::int64_t maximum) { Commit(minimum_, maximum, step_, iteration_); }
-    void StepSet(std::int64_t step) { Commit(minimum_, maximum_, step, iteration_); }
-    void IterationSet(std::int64_t iteration) { Commit(minimum_, maximum_, step_, iteration); }
+    // a frame leaves the getters unchanged (earlier frames keep the values),
+    // an interruption leaves the new value unknown until it is set again.
+    void MinimumSet(std::int64_t minimum) { Set(Sizes::kMinimum, minimum); }
+    void MaximumSet(std::int64_t maximum) { Set(Sizes::kMaximum, maximum); }
+    void StepSet(std::int64_t step) { Set(Sizes::kStep, step); }
+    void IterationSet(std::int64_t iteration) { Set(Sizes::kIteration, iteration); }
 
     // Gives one frame (of this stream or not) the values kept; the frame's
     // own modifier checks the sizes.
     void ReCommitValues(Frame& frame);
 
 private:
-    void Commit(std::int64_t minimum, std::int64_t maximum, std::int64_t step, std::int64_t iteration);
-    static void Apply(Frame& frame, std::int32_t minimum, std::int32_t maximum, std::int32_t step,
-                      std::int32_t iteration);
+    using Sizes = FrameSizeModifierGrowing;  // the frames' modifier: the order and names of the values
 
-    std::int64_t minimum_ = 0, maximum_ = 0, step_ = 0, iteration_ = 0;
+    void Set(Sizes::Value which, std::int64_t value);
+    void Commit(const Sizes::Values& values);
+    static void Apply(Frame& frame, const Sizes::Values& values);
+
+    Detail::SettingsSentTogether<std::int64_t, 4> values_;
 };
 
 }  // namespace API

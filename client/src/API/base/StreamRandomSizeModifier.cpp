@@ -7,8 +7,8 @@
 namespace API {
 
 StreamRandomSizeModifier::StreamRandomSizeModifier(Stream& stream)
-    : SizeModifier(stream, "StreamRandomSizeModifier", ModifierType::RandomSize) {
-    Commit(60, 1514);
+    : SizeModifier(stream, "StreamRandomSizeModifier", ModifierType::RandomSize), values_({60, 1514}, Sizes::kNames) {
+    Commit(values_.All());
 }
 
 StreamRandomSizeModifier::~StreamRandomSizeModifier() = default;
@@ -21,24 +21,23 @@ bool StreamRandomSizeModifier::Initialize() {
 
 bool StreamRandomSizeModifier::Finalize() { return SizeModifier::Finalize(); }
 
-void StreamRandomSizeModifier::Commit(std::int64_t minimum, std::int64_t maximum) {
-    checkSize(static_cast<std::uint64_t>(minimum));
-    checkSize(static_cast<std::uint64_t>(maximum));
-    for (Frame* frame : GetFlumenStream()->FrameGet())
-        Apply(*frame, static_cast<std::int32_t>(minimum), static_cast<std::int32_t>(maximum));
-    minimum_ = minimum;
-    maximum_ = maximum;
+void StreamRandomSizeModifier::Set(Sizes::Value which, std::int64_t value) {
+    values_.Set(which, value, [this](const Sizes::Values& values) { Commit(values); });
 }
 
-void StreamRandomSizeModifier::ReCommitValues(Frame& frame) {
-    Apply(frame, static_cast<std::int32_t>(minimum_), static_cast<std::int32_t>(maximum_));
+void StreamRandomSizeModifier::Commit(const Sizes::Values& values) {
+    checkSize(static_cast<std::uint64_t>(values[Sizes::kMinimum]));
+    checkSize(static_cast<std::uint64_t>(values[Sizes::kMaximum]));
+    for (Frame* frame : GetFlumenStream()->FrameGet()) Apply(*frame, values);
 }
 
-void StreamRandomSizeModifier::Apply(Frame& frame, std::int32_t minimum, std::int32_t maximum) {
+void StreamRandomSizeModifier::ReCommitValues(Frame& frame) { Apply(frame, values_.All()); }
+
+void StreamRandomSizeModifier::Apply(Frame& frame, const Sizes::Values& values) {
     FrameSizeModifierRandom* modifier = frame.ModifierSizeRandomGet();
     if (!modifier) modifier = frame.ModifierSizeRandomSet();
-    modifier->MinimumSet(minimum);
-    modifier->MaximumSet(maximum);
+    // The sizes as 32-bit values, as the frames take them.
+    modifier->Assign({static_cast<std::int32_t>(values[Sizes::kMinimum]), static_cast<std::int32_t>(values[Sizes::kMaximum])});
 }
 
 }  // namespace API

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
+#include "FrameSizeModifierRandom.h"
 #include "Proxy.h"
+#include "RemoteSetting.h"
 #include "SizeModifier.h"
 
 namespace API {
@@ -20,20 +22,24 @@ public:
     bool Initialize() override;
     bool Finalize() override;
 
-    std::int64_t MinimumGet() const { return minimum_; }
-    std::int64_t MaximumGet() const { return maximum_; }
+    std::int64_t MinimumGet() const { return values_.Get(Sizes::kMinimum); }
+    std::int64_t MaximumGet() const { return values_.Get(Sizes::kMaximum); }
     // Each commits both values with the new one; a failure on a frame leaves
-    // the getters unchanged (earlier frames keep the values).
-    void MinimumSet(std::int64_t minimum) { Commit(minimum, maximum_); }
-    void MaximumSet(std::int64_t maximum) { Commit(minimum_, maximum); }
+    // the getters unchanged (earlier frames keep the values), an interruption
+    // leaves the new value unknown until it is set again.
+    void MinimumSet(std::int64_t minimum) { Set(Sizes::kMinimum, minimum); }
+    void MaximumSet(std::int64_t maximum) { Set(Sizes::kMaximum, maximum); }
 
     void ReCommitValues(Frame& frame);
 
 private:
-    void Commit(std::int64_t minimum, std::int64_t maximum);
-    static void Apply(Frame& frame, std::int32_t minimum, std::int32_t maximum);
+    using Sizes = FrameSizeModifierRandom;  // the frames' modifier: the order and names of the values
 
-    std::int64_t minimum_ = 0, maximum_ = 0;
+    void Set(Sizes::Value which, std::int64_t value);
+    void Commit(const Sizes::Values& values);
+    static void Apply(Frame& frame, const Sizes::Values& values);
+
+    Detail::SettingsSentTogether<std::int64_t, 2> values_;
 };
 
 }  // namespace API

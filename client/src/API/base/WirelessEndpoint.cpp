@@ -68,15 +68,22 @@ public:
     }
 
     // Waits for the pending request (sent now if there is none) within the
-    // response time-out; ResponseTimeout keeps it pending.
+    // response time-out; ResponseTimeout keeps it pending. The look-ups of
+    // the time-out belong to the step: an interruption in any of its round
+    // trips gives up the request, so the next step sends its own.
     Result Collect(const WirelessEndpoint& endpoint) {
         SendUnlessPending(endpoint);
-        // Asked in this order: the heartbeat interval, then the scenario's.
-        const std::int64_t heartbeat = endpoint.HeartbeatIntervalGet();
-        const std::int64_t scenarioHeartbeat = endpoint.ScenarioHeartbeatIntervalGet();
-        const std::int64_t timeoutMs = Detail::CalculateResponseTimeoutMs(heartbeat, scenarioHeartbeat);
-        const auto deadline = Detail::ResponseDeadline(std::chrono::steady_clock::now(), timeoutMs);
-        if (pending_.wait_until(deadline) != std::future_status::ready) throw ResponseTimeout(operation_);
+        try {
+            // Asked in this order: the heartbeat interval, then the scenario's.
+            const std::int64_t heartbeat = endpoint.HeartbeatIntervalGet();
+            const std::int64_t scenarioHeartbeat = endpoint.ScenarioHeartbeatIntervalGet();
+            const std::int64_t timeoutMs = Detail::CalculateResponseTimeoutMs(heartbeat, scenarioHeartbeat);
+            const auto deadline = Detail::ResponseDeadline(std::chrono::steady_clock::now(), timeoutMs);
+            if (pending_.wait_until(deadline) != std::future_status::ready) throw ResponseTimeout(operation_);
+        } catch (const Corvane::RPC::CallInterrupted&) {
+            pending_.abandonCall();
+            throw;
+        }
         return pending_.get();
     }
 

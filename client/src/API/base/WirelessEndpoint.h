@@ -6,7 +6,9 @@
 // sends (and sends nothing while a request of its kind is pending) and a
 // blocking form that collects the pending request, or sends one, and waits
 // at most a time-out derived from the heartbeat intervals; after a
-// ResponseTimeout the request stays pending for the next call.
+// ResponseTimeout the request stays pending for the next call. An interrupt
+// (Ctrl-C) in any round trip of a blocking step, its request or the interval
+// look-ups, gives the request up: the next step of its kind sends its own.
 //
 //   endpoint->Lock(true);
 //   endpoint->PrepareAsync();                 // returns at once
