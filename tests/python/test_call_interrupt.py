@@ -71,14 +71,6 @@ class Program:
             pipe.close()
 
 
-def wait_until_logged(sim: SimServer, command: str):
-    """Returns once the server has received the command: the call now waits."""
-    deadline = time.monotonic() + LINE_TIMEOUT
-    while command not in sim.log_names():
-        assert time.monotonic() < deadline, f"{command} never reached the server"
-        time.sleep(0.01)
-
-
 @dataclass
 class Case:
     scenario: str
@@ -156,7 +148,7 @@ def run(build_dir, server, case: Case):
         case.arm(server)
         program.go()
         program.expect("waiting")
-        wait_until_logged(server, case.command)
+        server.wait_until_logged(case.command)
         program.process.send_signal(signal.SIGINT)
         line = program.line()
         if case.raised == "nothing":
