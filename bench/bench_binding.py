@@ -5,7 +5,7 @@ pure-Python method that returns a stored attribute, in the same run.
     python3 bench/bench_binding.py [BUILD_DIR]
 
 BUILD_DIR (default: $FLUMEN_BUILD_DIR or build) must hold the build-tree
-package with the test extension (a build with FLUMEN_TESTS=ON). The entry is a
+package and the test extension (a build with FLUMEN_TESTS=ON). The entry is a
 getter of the test extension's Widget; the same path serves getters such as
 those of DataRate.
 """
@@ -19,8 +19,9 @@ ROOT = pathlib.Path(__file__).resolve().parents[1]
 
 
 def load(build_dir):
-    sys.path.insert(0, str(build_dir / "python"))
-    from flumenll import _flumen_bindtest, flumen
+    sys.path[:0] = [str(build_dir / "python"), str(build_dir / "python-tests")]
+    import _flumen_bindtest
+    from flumenll import flumen
 
     module = types.ModuleType("bindtest")
     flumen._build(_flumen_bindtest, vars(module), "bindtest")

@@ -1,6 +1,7 @@
 """What the examples share: the servers named on their command line, connecting
 to them, and ending with one clear line on standard error for the errors that
-a user can cause (a wrong address, the wrong kind of server, a server gone).
+a user can cause (a wrong address, the wrong kind of server, a server gone)
+and for Ctrl-C.
 
 A server is given as HOST:PORT or as HOST PORT (two words); HOST alone means
 the server's usual port. An IPv6 address with a port is written [ADDRESS]:PORT.
@@ -79,14 +80,15 @@ def _port(text, given):
 
 def connect(host, port):
     """The test server at host:port, added to the root. An address where no
-    test server answers raises ExampleError("cannot connect to ...")."""
+    test server answers raises ExampleError: "cannot connect to ..." or, for
+    a Rallyhub, the words that say so."""
     try:
         return flumen.FM().ServerAdd(host, port)
     except (flumen.FlumenServerUnreachable, flumen.FlumenServerIncompatible) as error:
         raise ExampleError(f"cannot connect to {host}:{port}: {error}") from None
-    except RuntimeError as error:
-        # The peer refused the commands of the set-up: some other kind of server.
-        raise ExampleError(f"cannot connect to {host}:{port}: not a test server ({error})") from None
+    except RuntimeError:
+        # The peer took the connection but refused the test server's set-up commands.
+        raise _other_kind(host, port, "Rallyhub", "test server") from None
 
 
 def connect_rallyhub(host, port):
@@ -99,19 +101,28 @@ def connect_rallyhub(host, port):
     except flumen.RallyhubUnreachable as error:
         raise ExampleError(f"cannot connect to {host}:{port}: {error}") from None
     except flumen.UnsupportedFeature:
-        raise ExampleError(f"cannot connect to {host}:{port}: not a Rallyhub (it lacks the Rallyhub's commands)") \
-            from None
-    except RuntimeError as error:
-        raise ExampleError(f"cannot connect to {host}:{port}: not a Rallyhub ({error})") from None
+        raise _other_kind(host, port, "test server", "Rallyhub") from None
+
+
+def _other_kind(host, port, found, needed):
+    return ExampleError(f"{host}:{port} is a {found}, not a {needed}: this example needs a {needed}")
 
 
 def run(body, *args, failure):
     """Runs body(*args) and returns the exit status for sys.exit: what body
-    returned (None for 0), or 1 after one line on standard error. A request
-    that failed is reported after `failure`, the text that says what did not
-    happen. The root, with every connection, is destroyed at the end."""
+    returned (None for 0), or 1 after one line on standard error (130 after
+    Ctrl-C, as command-line tools do). A request that failed is reported after
+    `failure`, the text that says what did not happen. The root, with every
+    connection, is destroyed at the end."""
+    status = 1
     try:
-        return body(*args) or 0
+        try:
+            return body(*args) or 0
+        finally:
+            # Inside the outer try: a Ctrl-C while the connections close ends as cleanly.
+            flumen.Flumen.DestroyInstance()
+    except KeyboardInterrupt:
+        message, status = "interrupted", 130
     except ExampleError as error:
         message = str(error)
     except (flumen.FlumenServerUnreachable, flumen.RallyhubUnreachable) as error:
@@ -122,7 +133,5 @@ def run(body, *args, failure):
         # The RPC layer's error for a connection that broke during a call, and
         # remote errors that the library does not know.
         message = f"the server or the connection to it failed: {error}"
-    finally:
-        flumen.Flumen.DestroyInstance()
     print(message, file=sys.stderr)
-    return 1
+    return status

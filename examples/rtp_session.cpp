@@ -1,20 +1,25 @@
 // RTP and RTCP between two ports of one test server, through the native API.
 //
-//   rtp_session [HOST [PORT]]      (default 127.0.0.1 9002)
+//   rtp_session [HOST:PORT | HOST [PORT]]    (default 127.0.0.1 9002)
 //
 // Creates a port on each of the server's first two test interfaces, sends an
 // RTP stream from the first to the second with an RTCP session beside each
 // RTP session, waits a moment and prints what both sides counted and the
-// reports the sender received. Exits with 0 on success, 1 on any error.
+// reports the sender received. Exits with 0 on success; a mistake on the
+// command line, a server that cannot be reached or is of another kind, and a
+// request that fails end it with one line on standard error and status 1.
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <exception>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "API/base/Exception.h"
+#include "API/base/ExceptionTree.h"
 #include "API/base/Flumen.h"
 #include "API/base/FlumenInterface.h"
 #include "API/base/FlumenPort.h"
@@ -30,6 +35,70 @@
 #include "API/base/RTPSessionInfo.h"
 
 namespace {
+
+constexpr const char* kUsage = "usage: rtp_session [HOST:PORT | HOST [PORT]]";
+
+// The error that ends the example with its message as the one line on standard error.
+class ExampleError : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct ServerAddress {
+    std::string host;
+    int port = 0;
+    std::string text() const { return host + ":" + std::to_string(port); }
+};
+
+int ParsePort(const std::string& text, const std::string& given) {
+    const bool digits = !text.empty() && text.size() <= 5 &&
+                        std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+    const int port = digits ? std::stoi(text) : 0;
+    if (port < 1 || port > 65535)
+        throw ExampleError("'" + text + "' in '" + given + "' is not a TCP port number (1 to 65535)");
+    return port;
+}
+
+// The server named by the command line's words: HOST:PORT, [ADDRESS]:PORT
+// (an IPv6 address with a port) or HOST PORT; HOST alone means the usual
+// port, and no word at all the usual port of 127.0.0.1.
+ServerAddress ParseServer(const std::vector<std::string>& words) {
+    if (words.empty()) return {"127.0.0.1", API::Flumen::DefaultServerPort};
+    const std::string& word = words[0];
+    std::size_t used = 1;
+    ServerAddress server;
+    if (word.starts_with('[')) {
+        const std::size_t close = word.find("]:");
+        if (close == std::string::npos) throw ExampleError("'" + word + "' is not [ADDRESS]:PORT");
+        server = {word.substr(1, close - 1), ParsePort(word.substr(close + 2), word)};
+    } else if (std::count(word.begin(), word.end(), ':') == 1) {
+        const std::size_t colon = word.find(':');
+        if (colon == 0) throw ExampleError("'" + word + "' is not HOST:PORT");
+        server = {word.substr(0, colon), ParsePort(word.substr(colon + 1), word)};
+    } else if (words.size() > 1) {  // a host name, an IPv4 address or a bare IPv6 address, then its port
+        server = {word, ParsePort(words[1], word + " " + words[1])};
+        used = 2;
+    } else {
+        server = {word, API::Flumen::DefaultServerPort};
+    }
+    if (words.size() > used) throw ExampleError("unexpected argument: " + words[used]);
+    return server;
+}
+
+// The test server, added to the root. Every peer of this system takes the
+// connection; one that refuses the test server's set-up is a Rallyhub.
+API::FlumenServer* Connect(const ServerAddress& server) {
+    try {
+        return API::Flumen::InstanceGet()->ServerAdd(server.host, server.port, API::Flumen::DefaultTimeout);
+    } catch (const API::FlumenServerUnreachable& e) {
+        throw ExampleError("cannot connect to " + server.text() + ": " + e.what());
+    } catch (const API::FlumenServerIncompatible& e) {
+        throw ExampleError("cannot connect to " + server.text() + ": " + e.what());
+    } catch (const API::Exception&) {
+        throw;
+    } catch (const std::exception&) {
+        throw ExampleError(server.text() + " is a Rallyhub, not a test server: this example needs a test server");
+    }
+}
 
 constexpr std::int32_t kRtpPort = 5004;
 constexpr std::int32_t kRtcpPort = 5005;
@@ -93,35 +162,52 @@ void PrintResults(const RtpPair& rtp, API::RTCPProtocol& senderRtcp) {
     }
 }
 
+void Run(const ServerAddress& address) {
+    API::FlumenServer* server = Connect(address);
+    const std::vector<std::string> names = server->InterfaceNamesGet();
+    if (names.size() < 2) throw ExampleError("the server has fewer than two test interfaces");
+    API::FlumenPort* first = server->InterfaceGetByName(names[0])->PortCreate();
+    API::FlumenPort* second = server->InterfaceGetByName(names[1])->PortCreate();
+    std::cout << "Ports on " << names[0] << " and " << names[1] << "\n";
+
+    const RtpPair rtp = StartRtp(*first, *second);
+    // The receiver reports to the sender first, so the sender's first
+    // report already finds its peer listening.
+    API::RTCPProtocol* senderRtcp = StartRtcp(*first, *rtp.sender, "sender@example", 1, "192.0.2.2");
+    StartRtcp(*second, *rtp.receiver, "receiver@example", 2, "192.0.2.1");
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    PrintResults(rtp, *senderRtcp);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string host = argc > 1 ? argv[1] : "127.0.0.1";
-    const int port = argc > 2 ? std::stoi(argv[2]) : API::Flumen::DefaultServerPort;
-    int status = 0;
+    ServerAddress server;
     try {
-        API::FlumenServer* server = API::Flumen::InstanceGet()->ServerAdd(host, port, API::Flumen::DefaultTimeout);
-        const std::vector<std::string> names = server->InterfaceNamesGet();
-        if (names.size() < 2) throw std::runtime_error("the server has fewer than two test interfaces");
-        API::FlumenPort* first = server->InterfaceGetByName(names[0])->PortCreate();
-        API::FlumenPort* second = server->InterfaceGetByName(names[1])->PortCreate();
-        std::cout << "Ports on " << names[0] << " and " << names[1] << "\n";
-
-        const RtpPair rtp = StartRtp(*first, *second);
-        // The receiver reports to the sender first, so the sender's first
-        // report already finds its peer listening.
-        API::RTCPProtocol* senderRtcp = StartRtcp(*first, *rtp.sender, "sender@example", 1, "192.0.2.2");
-        StartRtcp(*second, *rtp.receiver, "receiver@example", 2, "192.0.2.1");
-
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        PrintResults(rtp, *senderRtcp);
+        server = ParseServer({argv + 1, argv + argc});
+    } catch (const ExampleError& e) {
+        std::cerr << "rtp_session: " << e.what() << "; " << kUsage << "\n";
+        return 1;
+    }
+    std::string failure;
+    try {
+        Run(server);
+    } catch (const ExampleError& e) {
+        failure = e.what();
+    } catch (const API::FlumenServerUnreachable& e) {
+        failure = std::string("lost the connection to the server: ") + e.what();
     } catch (const API::Exception& e) {
-        std::cerr << "rtp_session: " << e.what() << "\n";
-        status = 1;
+        failure = std::string("cannot run the RTP session: ") + e.what();
     } catch (const std::exception& e) {
-        std::cerr << "rtp_session: " << e.what() << "\n";
-        status = 1;
+        // The RPC layer's error for a connection that broke during a call,
+        // and remote errors that the library does not know.
+        failure = std::string("the server or the connection to it failed: ") + e.what();
+    } catch (...) {
+        failure = "the server or the connection to it failed";
     }
     API::Flumen::DestroyInstance();
-    return status;
+    if (failure.empty()) return 0;
+    std::cerr << failure << "\n";
+    return 1;
 }

@@ -1,7 +1,8 @@
 # Sourced by the scripts that run an example against stand-in test servers of
-# their own (run-quickstart, run-schedule-group, run-example): building what
-# the Python examples need, and starting flumen-simserver on loopback. Every
-# stand-in started here is stopped when the script exits.
+# their own (run-quickstart, run-schedule-group, run-example): building the
+# examples and what the Python examples need, and starting flumen-simserver on
+# loopback. Every stand-in started here is stopped when the script exits.
+source "$(dirname "${BASH_SOURCE[0]}")/../tools/venv.sh"
 
 standin_pids=()
 standin_files=()
@@ -13,11 +14,14 @@ stop_standins() {
 trap stop_standins EXIT
 
 # build_for_examples BUILD_DIR: configures BUILD_DIR as the tests do (so that
-# they reuse it) and brings the stand-in and the Python package up to date.
+# they reuse it), brings the stand-in, the Python package and the native
+# examples up to date, and sets PY to the Python the build is configured with.
 # Run from the top of the tree.
 build_for_examples() {
+  project_python || return 1
   tools/configure "$1" || return 1
-  cmake --build "$1" --target flumen-simserver _flumen flumenll_package || { echo "build failed" >&2; return 1; }
+  cmake --build "$1" --target flumen-simserver _flumen flumenll_package flumen_examples ||
+    { echo "build failed" >&2; return 1; }
 }
 
 # start_standin SIMSERVER [OPTION...]: starts SIMSERVER on a free port of

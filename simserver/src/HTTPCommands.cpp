@@ -143,7 +143,7 @@ void Flumen::Sim::RegisterHttpClientCommands(SimServer& sim) {
         if (failure != SimHttpFailure::None) Rethrow(failure);
     });
     sim.command<HC::SetRequestSize>([client](const RemoteId& id, std::int64_t bytes) {
-        if (bytes < 0) throw CC::InvalidRequestSize(bytes);
+        if (bytes < 0) throw CC::InvalidRequestSize(std::int64_t{0});  // names the smallest size taken
         client(id).requestType = CH::RequestType::Size;
         client(id).requestValue = bytes;
     });

@@ -24,10 +24,11 @@ def build_dir() -> pathlib.Path:
 
 @pytest.fixture(scope="session")
 def flumen(build_dir):
-    """The package's proxy module, imported from the build-tree package as a user imports it."""
-    package_root = str(build_dir / "python")
-    if package_root not in sys.path:
-        sys.path.insert(0, package_root)
+    """The package's proxy module, imported from the build-tree package as a user imports it. The
+    test-only extension modules, kept out of the package, are importable beside it."""
+    for root in (build_dir / "python-tests", build_dir / "python"):
+        if str(root) not in sys.path:
+            sys.path.insert(0, str(root))
     from flumenll import flumen as module
 
     return module
@@ -38,7 +39,7 @@ def bindtest(flumen):
     """The classes of the test-only extension `_flumen_bindtest`, built by the proxy module's own builder."""
     import types
 
-    from flumenll import _flumen_bindtest as native
+    import _flumen_bindtest as native
 
     module = types.ModuleType("bindtest")
     module.native = native
@@ -53,7 +54,7 @@ def apitest(flumen):
     built by the proxy module's own builder."""
     import types
 
-    from flumenll import _flumen_apitest as native
+    import _flumen_apitest as native
 
     module = types.ModuleType("apitest")
     module.native = native

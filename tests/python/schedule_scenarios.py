@@ -9,9 +9,9 @@ The server's clock must be frozen. Exit status 0: the scenario held."""
 import sys
 
 BUILD_DIR, PORT, SCENARIO = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-sys.path.insert(0, f"{BUILD_DIR}/python")
+sys.path[:0] = [f"{BUILD_DIR}/python", f"{BUILD_DIR}/python-tests"]
 
-from flumenll import _flumen_scheduletest as native  # noqa: E402
+import _flumen_scheduletest as native  # noqa: E402
 
 sys.modules["flumenll._flumen"] = native
 from flumenll import flumen  # noqa: E402

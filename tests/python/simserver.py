@@ -169,6 +169,15 @@ class SimServer:
     def log_names(self) -> list[str]:
         return [name for name, _ in self.get_log()]
 
+    def wait_until_logged(self, command: str, times: int = 1, timeout: float = 15.0):
+        """Returns once the server has received the command `times` times (a
+        call whose reply is withheld now waits); the time limit guards against
+        a hang only."""
+        deadline = time.monotonic() + timeout
+        while self.log_names().count(command) < times:
+            assert time.monotonic() < deadline, f"{command} never reached the server"
+            time.sleep(0.01)
+
     def clear_log(self):
         self.control("Sim.ClearLog")
 

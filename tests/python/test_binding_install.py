@@ -2,7 +2,8 @@
 installs the package so that `from flumenll import flumen` works, and the
 README's minimal program, taken from the README itself, runs from that
 environment against a stand-in server and prints what the README says. Slow
-(it compiles the module); it reuses pip's cache for the build tools."""
+(it compiles the module); it reuses pip's cache for the build tools. Neither
+the installed package nor the build tree's holds a test-only module."""
 import os
 import pathlib
 import re
@@ -29,6 +30,15 @@ def readme_program():
     return program, printed.group(1)
 
 
+def _test_only_modules(package):
+    """The test-only extension modules (`_flumen_<name>test`) in a package folder."""
+    return sorted(path.name for path in package.glob("_flumen_*"))
+
+
+def test_the_build_tree_package_holds_no_test_module(build_dir):
+    assert _test_only_modules(build_dir / "python" / "flumenll") == []
+
+
 @pytest.mark.slow
 def test_pip_install_into_a_fresh_environment_runs_the_readme_program(tmp_path, build_dir):
     environment = tmp_path / "venv"
@@ -50,6 +60,7 @@ def test_pip_install_into_a_fresh_environment_runs_the_readme_program(tmp_path, 
     values = check.stdout.split()
     assert values[:2] == ["2147483647", "1"]
     assert values[2].startswith(str(environment))
+    assert _test_only_modules(pathlib.Path(values[2]).parent) == []
 
     program, printed = readme_program()
     (tmp_path / "first.py").write_text(program)

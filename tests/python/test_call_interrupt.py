@@ -71,14 +71,6 @@ class Program:
             pipe.close()
 
 
-def wait_until_logged(sim: SimServer, command: str, times: int = 1):
-    """Returns once the server has received the command `times` times: the call now waits."""
-    deadline = time.monotonic() + LINE_TIMEOUT
-    while sim.log_names().count(command) < times:
-        assert time.monotonic() < deadline, f"{command} never reached the server"
-        time.sleep(0.01)
-
-
 @dataclass
 class Case:
     scenario: str
@@ -193,7 +185,7 @@ def run(build_dir, server, case: Case):
         case.arm(server)
         program.go()
         program.expect("waiting")
-        wait_until_logged(server, case.command, case.times)
+        server.wait_until_logged(case.command, case.times)
         program.process.send_signal(signal.SIGINT)
         line = program.line()
         if case.raised == "nothing":

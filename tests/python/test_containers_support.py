@@ -11,7 +11,7 @@ def containertest(flumen):
     of `_flumen`, two lists with every optional entry (`ShortList`, `ItemList`), operations that
     take and return containers (`Store`), and a tree of API objects (`Tree`). Built once, whichever
     module asks first."""
-    from flumenll import _flumen_containertest as native
+    import _flumen_containertest as native
 
     module = getattr(native, "_classes", None)
     if module is None:

@@ -1,11 +1,15 @@
-"""Every Python example takes its server as HOST:PORT or as HOST PORT, and
-ends with one line on standard error and status 1 for the mistakes a user
-makes: an address where nothing listens, a server of the other kind (a
+"""Every example, Python or native, takes its server as HOST:PORT or as HOST
+PORT, and ends with one line on standard error and status 1 for the mistakes
+a user makes: an address where nothing listens, a server of the other kind (a
 Rallyhub where a test server belongs, or the reverse), a connection that
-breaks. The command-line rules themselves are checked on the shared helper."""
+breaks; a Python example stopped by Ctrl-C ends with one line and status 130.
+The Python examples' command-line rules are checked on the shared helper, the
+native example's on the program, which the README's command runs too."""
 import argparse
 import os
 import pathlib
+import re
+import signal
 import subprocess
 import sys
 
@@ -14,9 +18,12 @@ import pytest
 from rallyhub_standin import RallyhubStandIn
 from simserver import SimServer
 
-EXAMPLES_DIR = pathlib.Path(__file__).resolve().parents[2] / "examples"
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+EXAMPLES_DIR = ROOT / "examples"
 HELPER = "example_support.py"
-EXAMPLES = sorted(path.name for path in EXAMPLES_DIR.glob("*.py") if path.name != HELPER)
+PYTHON_EXAMPLES = sorted(path.name for path in EXAMPLES_DIR.glob("*.py") if path.name != HELPER)
+# Built as build/examples/NAME.
+NATIVE_EXAMPLES = sorted(path.stem for path in EXAMPLES_DIR.glob("*.cpp"))
 RALLYHUB_EXAMPLES = {"wireless_endpoint.py"}
 TWO_SERVER_EXAMPLES = {"schedule_group.py"}
 # A command that each kind of example sends soon after connecting.
@@ -40,13 +47,22 @@ def _server_words(example, port, joined):
     return one * (2 if example in TWO_SERVER_EXAMPLES else 1)
 
 
+def _command(build_dir, example, words):
+    if example in NATIVE_EXAMPLES:
+        return [str(build_dir / "examples" / example), *words]
+    return [sys.executable, str(EXAMPLES_DIR / example), *words]
+
+
+def _environment(build_dir):
+    return dict(os.environ, PYTHONPATH=str(build_dir / "python"), FLUMEN_PAP_PASSWORD="secret")
+
+
 def _run(build_dir, example, words):
-    environment = dict(os.environ, PYTHONPATH=str(build_dir / "python"), FLUMEN_PAP_PASSWORD="secret")
-    return subprocess.run([sys.executable, str(EXAMPLES_DIR / example), *words], env=environment,
-                          capture_output=True, text=True, timeout=120)
+    return subprocess.run(_command(build_dir, example, words), env=_environment(build_dir), capture_output=True,
+                          text=True, timeout=120)
 
 
-@pytest.mark.parametrize("example", EXAMPLES)
+@pytest.mark.parametrize("example", PYTHON_EXAMPLES + NATIVE_EXAMPLES)
 @pytest.mark.parametrize("mistake, joined", [("wrong address", True), ("wrong kind", False),
                                              ("connection broken", False)])
 def test_a_mistake_ends_the_example_with_one_line(build_dir, standins, closed_port, example, mistake, joined):
@@ -56,7 +72,7 @@ def test_a_mistake_ends_the_example_with_one_line(build_dir, standins, closed_po
         port, expected = closed_port, f"cannot connect to 127.0.0.1:{closed_port}: Failed to connect with the "
     elif mistake == "wrong kind":
         port = standins[other].port
-        expected = f"cannot connect to 127.0.0.1:{port}: not a {kind}"
+        expected = f"127.0.0.1:{port} is a {other}, not a {kind}: this example needs a {kind}\n"
     else:
         standins[kind].reset()
         standins[kind].drop_next(EARLY_COMMAND[kind])
@@ -64,6 +80,64 @@ def test_a_mistake_ends_the_example_with_one_line(build_dir, standins, closed_po
     result = _run(build_dir, example, _server_words(example, port, joined))
     assert result.returncode == 1, result.stdout + result.stderr
     assert result.stderr.startswith(expected) and result.stderr.count("\n") == 1, result.stderr
+
+
+@pytest.mark.parametrize("example", PYTHON_EXAMPLES)
+def test_ctrl_c_ends_the_example_with_one_line(build_dir, standins, example):
+    kind = "Rallyhub" if example in RALLYHUB_EXAMPLES else "test server"
+    standin = standins[kind]
+    standin.reset()
+    standin.withhold_next(EARLY_COMMAND[kind])
+    process = subprocess.Popen(_command(build_dir, example, _server_words(example, standin.port, True)),
+                               env=_environment(build_dir), stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    try:
+        standin.wait_until_logged(EARLY_COMMAND[kind])  # the example now waits for the withheld reply
+        process.send_signal(signal.SIGINT)
+        _, stderr = process.communicate(timeout=60)
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.communicate()
+    assert (process.returncode, stderr) == (130, "interrupted\n")
+
+
+@pytest.mark.parametrize("example", NATIVE_EXAMPLES)
+@pytest.mark.parametrize("words, error", [
+    (["127.0.0.1", "abc"], "'abc' in '127.0.0.1 abc' is not a TCP port number (1 to 65535)"),
+    (["127.0.0.1:abc"], "'abc' in '127.0.0.1:abc' is not a TCP port number (1 to 65535)"),
+    (["127.0.0.1:0"], "'0' in '127.0.0.1:0' is not a TCP port number (1 to 65535)"),
+    (["127.0.0.1", "65536"], "'65536' in '127.0.0.1 65536' is not a TCP port number (1 to 65535)"),
+    ([":9002"], "':9002' is not HOST:PORT"),
+    (["[::1]9002"], "'[::1]9002' is not [ADDRESS]:PORT"),
+    (["127.0.0.1", "9002", "more"], "unexpected argument: more"),
+])
+def test_a_malformed_server_ends_the_native_example_with_the_usage(build_dir, example, words, error):
+    result = _run(build_dir, example, words)
+    assert result.returncode == 1
+    usage = f"usage: {example} [HOST:PORT | HOST [PORT]]"
+    assert result.stderr == f"{example}: {error}; {usage}\n"
+
+
+def _readme_rtp_session_command(build_dir):
+    """The README's command that runs rtp_session against a stand-in of its own, with
+    the build where the tests found it."""
+    readme = (ROOT / "README.md").read_text()
+    commands = set(re.findall(r"`(examples/run-example [^`]*/rtp_session)`", readme))
+    assert len(commands) == 1, commands
+    return [str(build_dir / word.removeprefix("build/")) if word.startswith("build/") else word
+            for word in commands.pop().split()]
+
+
+@pytest.mark.parametrize("form", ["README, HOST PORT", "HOST:PORT"])
+def test_rtp_session_runs_against_a_stand_in(build_dir, standins, form):
+    if form == "HOST:PORT":
+        standins["test server"].reset()
+        command = _command(build_dir, "rtp_session", [f"127.0.0.1:{standins['test server'].port}"])
+    else:
+        command = _readme_rtp_session_command(build_dir)
+    result = subprocess.run(command, cwd=ROOT, capture_output=True, text=True, timeout=120)
+    assert result.returncode == 0, result.stdout + result.stderr
+    assert "RTP receiver: SSRC 1234abcd: " in result.stdout and result.stderr == ""
 
 
 @pytest.fixture

@@ -219,6 +219,7 @@ def test_a_stopped_request_is_stopped_for_the_client_and_failed_for_the_server(f
     (lambda c, s: c.ReceiveWindowScalingValueSet(15), "^Invalid TCP receive window scale factor: 15"),
     (lambda c, s: s.PortSet(65536), "^Invalid port number 65536"),
     (lambda c, s: c.LocalPortSet(0), "^Invalid config: 0"),
+    (lambda c, s: c.RequestSizeSet(-1), r"^Invalid request size\. Minimum request size is 0\.$"),
 ])
 def test_the_stand_in_refuses_what_a_test_server_refuses(flumen, ports, http_server, action, message):
     with pytest.raises(flumen.ConfigError, match=message):
