@@ -108,6 +108,18 @@ def _other_kind(host, port, found, needed):
     return ExampleError(f"{host}:{port} is a {found}, not a {needed}: this example needs a {needed}")
 
 
+def _runtime_failure(text):
+    """The words for an error that the library raises as RuntimeError with the
+    text "Type::Name: message": the RPC layer's error for a connection that
+    broke during a call, or a remote error that the library does not know."""
+    name, colon, message = text.partition(": ")
+    if not colon or "::" not in name:
+        name, message = "", text
+    if name.endswith(("::ConnectionError", "::ConnectionTimeout")):
+        return "lost the connection to the server"
+    return f"the server or the connection to it failed: {message}"
+
+
 def run(body, *args, failure):
     """Runs body(*args) and returns the exit status for sys.exit: what body
     returned (None for 0), or 1 after one line on standard error (130 after
@@ -130,8 +142,6 @@ def run(body, *args, failure):
     except (flumen.FlumenAPIException, OSError) as error:
         message = f"{failure}: {error}"
     except RuntimeError as error:
-        # The RPC layer's error for a connection that broke during a call, and
-        # remote errors that the library does not know.
-        message = f"the server or the connection to it failed: {error}"
+        message = _runtime_failure(str(error))
     print(message, file=sys.stderr)
     return status

@@ -33,6 +33,7 @@
 #include "API/base/RTPOutboundResult.h"
 #include "API/base/RTPProtocol.h"
 #include "API/base/RTPSessionInfo.h"
+#include "MessageClient.h"
 
 namespace {
 
@@ -199,9 +200,11 @@ int main(int argc, char** argv) {
         failure = std::string("lost the connection to the server: ") + e.what();
     } catch (const API::Exception& e) {
         failure = std::string("cannot run the RTP session: ") + e.what();
+    } catch (const Corvane::RPC::MessageProtocol::MessageClient::ConnectionError&) {
+        // The RPC layer's error for a connection that broke during a call.
+        failure = "lost the connection to the server";
     } catch (const std::exception& e) {
-        // The RPC layer's error for a connection that broke during a call,
-        // and remote errors that the library does not know.
+        // Remote errors that the library does not know.
         failure = std::string("the server or the connection to it failed: ") + e.what();
     } catch (...) {
         failure = "the server or the connection to it failed";

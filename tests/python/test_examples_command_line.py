@@ -76,7 +76,7 @@ def test_a_mistake_ends_the_example_with_one_line(build_dir, standins, closed_po
     else:
         standins[kind].reset()
         standins[kind].drop_next(EARLY_COMMAND[kind])
-        port, expected = standins[kind].port, "the server or the connection to it failed: "
+        port, expected = standins[kind].port, "lost the connection to the server\n"
     result = _run(build_dir, example, _server_words(example, port, joined))
     assert result.returncode == 1, result.stdout + result.stderr
     assert result.stderr.startswith(expected) and result.stderr.count("\n") == 1, result.stderr
