@@ -4,7 +4,9 @@
 // again where the server can be asked, refused where it cannot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -101,12 +103,24 @@ TEST(RemoteSetting, SendChangingForgetsEverySettingItChangesOnlyWhenInterrupted)
     EXPECT_FALSE(cached || kept.Known());
 }
 
-// Two settings that one command sends together, as a size modifier's minimum
-// and maximum: the command and the values it carried, in order.
+constexpr std::array<API::Detail::SettingName, 3> kSizeNames{{{"the minimum", "set it again with MinimumSet"},
+                                                               {"the maximum", "set it again with MaximumSet"},
+                                                               {"the step", "set it again with StepSet"}}};
+
+// N settings that one command sends together, as a size modifier's minimum,
+// maximum and step: the command and the values it carried, in order.
+template <std::size_t N>
 struct SentTogether {
-    using Values = std::array<int, 2>;
-    API::Detail::SettingsSentTogether<int, 2> settings{
-        {60, 1514}, {{{"the minimum", "set it again with MinimumSet"}, {"the maximum", "set it again with MaximumSet"}}}};
+    using Values = std::array<int, N>;
+
+    explicit SentTogether(const Values& initial) : settings(initial, Names()) {}
+    static std::array<API::Detail::SettingName, N> Names() {
+        std::array<API::Detail::SettingName, N> names;
+        std::copy_n(kSizeNames.begin(), N, names.begin());
+        return names;
+    }
+
+    API::Detail::SettingsSentTogether<int, N> settings;
     std::vector<Values> sent;
     Outcome next = Outcome::Taken;
 
@@ -116,13 +130,19 @@ struct SentTogether {
         if (outcome == Outcome::Refused) throw std::runtime_error("refused");
         if (outcome == Outcome::Interrupted) throw Corvane::RPC::CallInterrupted();
     }
-    void Set(std::size_t which, int value, Outcome outcome) {
+    // A refusal (IncompleteConfig, a runtime_error) is swallowed too: it sends nothing.
+    void Set(std::size_t which, int value, Outcome outcome, const std::optional<Values>& coming = std::nullopt) {
         next = outcome;
+        const auto send = [this](const Values& values) { Send(values); };
         try {
-            settings.Set(which, value, [this](const Values& values) { Send(values); });
+            if (coming)
+                settings.Set(which, value, send, *coming);
+            else
+                settings.Set(which, value, send);
         } catch (const std::runtime_error&) {
         } catch (const Corvane::RPC::CallInterrupted&) {
         }
+        next = Outcome::Taken;
     }
     // The error of the setting's getter, or "" when it is known.
     std::string Unknown(std::size_t which) const {
@@ -136,7 +156,7 @@ struct SentTogether {
 };
 
 TEST(RemoteSetting, AnInterruptedSettingSentTogetherIsNamedByTheOthersUntilSetAgain) {
-    SentTogether pair;
+    SentTogether<2> pair{{60, 1514}};
     pair.Set(0, 100, Outcome::Interrupted);
     EXPECT_EQ(pair.Unknown(1), "");  // the maximum went out unchanged: still known
     const std::string unknown = pair.Unknown(0);
@@ -144,13 +164,13 @@ TEST(RemoteSetting, AnInterruptedSettingSentTogetherIsNamedByTheOthersUntilSetAg
     EXPECT_NE(unknown.find("set it again with MinimumSet"), std::string::npos) << unknown;
 
     // The maximum's setter refuses, naming the minimum, and sends nothing.
-    EXPECT_THROW(pair.settings.Set(1, 1000, [&](const SentTogether::Values& v) { pair.Send(v); }),
+    EXPECT_THROW(pair.settings.Set(1, 1000, [&](const SentTogether<2>::Values& v) { pair.Send(v); }),
                  API::PrivateExceptions::IncompleteConfig);
     EXPECT_EQ(pair.sent.size(), 1u);
 
     // A caller that sets both in turn sends the coming minimum meanwhile.
-    const SentTogether::Values coming{200, 1000};
-    pair.settings.Set(1, 1000, [&](const SentTogether::Values& v) { pair.Send(v); }, coming);
+    const SentTogether<2>::Values coming{200, 1000};
+    pair.settings.Set(1, 1000, [&](const SentTogether<2>::Values& v) { pair.Send(v); }, coming);
     EXPECT_EQ(pair.sent.back(), coming);
     EXPECT_EQ(pair.settings.All(), coming);
 
@@ -158,7 +178,48 @@ TEST(RemoteSetting, AnInterruptedSettingSentTogetherIsNamedByTheOthersUntilSetAg
     pair.Set(0, 300, Outcome::Refused);
     EXPECT_EQ(pair.settings.All(), coming);
     pair.Set(0, 300, Outcome::Taken);
-    EXPECT_EQ(pair.settings.All(), (SentTogether::Values{300, 1000}));
+    EXPECT_EQ(pair.settings.All(), (SentTogether<2>::Values{300, 1000}));
+}
+
+// A caller that sets every value in turn, interrupted at its second setter
+// and then again at its first, leaves two values unknown. The setter of
+// either is accepted and sends the other one as last asked for; a setter of
+// a known value still refuses, naming the first unknown one. One success
+// makes every value known.
+TEST(RemoteSetting, TheSetterOfAnUnknownSettingSentTogetherSendsTheOtherUnknownOnesAsLastAskedFor) {
+    using Values = SentTogether<3>::Values;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::size_t, int>> interrupted;  // further interrupted changes first
+        std::size_t which;
+        int value;
+        Values sent;
+    };
+    const Case cases[] = {
+        {"the minimum's setter", {}, 0, 70, {70, 1000, 1}},
+        {"the maximum's setter", {}, 1, 700, {100, 700, 1}},
+        {"the maximum's setter after an interrupted one of the minimum", {{0, 70}}, 1, 700, {70, 700, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SentTogether<3> sizes{{60, 1514, 1}};
+        const Values coming{100, 1000, 5};
+        sizes.Set(1, 1000, Outcome::Interrupted, coming);
+        sizes.Set(0, 100, Outcome::Interrupted, coming);
+        EXPECT_EQ(sizes.sent, (std::vector<Values>{{60, 1000, 1}, {100, 1000, 1}}));
+        for (const auto& [which, value] : c.interrupted) sizes.Set(which, value, Outcome::Interrupted);
+        EXPECT_NE(sizes.Unknown(0), "");
+        EXPECT_NE(sizes.Unknown(1), "");
+
+        const std::size_t sentBefore = sizes.sent.size();
+        EXPECT_THROW(sizes.settings.Set(2, 5, [&](const Values& v) { sizes.Send(v); }),
+                     API::PrivateExceptions::IncompleteConfig);
+        EXPECT_EQ(sizes.sent.size(), sentBefore);
+
+        sizes.Set(c.which, c.value, Outcome::Taken);
+        EXPECT_EQ(sizes.sent.back(), c.sent);
+        EXPECT_EQ(sizes.settings.All(), c.sent);
+    }
 }
 
 }  // namespace

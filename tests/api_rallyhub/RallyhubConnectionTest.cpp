@@ -11,6 +11,7 @@
 #include "ExtremeCounters.h"
 #include "RallyhubFixture.h"
 #include "ReplyWait.h"
+#include "ScopedWaitHook.h"
 
 using namespace ApiRallyhubTest;
 
@@ -243,10 +244,11 @@ TEST_F(RallyhubConnection, TheWaitForAStartFarAheadEndsWithAnInterrupt) {
         server.reply("RHDaemon.GetCurrentTimestamp", Pack(row.rallyhubNow));
         server.clearCalls();
         // Stops once both requests went out: in the sleep, unless an answer is slow.
-        const Corvane::RPC::WaitHook previous = Corvane::RPC::SetWaitHook(
-            [this] { return server.argumentsOf("RHDaemon.GetCurrentTimestamp").empty(); });
-        EXPECT_THROW(root->WirelessEndpointsStartAndWait({a}), Corvane::RPC::CallInterrupted);
-        Corvane::RPC::SetWaitHook(previous);
+        {
+            Corvane::Testing::ScopedWaitHook stop(
+                [this] { return server.argumentsOf("RHDaemon.GetCurrentTimestamp").empty(); });
+            EXPECT_THROW(root->WirelessEndpointsStartAndWait({a}), Corvane::RPC::CallInterrupted);
+        }
         EXPECT_EQ(Requests(server),
                   (std::vector<std::string>{"RHDaemon.StartMobileDevices", "RHDaemon.GetCurrentTimestamp"}));
     }

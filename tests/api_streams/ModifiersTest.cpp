@@ -5,9 +5,15 @@
 // another object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <map>
+#include <memory>
+#include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "API/base/ExceptionTree.h"
 #include "API/base/Flumen.h"
@@ -23,6 +29,8 @@
 #include "API/base/StreamRandomSizeModifier.h"
 #include "Corvane/Communication/FrameTypes.h"
 #include "Corvane/Communication/ServerErrors.h"
+#include "ReplyWait.h"
+#include "ScopedWaitHook.h"
 #include "StreamFixture.h"
 
 using namespace StreamTest;
@@ -113,6 +121,23 @@ protected:
         server.clearCalls();
         action();
         return Requests(server);
+    }
+    // Runs `change` and breaks it off, as Ctrl-C does, while it waits for the
+    // answer to the `nth` request of `command` (counted from 1 from now on):
+    // that answer is held back until then, and comes too late.
+    void Interrupt(const std::string& command, int nth, const std::function<void()>& change) {
+        auto requests = std::make_shared<int>(0);
+        if (nth == 1) server.hold(command);
+        server.on(command, [this, command, nth, requests](const RecursiveAttribute&) {
+            if (++*requests == nth - 1) server.hold(command);  // the next request's answer
+            return Pack();
+        });
+        {
+            Corvane::Testing::ScopedWaitHook stop([this, command] { return server.heldCount(command) == 0; });
+            EXPECT_THROW(change(), Corvane::RPC::CallInterrupted);
+        }
+        server.release(command);
+        server.reply(command, Pack());
     }
 
     std::mutex mutex;
@@ -438,6 +463,120 @@ TEST_F(Modifiers, AStreamSizeCommitKeepsItsValuesOnlyOnceEveryFrameTookThem) {
     EXPECT_EQ(growing->MinimumGet(), 60);
     EXPECT_EQ(stream.FrameGet()[0]->ModifierSizeGrowingGet()->MinimumGet(), 100);
     EXPECT_EQ(stream.FrameGet()[1]->ModifierSizeGrowingGet()->MinimumGet(), 60);
+}
+
+// Interrupted commits of stream size modifiers
+
+// A size modifier's minimum and maximum setters, by the names that refusals give.
+using SizeSetters = std::map<std::string, std::function<void(std::int64_t)>>;
+
+template <class Modifier>
+SizeSetters SettersOf(Modifier* modifier) {
+    // A frame's modifier takes 32 bits: the values used here fit.
+    using Value = decltype(modifier->MinimumGet());
+    return {{"MinimumSet", [modifier](std::int64_t v) { modifier->MinimumSet(static_cast<Value>(v)); }},
+            {"MaximumSet", [modifier](std::int64_t v) { modifier->MaximumSet(static_cast<Value>(v)); }}};
+}
+
+template <class... T>
+std::vector<std::int64_t> AsVector(const std::tuple<T...>& values) {
+    return std::apply([](auto... v) { return std::vector<std::int64_t>{v...}; }, values);
+}
+
+// One kind of stream size modifier and the frame modifier it gives each frame.
+struct SizeModifierKind {
+    const char* name;
+    const char* frameCommand;
+    std::function<SizeSetters(API::Stream&)> add;
+    std::function<SizeSetters(API::Frame&)> frameSetters;
+    // The frame modifier's values, from its getters and from the last command.
+    std::function<std::vector<std::int64_t>(API::Frame&)> frameValues;
+    std::function<std::vector<std::int64_t>(const RecursiveAttribute&)> sent;
+};
+
+const SizeModifierKind kSizeModifierKinds[] = {
+    {"growing", "Frame.SetGrowingSizeModifier",
+     [](API::Stream& stream) { return SettersOf(stream.GrowingSizeModifierAdd()); },
+     [](API::Frame& frame) { return SettersOf(frame.ModifierSizeGrowingGet()); },
+     [](API::Frame& frame) {
+         const API::FrameSizeModifierGrowing* m = frame.ModifierSizeGrowingGet();
+         return std::vector<std::int64_t>{m->MinimumGet(), m->MaximumGet(), m->StepGet(), m->IterationGet()};
+     },
+     [](const RecursiveAttribute& arguments) { return AsVector(SentGrowing(arguments)); }},
+    {"random", "Frame.SetRandomSizeModifier",
+     [](API::Stream& stream) { return SettersOf(stream.RandomSizeModifierAdd()); },
+     [](API::Frame& frame) { return SettersOf(frame.ModifierSizeRandomGet()); },
+     [](API::Frame& frame) {
+         const API::FrameSizeModifierRandom* m = frame.ModifierSizeRandomGet();
+         return std::vector<std::int64_t>{m->MinimumGet(), m->MaximumGet()};
+     },
+     [](const RecursiveAttribute& arguments) { return AsVector(SentRandom(arguments)); }},
+};
+
+// Sets each (setter, value) of `wanted` in turn, first setting whatever a
+// refusal names ("... set it again with MaximumSet") to its own value there.
+// Fails on a refusal that names a setter still waiting: one that leads nowhere.
+testing::AssertionResult SetFollowingRefusals(const SizeSetters& setters,
+                                              const std::vector<std::pair<std::string, std::int64_t>>& wanted) {
+    const std::map<std::string, std::int64_t> values(wanted.begin(), wanted.end());
+    for (const auto& entry : wanted) {
+        std::vector<std::string> waiting{entry.first};
+        while (!waiting.empty()) {
+            try {
+                setters.at(waiting.back())(values.at(waiting.back()));
+                waiting.pop_back();
+            } catch (const API::PrivateExceptions::IncompleteConfig& refusal) {
+                const std::string message = refusal.getMessage();
+                const std::string remedy = "set it again with ";
+                const std::size_t at = message.rfind(remedy);
+                if (at == std::string::npos) return testing::AssertionFailure() << "names no setter: " << message;
+                const std::string named = message.substr(at + remedy.size());
+                if (std::find(waiting.begin(), waiting.end(), named) != waiting.end())
+                    return testing::AssertionFailure() << waiting.back() << " refused, leading nowhere: " << message;
+                waiting.push_back(named);
+            }
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// The stream's modifier gives a frame its values one command after the
+// other. Broken off at the frame's second command, and again at its first,
+// the frame holds two unknown values; removing the stream's modifier leaves
+// only the frame's own setters. Following the refusals, at the frame or at
+// the stream, makes every value known again, without replacing the modifier.
+TEST_F(Modifiers, FollowingTheRefusalsAfterInterruptedCommitsMakesEverySizeKnown) {
+    struct Row {
+        const char* name;
+        std::vector<int> interruptedAt;  // the frame command at which each commit is interrupted
+        bool atFrame;                    // whose setters follow the refusals
+    };
+    const Row rows[] = {{"one interruption, the frame's setters", {2}, true},
+                        {"two interruptions, the frame's setters", {2, 1}, true},
+                        {"one interruption, the stream's setters", {2}, false},
+                        {"two interruptions, the stream's setters", {2, 1}, false}};
+    for (const SizeModifierKind& kind : kSizeModifierKinds) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + row.name);
+            API::Stream& stream = NewStream();
+            API::Frame& frame = *stream.FrameAdd();
+            const SizeSetters streamSetters = kind.add(stream);
+            const API::FrameSizeModifier* modifier = frame.ModifierSizeGet();
+            for (int nth : row.interruptedAt)
+                Interrupt(kind.frameCommand, nth, [&] { streamSetters.at("MinimumSet")(100); });
+            if (row.atFrame) stream.ModifierFrameDestroy();
+
+            const testing::AssertionResult followed = SetFollowingRefusals(
+                row.atFrame ? kind.frameSetters(frame) : streamSetters, {{"MinimumSet", 70}, {"MaximumSet", 1000}});
+            EXPECT_TRUE(followed);
+            if (!followed) continue;
+            EXPECT_EQ(frame.ModifierSizeGet(), modifier);
+            const std::vector<std::int64_t> values = kind.frameValues(frame);
+            EXPECT_EQ(values[0], 70);
+            EXPECT_EQ(values[1], 1000);
+            EXPECT_EQ(values, kind.sent(server.argumentsOf(kind.frameCommand).back()));
+        }
+    }
 }
 
 // Timing modifiers

@@ -1,8 +1,8 @@
 """A program for the tests of Ctrl-C during a call: it connects to
 flumen-simserver, prepares one scenario, says "ready", waits for a line on
 standard input, says "waiting", makes the scenario's call, says what the call
-raised, then checks what the scenario leaves behind and prints that as one JSON
-line.
+raised (all of that again for each further call of the scenario), then checks
+what the scenario leaves behind and prints that as one JSON line.
 
     python interrupted_program.py BUILD_DIR PORT SCENARIO
 """
@@ -196,6 +196,34 @@ def stream_size_minimum_set(flumen, fm, server, port):
         return after() | {"frame": [frame.MinimumGet(), frame.MaximumGet(), frame.StepGet(), frame.IterationGet()]}
 
     return call, frame_too
+
+
+# Broken off at a frame's second setter and again at its first, the frame holds
+# two unknown values. Once the stream's modifier is gone, the frame's own
+# setters make them known again, each accepted.
+def size_twice_interrupted(kind):
+    def scenario(flumen, fm, server, port):
+        stream = server.PortCreate("trunk-1-1").TxStreamAdd()
+        frame = stream.FrameAdd()
+        modifier = getattr(stream, f"{kind}SizeModifierAdd")()
+
+        def call():
+            modifier.MinimumSet(100)
+
+        def after():
+            stream.ModifierFrameDestroy()
+            sizes = getattr(frame, f"ModifierSize{kind}Get")()
+            return {"minimum": refusal(lambda: sizes.MinimumSet(70)),
+                    "maximum": refusal(lambda: sizes.MaximumSet(1000)),
+                    "frame": [read(sizes.MinimumGet), read(sizes.MaximumGet)]}
+
+        return [call, call], after
+
+    return scenario
+
+
+growing_size_twice_interrupted = size_twice_interrupted("Growing")
+random_size_twice_interrupted = size_twice_interrupted("Random")
 
 
 # A group step broken off after the server started the traffic: the status is
@@ -453,7 +481,9 @@ SCENARIOS = {"mac_set": mac_set, "vlan_id_set": vlan_id_set, "vlan_priority_set"
              "service_name_set": service_name_set, "chap_secret_set": chap_secret_set}
 SCENARIOS |= {"tag_format_set": tag_format_set, "tag_format_default_set": tag_format_default_set,
               "tag_metrics_set": tag_metrics_set, "tag_metrics_default_set": tag_metrics_default_set,
-              "frame_size_minimum_set": frame_size_minimum_set, "burst_size_set": burst_size_set}
+              "frame_size_minimum_set": frame_size_minimum_set, "burst_size_set": burst_size_set,
+              "growing_size_twice_interrupted": growing_size_twice_interrupted,
+              "random_size_twice_interrupted": random_size_twice_interrupted}
 SCENARIOS |= {f.__name__: f for f in (port_create, mdl_get, results_refresh, own_handler, server_add, endpoint_prepare,
                                      endpoint_devices_prepare, endpoint_start_and_wait, stream_size_minimum_set,
                                      group_start, handler_port_destroy, handler_stream_add, handler_server_remove,
@@ -475,13 +505,14 @@ def main(build_dir, port, scenario):
         server = fm.ServerAdd("127.0.0.1", int(port))
     call, after = SCENARIOS[scenario](flumen, fm, server, int(port))
     say("ready")
-    sys.stdin.readline()
-    try:
-        say("waiting")
-        call()
-        say("raised nothing")
-    except BaseException as error:  # noqa: B902  (what the call raised is the result)
-        say(f"raised {type(error).__name__}")
+    for each in call if isinstance(call, list) else [call]:
+        sys.stdin.readline()
+        try:
+            say("waiting")
+            each()
+            say("raised nothing")
+        except BaseException as error:  # noqa: B902  (what the call raised is the result)
+            say(f"raised {type(error).__name__}")
     say(json.dumps(after()))
     fm.ServerRemoveAll()
     fm.RallyhubRemoveAll()

@@ -84,6 +84,8 @@ class Case:
     received: list[str] | None = None
     # The call waits once the server has received its command this often.
     times: int = 1
+    # Further calls of the program, each interrupted in turn: (arm, times).
+    later: list[tuple[Callable[[SimServer], None], int]] = field(default_factory=list)
 
 
 def unknown(what, remedy):
@@ -142,6 +144,12 @@ CASES = [
          withhold_second("Frame.SetGrowingSizeModifier"), times=2,
          report={"interrupted": "ConfigError", "other": unknown("the minimum", "set it again with MinimumSet"),
                  "set again": [100, 1000], "frame": [100, 1000, 1, 1]}, id="stream size modifier"),
+    # Interrupted at a frame's second setter, then at its first: the frame's own
+    # setters still lead back, once the stream's modifier is gone.
+    *[Case(f"{kind}_size_twice_interrupted", command, withhold_second(command), times=2,
+           later=[(withhold(command), 1)], report={"minimum": "accepted", "maximum": "accepted", "frame": [70, 1000]},
+           id=f"{kind} size modifier interrupted twice")
+      for kind, command in (("growing", "Frame.SetGrowingSizeModifier"), ("random", "Frame.SetRandomSizeModifier"))],
     Case("group_start", "ScheduleGroup.Start", withhold("ScheduleGroup.Start"),
          {**dict.fromkeys(("status", "add", "start"),
                           unknown("the status of the group", "call Stop, or Prepare again")),
@@ -181,17 +189,18 @@ def run(build_dir, server, case: Case):
     program = Program(build_dir, server.port, case.scenario)
     try:
         program.expect("ready")
-        server.clear_log()
-        case.arm(server)
-        program.go()
-        program.expect("waiting")
-        server.wait_until_logged(case.command, case.times)
-        program.process.send_signal(signal.SIGINT)
-        line = program.line()
-        if case.raised == "nothing":
-            assert line.startswith("answered ")
+        for arm, times in [(case.arm, case.times), *case.later]:
+            server.clear_log()
+            arm(server)
+            program.go()
+            program.expect("waiting")
+            server.wait_until_logged(case.command, times)
+            program.process.send_signal(signal.SIGINT)
             line = program.line()
-        assert line == f"raised {case.raised}"
+            if case.raised == "nothing":
+                assert line.startswith("answered ")
+                line = program.line()
+            assert line == f"raised {case.raised}"
         assert json.loads(program.line()) == case.report
         if case.received is not None:
             names = server.log_names()

@@ -19,6 +19,7 @@
 #include "Client.h"
 #include "LogCapture.h"
 #include "ReplyWait.h"
+#include "ScopedWaitHook.h"
 #include "ScriptedServer.h"
 #include "TestCommands.h"
 
@@ -27,19 +28,10 @@ namespace {
 using namespace Corvane::RPC;
 using namespace Corvane::Communication;
 using Corvane::Testing::LogCapture;
+using Corvane::Testing::ScopedWaitHook;
 using Corvane::Testing::ScriptedServer;
 
 constexpr const char* kUnknownId = "Client received response with unknown message id";
-
-// Installs a hook for one test and removes it again.
-class ScopedWaitHook {
-public:
-    explicit ScopedWaitHook(WaitHook hook) : previous_(SetWaitHook(std::move(hook))) {}
-    ~ScopedWaitHook() { SetWaitHook(std::move(previous_)); }
-
-private:
-    WaitHook previous_;
-};
 
 // A server whose "Interface.GetSpeed" answers 1, 2, 3, ... in the order of
 // the calls, singly and batched, so that each call can tell its own answer.

@@ -36,7 +36,9 @@ public:
     std::int32_t IterationGet() const { return static_cast<std::int32_t>(values_.Get(kIteration)); }
     // Each checks both sizes, then sends all four values with the new one;
     // the getters change only when the server accepted them. While another
-    // value is unknown (its change was interrupted), IncompleteConfig names it.
+    // value is unknown (its change was interrupted), IncompleteConfig names
+    // it, unless this one is unknown too: then the unknown ones are sent as
+    // last asked for, and all are known once the server has accepted them.
     void MinimumSet(std::int32_t minimum) { Set(kMinimum, minimum); }
     void MaximumSet(std::int32_t maximum) { Set(kMaximum, maximum); }
     void StepSet(std::int32_t step) { Set(kStep, step); }

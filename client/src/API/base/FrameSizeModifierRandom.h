@@ -34,7 +34,8 @@ public:
     std::int32_t MaximumGet() const { return static_cast<std::int32_t>(values_.Get(kMaximum)); }
     // Each checks both sizes, then sends both values with the new one. While
     // the other value is unknown (its change was interrupted),
-    // IncompleteConfig names it.
+    // IncompleteConfig names it, unless this one is unknown too: then the
+    // other is sent as last asked for, and both are known once accepted.
     void MinimumSet(std::int32_t minimum) { Set(kMinimum, minimum); }
     void MaximumSet(std::int32_t maximum) { Set(kMaximum, maximum); }
 

@@ -163,6 +163,17 @@ public:
 
     void Forget() { known_ = false; }
 
+    // Unknown after an interrupted change to `asked`: the server holds it or
+    // the value before.
+    void Forget(T asked) {
+        value_ = std::move(asked);
+        known_ = false;
+    }
+
+    // The value kept, or while unknown the one that Forget(asked) named (the
+    // value before, after a plain Forget).
+    const T& LastAsked() const { return value_; }
+
 private:
     T value_{};
     SettingName name_;
@@ -173,7 +184,10 @@ private:
 // maximum, ...): each setter sends all of them with its own one changed. An
 // interrupted change leaves only that one unknown; until it is set again, the
 // other setters refuse, naming it, instead of sending a value the server may
-// not hold.
+// not hold. The setter of an unknown value is always accepted: should others
+// be unknown too (a caller that sets them in turn was interrupted more than
+// once), it sends them as last asked for, and all are known once it has
+// succeeded. So following the refusals always leads back.
 //
 //   Detail::SettingsSentTogether<std::int64_t, 2> sizes_{
 //       {60, 1514}, {{{"the minimum", "set it again with MinimumSet"}, {"the maximum", "set it again with MaximumSet"}}}};
@@ -197,7 +211,9 @@ public:
     }
 
     // Sends every value through `send` (Values -> void) with value `which`
-    // replaced, and keeps them all once `send` has returned.
+    // replaced, and keeps them all once `send` has returned. While another
+    // value is unknown, IncompleteConfig names it, unless value `which` is
+    // unknown too: then the unknown ones go as last asked for.
     template <class Send>
     void Set(std::size_t which, T value, Send&& send) {
         Change(which, std::move(value), send, nullptr);
@@ -213,10 +229,26 @@ public:
 private:
     template <class Send>
     void Change(std::size_t which, T value, Send& send, const Values* coming) {
+        // The named setter of an unknown value: it settles every unknown one.
+        const bool settling = !settings_[which].Known();
         Values sent;
-        for (std::size_t i = 0; i < N; ++i)
-            sent[i] = i == which ? value : coming && !settings_[i].Known() ? (*coming)[i] : settings_[i].Get();
-        SendChanging([&] { send(static_cast<const Values&>(sent)); }, settings_[which]);
+        for (std::size_t i = 0; i < N; ++i) {
+            const KeptSetting<T>& setting = settings_[i];
+            if (i == which)
+                sent[i] = value;
+            else if (setting.Known() || (!coming && !settling))
+                sent[i] = setting.Get();  // refuses while unknown
+            else
+                sent[i] = coming ? (*coming)[i] : setting.LastAsked();
+        }
+        try {
+            send(static_cast<const Values&>(sent));
+        } catch (const Corvane::RPC::CallInterrupted&) {
+            // The server holds either the values before or all of `sent`.
+            for (std::size_t i = 0; i < N; ++i)
+                if (i == which || !settings_[i].Known()) settings_[i].Forget(sent[i]);
+            throw;
+        }
         for (std::size_t i = 0; i < N; ++i) settings_[i].Keep(sent[i]);
     }
 
