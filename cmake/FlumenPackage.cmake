@@ -10,8 +10,8 @@ set(FLUMEN_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/flumen)
 set(FLUMEN_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/flumen)
 
 # flumen_public_include_directories(TARGET DIR...): the folders that TARGET's
-# users include its headers from, in the build tree; installed, the headers
-# are found in one folder. The installed headers are looked up in them.
+# users include its headers from in the build tree (installed, the package's
+# one include folder holds them all); the installation finds the headers there.
 function(flumen_public_include_directories target)
   get_target_property(type ${target} TYPE)
   set(scope PUBLIC)
