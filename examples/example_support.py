@@ -1,11 +1,12 @@
 """What the examples share: the servers named on their command line, connecting
 to them, and ending with one clear line on standard error for the errors that
-a user can cause (a wrong address, the wrong kind of server, a server gone)
-and for Ctrl-C.
+a user can cause (a wrong address, the wrong kind of server, a server gone),
+for Ctrl-C and for output that cannot be written.
 
 A server is given as HOST:PORT or as HOST PORT (two words); HOST alone means
 the server's usual port. An IPv6 address with a port is written [ADDRESS]:PORT.
 """
+import os
 import sys
 
 from flumenll import flumen
@@ -78,6 +79,11 @@ def _port(text, given):
     return int(text)
 
 
+def server_text(host, port):
+    """HOST:PORT, with an IPv6 address in brackets."""
+    return f"[{host}]:{port}" if ":" in host else f"{host}:{port}"
+
+
 def connect(host, port):
     """The test server at host:port, added to the root. An address where no
     test server answers raises ExampleError: "cannot connect to ..." or, for
@@ -85,7 +91,7 @@ def connect(host, port):
     try:
         return flumen.FM().ServerAdd(host, port)
     except (flumen.FlumenServerUnreachable, flumen.FlumenServerIncompatible) as error:
-        raise ExampleError(f"cannot connect to {host}:{port}: {error}") from None
+        raise ExampleError(f"cannot connect to {server_text(host, port)}: {error}") from None
     except RuntimeError:
         # The peer took the connection but refused the test server's set-up commands.
         raise _other_kind(host, port, "Rallyhub", "test server") from None
@@ -99,13 +105,13 @@ def connect_rallyhub(host, port):
         rallyhub.TimestampGet()
         return rallyhub
     except flumen.RallyhubUnreachable as error:
-        raise ExampleError(f"cannot connect to {host}:{port}: {error}") from None
+        raise ExampleError(f"cannot connect to {server_text(host, port)}: {error}") from None
     except flumen.UnsupportedFeature:
         raise _other_kind(host, port, "test server", "Rallyhub") from None
 
 
 def _other_kind(host, port, found, needed):
-    return ExampleError(f"{host}:{port} is a {found}, not a {needed}: this example needs a {needed}")
+    return ExampleError(f"{server_text(host, port)} is a {found}, not a {needed}: this example needs a {needed}")
 
 
 def _runtime_failure(text):
@@ -120,28 +126,70 @@ def _runtime_failure(text):
     return f"the server or the connection to it failed: {message}"
 
 
+class _OutputError(Exception):
+    """Writing the example's own output failed; the OSError is its cause."""
+
+
+class _GuardedOutput:
+    """Standard output whose write errors raise _OutputError, so that they are
+    told from the OSErrors of connections, which are the server's."""
+
+    def __init__(self, stream):
+        self._stream = stream
+
+    def write(self, text):
+        return self._guarded(self._stream.write, text)
+
+    def flush(self):
+        return self._guarded(self._stream.flush)
+
+    @staticmethod
+    def _guarded(call, *args):
+        try:
+            return call(*args)
+        except OSError as error:
+            raise _OutputError() from error
+
+    def __getattr__(self, name):
+        return getattr(self._stream, name)
+
+
 def run(body, *args, failure):
     """Runs body(*args) and returns the exit status for sys.exit: what body
     returned (None for 0), or 1 after one line on standard error (130 after
-    Ctrl-C, as command-line tools do). A request that failed is reported after
-    `failure`, the text that says what did not happen. The root, with every
+    Ctrl-C, as command-line tools do). A request that failed or a connection
+    lost is reported after `failure`, the text that says what did not happen.
+    Output that cannot be written ends the example with 1, quietly when its
+    reader has gone (a closed pipe, as in `| head`). The root, with every
     connection, is destroyed at the end."""
+    stdout = sys.stdout
+    sys.stdout = _GuardedOutput(stdout)
     status = 1
     try:
         try:
-            return body(*args) or 0
+            result = body(*args) or 0
+            sys.stdout.flush()  # what is still buffered, so that a failure to write it is reported here
+            return result
         finally:
             # Inside the outer try: a Ctrl-C while the connections close ends as cleanly.
             flumen.Flumen.DestroyInstance()
     except KeyboardInterrupt:
         message, status = "interrupted", 130
+    except _OutputError as error:
+        # Nothing more reaches the output, nor fails at exit.
+        os.dup2(os.open(os.devnull, os.O_WRONLY), stdout.fileno())
+        if isinstance(error.__cause__, BrokenPipeError):
+            return 1
+        message = f"could not write the output: {error.__cause__}"
     except ExampleError as error:
         message = str(error)
     except (flumen.FlumenServerUnreachable, flumen.RallyhubUnreachable) as error:
         message = f"lost the connection to the server: {error}"
-    except (flumen.FlumenAPIException, OSError) as error:
+    except (flumen.FlumenAPIException, ConnectionError, TimeoutError) as error:
         message = f"{failure}: {error}"
     except RuntimeError as error:
         message = _runtime_failure(str(error))
+    finally:
+        sys.stdout = stdout
     print(message, file=sys.stderr)
     return status

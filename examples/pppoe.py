@@ -8,8 +8,9 @@ The program connects to the server (default 127.0.0.1 9002), creates a port on
 the first test interface, gives it an Ethernet layer with a MAC address and a
 PPPoE client whose PPP link authenticates with PAP (the peer id from the
 command line, the password from the environment variable FLUMEN_PAP_PASSWORD,
-never from the command line, where other users could read it) and asks the
-peer for an IPv4 address by IPCP. It starts the session, prints the session id,
+never from the command line, where other users could read it; unset, an empty
+password, which the program says on standard error) and asks the peer for an
+IPv4 address by IPCP. It starts the session, prints the session id,
 the client's state and the negotiated addresses, then terminates the session.
 It exits with 0 on success and 1 when the server cannot be used or refuses
 the session.
@@ -24,7 +25,14 @@ from flumenll import flumen
 MAC = "02:00:00:00:01:01"
 
 
-def run(host, tcp_port, peer_id, service):
+def pap_password():
+    password = os.environ.get("FLUMEN_PAP_PASSWORD")
+    if password is None:
+        print("FLUMEN_PAP_PASSWORD is not set: PAP uses an empty password", file=sys.stderr)
+    return password or ""
+
+
+def run(host, tcp_port, peer_id, service, password):
     server = example_support.connect(host, tcp_port)
     names = server.InterfaceNamesGet()
     if not names:
@@ -39,7 +47,7 @@ def run(host, tcp_port, peer_id, service):
     ppp = client.PppGet()
     pap = ppp.AuthProtocolPapAdd()
     pap.PeerIDSet(peer_id)
-    pap.PasswordSet(os.environ.get("FLUMEN_PAP_PASSWORD", ""))
+    pap.PasswordSet(password)
     ipcp = ppp.NcpIpcpAdd()
     ipcp.IpAddressPeerProvided()
 
@@ -58,7 +66,7 @@ def main(argv=None):
     parser.add_argument("--peer-id", default="flumen", help="PAP peer id (default flumen)")
     parser.add_argument("--service", default="", help="PPPoE service name (default: any)")
     args = example_support.parse_arguments(parser, argv, default_host="127.0.0.1")
-    return example_support.run(run, *args.servers[0], args.peer_id, args.service,
+    return example_support.run(run, *args.servers[0], args.peer_id, args.service, pap_password(),
                                failure="the server refused a request")
 
 

@@ -1,6 +1,6 @@
 // RTP and RTCP between two ports of one test server, through the native API.
 //
-//   rtp_session [HOST:PORT | HOST [PORT]]    (default 127.0.0.1 9002)
+//   rtp_session [-h] [HOST:PORT | [ADDRESS]:PORT | HOST [PORT]]    (default 127.0.0.1 9002)
 //
 // Creates a port on each of the server's first two test interfaces, sends an
 // RTP stream from the first to the second with an RTCP session beside each
@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: rtp_session [HOST:PORT | HOST [PORT]]";
+constexpr const char* kUsage = "usage: rtp_session [-h] [HOST:PORT | [ADDRESS]:PORT | HOST [PORT]]";
 
 // The error that ends the example with its message as the one line on standard error.
 class ExampleError : public std::runtime_error {
@@ -47,7 +47,11 @@ class ExampleError : public std::runtime_error {
 struct ServerAddress {
     std::string host;
     int port = 0;
-    std::string text() const { return host + ":" + std::to_string(port); }
+    // An IPv6 address in brackets, as it is written with a port.
+    std::string text() const {
+        const std::string shown = host.find(':') == std::string::npos ? host : "[" + host + "]";
+        return shown + ":" + std::to_string(port);
+    }
 };
 
 int ParsePort(const std::string& text, const std::string& given) {
@@ -184,9 +188,14 @@ void Run(const ServerAddress& address) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    if (std::ranges::any_of(words, [](const std::string& word) { return word == "-h" || word == "--help"; })) {
+        std::cout << kUsage << "\n\nRTP and RTCP between two ports of a test server (default 127.0.0.1 9002).\n";
+        return 0;
+    }
     ServerAddress server;
     try {
-        server = ParseServer({argv + 1, argv + argc});
+        server = ParseServer(words);
     } catch (const ExampleError& e) {
         std::cerr << "rtp_session: " << e.what() << "; " << kUsage << "\n";
         return 1;

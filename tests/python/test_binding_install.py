@@ -3,15 +3,19 @@ installs the package so that `from flumenll import flumen` works, and the
 README's minimal program, taken from the README itself, runs from that
 environment against a stand-in server and prints what the README says. Slow
 (it compiles the module); it reuses pip's cache for the build tools. Neither
-the installed package nor the build tree's holds a test-only module."""
+the installed package nor the build tree's holds a test-only module. The
+README's commands that build the stand-in for that program build it without
+Python and the tests."""
 import os
 import pathlib
 import re
+import shlex
 import subprocess
 import sys
 
 import pytest
 
+from readme import README, readme_block
 from simserver import SimServer
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -20,14 +24,9 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 def readme_program():
     """The README's minimal program (its indented block that imports the
     package) and the line that the README says it prints."""
-    readme = (ROOT / "README.md").read_text()
-    blocks = re.findall(r"(?:^(?:    .*)?\n)+", readme, re.MULTILINE)
-    programs = [block for block in blocks if "from flumenll import flumen" in block]
-    assert len(programs) == 1, programs
-    program = "\n".join(line[4:] for line in programs[0].splitlines())
-    printed = re.search(r"^It prints `([^`]+)`", readme, re.MULTILINE)
+    printed = re.search(r"^It prints `([^`]+)`", README.read_text(), re.MULTILINE)
     assert printed, "the README does not say what its program prints"
-    return program, printed.group(1)
+    return readme_block("from flumenll import flumen"), printed.group(1)
 
 
 def _test_only_modules(package):
@@ -72,3 +71,21 @@ def test_pip_install_into_a_fresh_environment_runs_the_readme_program(tmp_path, 
         assert run.stderr == ""
         names = standin.log_names()
     assert names.count("Port.Create") == 1 and names.count("Port.Destroy") == 1
+
+
+def test_the_readme_builds_the_stand_in_without_python_or_the_tests(tmp_path):
+    """The README's commands, configured for real; of the build, the commands
+    are listed only (building them costs a minute and a half on two cores)."""
+    configure, build, start, _ = readme_block("--target flumen-simserver").splitlines()
+    folder = re.search(r" -B (\S+)", configure).group(1)
+    built = tmp_path / "build"
+    for line, listed in [(configure, []), (build, ["--", "-t", "commands"])]:
+        assert line.startswith("cmake "), line
+        run = subprocess.run(shlex.split(line.replace(folder, str(built))) + listed, cwd=ROOT, capture_output=True,
+                             text=True, timeout=300)
+        assert run.returncode == 0, run.stdout[-4000:] + run.stderr[-4000:]
+    # Neither looked for: no Python environment is used, no test build configured.
+    cache = (built / "CMakeCache.txt").read_text()
+    assert "Python3" not in cache and "GTest" not in cache
+    program = start.split()[0].removeprefix(f"{folder}/")
+    assert f" -o {program} " in run.stdout.splitlines()[-1]  # the stand-in is linked where the README starts it

@@ -1,10 +1,12 @@
-"""Every example, Python or native, takes its server as HOST:PORT or as HOST
-PORT, and ends with one line on standard error and status 1 for the mistakes
-a user makes: an address where nothing listens, a server of the other kind (a
-Rallyhub where a test server belongs, or the reverse), a connection that
-breaks; a Python example stopped by Ctrl-C ends with one line and status 130.
-The Python examples' command-line rules are checked on the shared helper, the
-native example's on the program, which the README's command runs too."""
+"""Every example, Python or native, takes its server as HOST:PORT, [ADDRESS]:PORT
+or HOST PORT, and ends with one line on standard error and status 1 for the
+mistakes a user makes: an address where nothing listens, a server of the other
+kind (a Rallyhub where a test server belongs, or the reverse), a connection
+that breaks; a Python example stopped by Ctrl-C ends with one line and status
+130, and one whose output cannot be written ends with status 1, quietly when
+its reader has gone. The Python examples' command-line rules are checked on
+the shared helper, the native example's on the program, which the README's
+command runs too."""
 import argparse
 import os
 import pathlib
@@ -42,8 +44,9 @@ def closed_port(build_dir):
         return gone.port
 
 
-def _server_words(example, port, joined):
-    one = [f"127.0.0.1:{port}"] if joined else ["127.0.0.1", str(port)]
+def _server_words(example, port, form="HOST:PORT"):
+    one = {"HOST:PORT": [f"127.0.0.1:{port}"], "HOST PORT": ["127.0.0.1", str(port)],
+           "[ADDRESS]:PORT": [f"[::1]:{port}"]}[form]
     return one * (2 if example in TWO_SERVER_EXAMPLES else 1)
 
 
@@ -63,13 +66,15 @@ def _run(build_dir, example, words):
 
 
 @pytest.mark.parametrize("example", PYTHON_EXAMPLES + NATIVE_EXAMPLES)
-@pytest.mark.parametrize("mistake, joined", [("wrong address", True), ("wrong kind", False),
-                                             ("connection broken", False)])
-def test_a_mistake_ends_the_example_with_one_line(build_dir, standins, closed_port, example, mistake, joined):
+@pytest.mark.parametrize("mistake, form", [("wrong address", "HOST:PORT"), ("wrong address", "[ADDRESS]:PORT"),
+                                           ("wrong kind", "HOST PORT"), ("connection broken", "HOST PORT")])
+def test_a_mistake_ends_the_example_with_one_line(build_dir, standins, closed_port, example, mistake, form):
     kind = "Rallyhub" if example in RALLYHUB_EXAMPLES else "test server"
     other = "test server" if kind == "Rallyhub" else "Rallyhub"
     if mistake == "wrong address":
-        port, expected = closed_port, f"cannot connect to 127.0.0.1:{closed_port}: Failed to connect with the "
+        # The stand-ins listen on 127.0.0.1 alone: nothing answers on ::1.
+        address = "[::1]" if form == "[ADDRESS]:PORT" else "127.0.0.1"
+        port, expected = closed_port, f"cannot connect to {address}:{closed_port}: Failed to connect with the "
     elif mistake == "wrong kind":
         port = standins[other].port
         expected = f"127.0.0.1:{port} is a {other}, not a {kind}: this example needs a {kind}\n"
@@ -77,7 +82,7 @@ def test_a_mistake_ends_the_example_with_one_line(build_dir, standins, closed_po
         standins[kind].reset()
         standins[kind].drop_next(EARLY_COMMAND[kind])
         port, expected = standins[kind].port, "lost the connection to the server\n"
-    result = _run(build_dir, example, _server_words(example, port, joined))
+    result = _run(build_dir, example, _server_words(example, port, form))
     assert result.returncode == 1, result.stdout + result.stderr
     assert result.stderr.startswith(expected) and result.stderr.count("\n") == 1, result.stderr
 
@@ -88,7 +93,7 @@ def test_ctrl_c_ends_the_example_with_one_line(build_dir, standins, example):
     standin = standins[kind]
     standin.reset()
     standin.withhold_next(EARLY_COMMAND[kind])
-    process = subprocess.Popen(_command(build_dir, example, _server_words(example, standin.port, True)),
+    process = subprocess.Popen(_command(build_dir, example, _server_words(example, standin.port)),
                                env=_environment(build_dir), stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
         standin.wait_until_logged(EARLY_COMMAND[kind])  # the example now waits for the withheld reply
@@ -99,6 +104,38 @@ def test_ctrl_c_ends_the_example_with_one_line(build_dir, standins, example):
             process.kill()
             process.communicate()
     assert (process.returncode, stderr) == (130, "interrupted\n")
+
+
+def _unwritable_output(output):
+    """A descriptor that refuses every write: a pipe whose reader has gone, or a full device."""
+    if output == "closed pipe":
+        reader, writer = os.pipe()
+        os.close(reader)
+        return writer
+    if not os.path.exists("/dev/full"):
+        pytest.skip("no /dev/full here")
+    return os.open("/dev/full", os.O_WRONLY)
+
+
+@pytest.mark.parametrize("example", ["quickstart.py", "dhcp.py"])
+@pytest.mark.parametrize("output, stderr", [
+    ("closed pipe", ""),
+    ("full device", "could not write the output: [Errno 28] No space left on device\n"),
+])
+def test_output_that_cannot_be_written_ends_the_example_with_1(build_dir, standins, example, output, stderr):
+    standins["test server"].reset()
+    stdout = _unwritable_output(output)
+    try:
+        result = subprocess.run(_command(build_dir, example, _server_words(example, standins["test server"].port)),
+                                env=_environment(build_dir), stdout=stdout, stderr=subprocess.PIPE, text=True,
+                                timeout=120)
+    finally:
+        os.close(stdout)
+    assert (result.returncode, result.stderr) == (1, stderr)
+
+
+def _native_usage(example):
+    return f"usage: {example} [-h] [HOST:PORT | [ADDRESS]:PORT | HOST [PORT]]"
 
 
 @pytest.mark.parametrize("example", NATIVE_EXAMPLES)
@@ -114,8 +151,15 @@ def test_ctrl_c_ends_the_example_with_one_line(build_dir, standins, example):
 def test_a_malformed_server_ends_the_native_example_with_the_usage(build_dir, example, words, error):
     result = _run(build_dir, example, words)
     assert result.returncode == 1
-    usage = f"usage: {example} [HOST:PORT | HOST [PORT]]"
-    assert result.stderr == f"{example}: {error}; {usage}\n"
+    assert result.stderr == f"{example}: {error}; {_native_usage(example)}\n"
+
+
+@pytest.mark.parametrize("example", NATIVE_EXAMPLES)
+@pytest.mark.parametrize("words", [["-h"], ["--help"], ["127.0.0.1", "--help"]])
+def test_help_prints_the_native_examples_usage(build_dir, example, words):
+    result = _run(build_dir, example, words)
+    assert (result.returncode, result.stderr) == (0, "")
+    assert result.stdout.startswith(_native_usage(example) + "\n")
 
 
 def _readme_rtp_session_command(build_dir):

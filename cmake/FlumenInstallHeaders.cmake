@@ -1,0 +1,52 @@
+# Run when installing (cmake/FlumenPackage.cmake): installs the headers that
+# match FLUMEN_HEADER_ROOTS and every project header they include, directly or
+# not, into FLUMEN_HEADER_DESTINATION, each at the path it is included by
+# (relative to its folder in FLUMEN_INCLUDE_DIRS). An include is looked up as
+# the compiler does: a quoted one beside the including header first, then in
+# FLUMEN_INCLUDE_DIRS; one found in neither is a system header.
+
+# The header's path inside the include folder that holds it.
+function(flumen_included_path header relative_var)
+  foreach(dir ${FLUMEN_INCLUDE_DIRS})
+    cmake_path(IS_PREFIX dir "${header}" NORMALIZE inside)
+    if(inside)
+      cmake_path(RELATIVE_PATH header BASE_DIRECTORY "${dir}" OUTPUT_VARIABLE relative)
+      set(${relative_var} "${relative}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "${header} lies in none of the public include folders")
+endfunction()
+
+file(GLOB pending ${FLUMEN_HEADER_ROOTS})
+set(installed)
+while(pending)
+  list(POP_FRONT pending header)
+  if(header IN_LIST installed)
+    continue()
+  endif()
+  list(APPEND installed "${header}")
+  flumen_included_path("${header}" relative)
+  set(target "${FLUMEN_HEADER_DESTINATION}/${relative}")
+  cmake_path(GET target PARENT_PATH destination)
+  file(INSTALL "${header}" DESTINATION "${destination}")
+
+  cmake_path(GET header PARENT_PATH beside)
+  file(STRINGS "${header}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]+[\">]")
+  foreach(line ${includes})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([\"<])([^\">]+)[\">].*" "\\1;\\2" include "${line}")
+    list(GET include 0 delimiter)
+    list(GET include 1 name)
+    set(search ${FLUMEN_INCLUDE_DIRS})
+    if(delimiter STREQUAL "\"")
+      list(PREPEND search "${beside}")
+    endif()
+    foreach(dir ${search})
+      if(EXISTS "${dir}/${name}")
+        cmake_path(ABSOLUTE_PATH name BASE_DIRECTORY "${dir}" NORMALIZE OUTPUT_VARIABLE found)
+        list(APPEND pending "${found}")
+        break()
+      endif()
+    endforeach()
+  endforeach()
+endwhile()
