@@ -44,12 +44,23 @@ constexpr std::size_t kMiB = 1048576;
 // on a machine that has stalled) waits that long.
 constexpr std::chrono::milliseconds kGuard = std::chrono::minutes(2);
 
-// A free local port on the loopback address.
-std::uint16_t FreeLocalPort() {
-    asio::io_context io;
-    tcp::acceptor probe(io, tcp::endpoint(asio::ip::address_v4::loopback(), 0));
-    return probe.local_endpoint().port();
-}
+// A port of the loopback address that stays the test's while it lives: a
+// socket bound to it with address reuse, never listening, keeps every other
+// program off it, from its choice to a tunnel's start and between a stop and
+// the next start. Linux lets a listener with address reuse, as the tunnel's
+// is, bind beside such a socket.
+class ReservedLocalPort {
+public:
+    explicit ReservedLocalPort(asio::io_context& io) : holder_(io) {
+        holder_.open(tcp::v4());
+        holder_.set_option(tcp::socket::reuse_address(true));
+        holder_.bind(tcp::endpoint(asio::ip::address_v4::loopback(), 0));
+    }
+    std::uint16_t port() const { return holder_.local_endpoint().port(); }
+
+private:
+    tcp::socket holder_;
+};
 
 std::string Pattern(std::size_t size, int seed) {
     std::string bytes(size, '\0');
@@ -258,7 +269,8 @@ protected:
 
     RemoteSockets sockets{server};
     asio::io_context io;
-    std::uint16_t local = FreeLocalPort();
+    ReservedLocalPort reserved{io};
+    const std::uint16_t local = reserved.port();
 };
 
 std::string Info(const std::function<void()>& call) {
@@ -310,6 +322,10 @@ TEST_F(Tunnels, SettingsAreCheckedInOrderAndRefusedWhileRunning) {
     boost::system::error_code error;
     refused.connect(tcp::endpoint(asio::ip::address_v4::loopback(), local), error);
     EXPECT_TRUE(error);
+    // Nor can another program take the port meanwhile.
+    tcp::acceptor other(io, tcp::v4());
+    other.bind(tcp::endpoint(asio::ip::address_v4::loopback(), local), error);
+    EXPECT_EQ(error, asio::error::address_in_use);
     EXPECT_TRUE(Sent().size() > 0);
 }
 
