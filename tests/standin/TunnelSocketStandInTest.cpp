@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -31,7 +32,8 @@ protected:
         port = client.send<Corvane::Communication::Port::Create>(RemoteId("trunk-1-1"), "test");
     }
 
-    // A socket of the stand-in connected to the test's peer; the peer's end.
+    // Opens a socket of the stand-in to the test's peer: its id; `peerEnd`
+    // takes the peer's end of the connection.
     RemoteId OpenSocket(tcp::socket& peerEnd) {
         const RemoteId id = client.send<TS::Create>(port);
         client.send<TS::SetRemotePort>(id, static_cast<std::int32_t>(peers.local_endpoint().port()));

@@ -160,8 +160,10 @@ public:
     std::future<std::string> sendImpl(const std::string& name, RecursiveAttribute arguments) const;
     // The same, with the means to abandon the call while waiting for it, and
     // `onDone` run once the reply (or the error that ended the call) is in the
-    // future: on the I/O thread, or on this one when nothing was sent. What
-    // it throws is dropped.
+    // future: on the I/O thread, on this one when nothing was sent, or, with
+    // a connection error, on the thread that destroys the client. It may make
+    // calls (while the client closes they fail at once); what it throws is
+    // dropped.
     PendingReply sendPending(const std::string& name, RecursiveAttribute arguments,
                              std::function<void()> onDone = {}) const;
     // True when the server listed exactly this name; sends nothing.
