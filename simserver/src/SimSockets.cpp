@@ -54,6 +54,8 @@ public:
         std::string held;
         bool reading = false;
         bool peerClosed = false;
+        // The peer's end was read while a write was on its way: see read().
+        bool endAwaitsWrite = false;
         // Reset, or a write failed: every later Send fails, and so does a
         // Receive once the bytes read before are taken.
         bool failed = false;
@@ -87,16 +89,25 @@ public:
 
     void read(std::uint64_t handle) {
         Socket* s = find(handle);
-        if (!s || s->reading || s->peerClosed || s->failed || s->held.size() >= kMaximumHeld) return;
+        if (!s || s->reading || s->peerClosed || s->endAwaitsWrite || s->failed || s->held.size() >= kMaximumHeld)
+            return;
         s->reading = true;
         s->socket.async_read_some(asio::buffer(s->buffer), [this, handle](const boost::system::error_code& error,
                                                                            std::size_t n) {
             Socket* s = find(handle);
             if (!s) return;
             s->reading = false;
-            if (error == asio::error::eof) s->peerClosed = true;
-            else if (error) s->failed = true;
-            else s->held.append(s->buffer.data(), n);
+            // The kernel reports a reset to one call only: a write that took
+            // it leaves this read the 0 of an orderly end. That write's
+            // outcome tells; without one in flight the read would have failed.
+            if (error == asio::error::eof) {
+                if (s->writing) s->endAwaitsWrite = true;
+                else s->peerClosed = true;
+            } else if (error) {
+                s->failed = true;
+            } else {
+                s->held.append(s->buffer.data(), n);
+            }
             answerReceive(*s);
             read(handle);
         });
@@ -150,6 +161,10 @@ public:
                                   return;
                               }
                               reply(std::move(done), Corvane::RPC::Pack());
+                              if (std::exchange(s->endAwaitsWrite, false)) {
+                                  s->peerClosed = true;
+                                  answerReceive(*s);
+                              }
                               write(handle);
                           });
     }

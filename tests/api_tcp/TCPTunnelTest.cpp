@@ -1,11 +1,13 @@
 // TCP tunnels against a scripted server whose sockets the test plays: the
 // settings and their refusals, relaying both ways with a loopback peer, how
-// a connection ends (the end of a stream is passed on; a failure on either
-// side or on the server resets the local connection and destroys the remote
-// socket without a shutdown), unanswered sends that pause reading for as long
-// as they wait, a failed set-up, a Stop that never waits on a peer or the
-// server, and the interpreter thread's error translation while a tunnel
-// relays. Waits are for conditions; their guard only ends a failing test.
+// a connection ends (the end of a stream is passed on, a reset never as an
+// end, however it meets a write; a failure on either side or on the server
+// resets the local connection and destroys the remote socket without a
+// shutdown), unanswered sends that pause reading for as long as they wait, a
+// failed set-up, a Stop that never waits on a peer or the server and leaves
+// no socket there, and the interpreter thread's error translation while a
+// tunnel relays. Waits are for conditions; their guard only ends a failing
+// test.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -42,12 +44,23 @@ constexpr std::size_t kMiB = 1048576;
 // on a machine that has stalled) waits that long.
 constexpr std::chrono::milliseconds kGuard = std::chrono::minutes(2);
 
-// A free local port on the loopback address.
-std::uint16_t FreeLocalPort() {
-    asio::io_context io;
-    tcp::acceptor probe(io, tcp::endpoint(asio::ip::address_v4::loopback(), 0));
-    return probe.local_endpoint().port();
-}
+// A port of the loopback address that stays the test's while it lives: a
+// socket bound to it with address reuse, never listening, keeps every other
+// program off it, from its choice to a tunnel's start and between a stop and
+// the next start. Linux lets a listener with address reuse, as the tunnel's
+// is, bind beside such a socket.
+class ReservedLocalPort {
+public:
+    explicit ReservedLocalPort(asio::io_context& io) : holder_(io) {
+        holder_.open(tcp::v4());
+        holder_.set_option(tcp::socket::reuse_address(true));
+        holder_.bind(tcp::endpoint(asio::ip::address_v4::loopback(), 0));
+    }
+    std::uint16_t port() const { return holder_.local_endpoint().port(); }
+
+private:
+    tcp::socket holder_;
+};
 
 std::string Pattern(std::size_t size, int seed) {
     std::string bytes(size, '\0');
@@ -113,6 +126,7 @@ public:
             rpc.registerCommandImpl("TCP.Socket.Receive",
                                     [this](Corvane::RPC::ClientSession&, RecursiveAttribute, CommandCompletion done) {
                                         std::lock_guard lock(mutex_);
+                                        if (!stream_.empty()) return done.reply(Pack(stream_));
                                         if (answers_.empty()) return waiting_.push_back(std::move(done));
                                         done.reply(Pack(answers_.front()));
                                         answers_.pop_front();
@@ -124,6 +138,11 @@ public:
     void failSends() {
         std::lock_guard lock(mutex_);
         failSends_ = true;
+    }
+    // Every later Receive answers `bytes` at once: the remote peer streams.
+    void stream(const std::string& bytes) {
+        std::lock_guard lock(mutex_);
+        stream_ = bytes;
     }
     // The next Receive answers `bytes`.
     void deliver(const std::string& bytes) {
@@ -170,6 +189,7 @@ private:
     std::string sent_;
     std::vector<std::size_t> sendSizes_;
     std::deque<std::string> answers_;
+    std::string stream_;
     std::deque<CommandCompletion> waiting_;
     bool failSends_ = false;
 };
@@ -249,7 +269,8 @@ protected:
 
     RemoteSockets sockets{server};
     asio::io_context io;
-    std::uint16_t local = FreeLocalPort();
+    ReservedLocalPort reserved{io};
+    const std::uint16_t local = reserved.port();
 };
 
 std::string Info(const std::function<void()>& call) {
@@ -301,6 +322,10 @@ TEST_F(Tunnels, SettingsAreCheckedInOrderAndRefusedWhileRunning) {
     boost::system::error_code error;
     refused.connect(tcp::endpoint(asio::ip::address_v4::loopback(), local), error);
     EXPECT_TRUE(error);
+    // Nor can another program take the port meanwhile.
+    tcp::acceptor other(io, tcp::v4());
+    other.bind(tcp::endpoint(asio::ip::address_v4::loopback(), local), error);
+    EXPECT_EQ(error, asio::error::address_in_use);
     EXPECT_TRUE(Sent().size() > 0);
 }
 
@@ -381,6 +406,48 @@ TEST_F(Tunnels, ALocalResetDestroysTheRemoteSocketWithoutAShutdown) {
     connection.close();
     ASSERT_TRUE(WaitForSent("TCP.Socket.Destroy"));
     EXPECT_EQ(Count("TCP.Socket.Shutdown"), 0u);
+    EXPECT_FALSE(Warned());
+}
+
+// The local peer resets while bytes stream down to it. The write that meets
+// the reset may take its error first, and the read that follows then returns 0
+// as for the end of the stream: however the two meet, the remote socket is
+// destroyed without a shutdown. A race, so many connections.
+TEST_F(Tunnels, ALocalResetWhileBytesStreamDownIsNeverPassedOnAsTheEndOfTheStream) {
+    NewTunnel(local).Start();
+    sockets.stream(Pattern(256 * 1024, 6));
+    constexpr std::size_t kRuns = 30;
+    for (std::size_t run = 1; run <= kRuns; ++run) {
+        tcp::socket connection = ConnectLocal(local);
+        std::string some(32768 * (1 + run % 8), '\0');
+        asio::read(connection, asio::buffer(some));
+        connection.set_option(tcp::socket::linger(true, 0));
+        connection.close();
+        ASSERT_TRUE(WaitUntil([&] { return Count("TCP.Socket.Destroy") == run; }, kGuard));
+    }
+    EXPECT_EQ(Count("TCP.Socket.Shutdown"), 0u);
+}
+
+// The local peer ends its stream while a long answer is written to it, so
+// that its end is read while that write is on its way: the end still passes
+// on as the end of the stream, and every byte of the answer arrives.
+TEST_F(Tunnels, ALocalEndReadWhileAWriteIsOnItsWayPassesOnAsTheEndOfTheStream) {
+    NewTunnel(local).Start();
+    tcp::socket connection = ConnectLocal(local);
+    ASSERT_TRUE(sockets.waitForReceive());
+    // More than the socket buffers of both sides hold.
+    const std::string down = Pattern(16 * kMiB, 7);
+    sockets.deliver(down);
+    std::string received(down.size(), '\0');
+    asio::read(connection, asio::buffer(received, 1));
+    connection.shutdown(tcp::socket::shutdown_send);
+    asio::read(connection, asio::buffer(received.data() + 1, down.size() - 1));
+    EXPECT_TRUE(received == down);
+    ASSERT_TRUE(WaitForSent("TCP.Socket.Shutdown"));
+    ASSERT_TRUE(sockets.waitForReceive());
+    sockets.deliver("");
+    EXPECT_EQ(ReadToEnd(connection).error, asio::error::eof);
+    ASSERT_TRUE(WaitForSent("TCP.Socket.Destroy"));
     EXPECT_FALSE(Warned());
 }
 
@@ -516,16 +583,27 @@ TEST_F(Tunnels, AFailedSetUpResetsTheConnectionDestroysItsSocketAndTheTunnelGoes
     EXPECT_NE(tunnel.DescriptionGet().find("Status: Started\n"), std::string::npos);
 }
 
-TEST_F(Tunnels, StopDoesNotWaitForAWithheldSetUpReplyAndResetsTheConnection) {
-    server.hold("TCP.Socket.Create");
+// A Stop while the set-up waits for an answer neither waits for it nor leaves
+// the socket on the server: one whose creation was still on its way is
+// destroyed when the late answer names it.
+class StopDuringTheSetUp : public Tunnels, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StopDuringTheSetUp, DoesNotWaitForTheWithheldAnswerResetsTheConnectionAndLeavesNoSocket) {
+    const std::string withheld = GetParam();
+    server.hold(withheld);
     API::TCPTunnel& tunnel = NewTunnel(local);
     tunnel.Start();
     tcp::socket connection = ConnectLocal(local);
-    ASSERT_TRUE(server.waitForHeld("TCP.Socket.Create", 1, kGuard));
+    ASSERT_TRUE(server.waitForHeld(withheld, 1, kGuard));
     tunnel.Stop();
     EXPECT_EQ(ReadToEnd(connection).error, asio::error::connection_reset);
-    server.release("TCP.Socket.Create");
+    server.release(withheld);
+    ASSERT_TRUE(WaitForSent("TCP.Socket.Destroy"));
+    EXPECT_EQ(FirstId(server.argumentsOf("TCP.Socket.Destroy").at(0)), 9000);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tunnels, StopDuringTheSetUp, ::testing::Values("TCP.Socket.Create", "TCP.Socket.Open"),
+                         [](const auto& info) { return std::string(info.param).substr(11); });
 
 TEST_F(Tunnels, StopDoesNotWaitForAPeerThatNeverReads) {
     API::TCPTunnel& tunnel = NewTunnel(local);

@@ -195,10 +195,30 @@ class EchoPeer:
         self.listener.close()
 
 
-def free_port():
-    with socket.socket() as probe:
-        probe.bind((HOST, 0))
-        return probe.getsockname()[1]
+@pytest.fixture
+def reserve():
+    """Reserves ports of the loopback address for the test: each stays bound (with address reuse,
+    never listening) until the test ends, so that no other program takes it between its choice and
+    a tunnel's start, and a connection to it is refused. Linux lets a listener with address reuse,
+    as the tunnel's is, bind beside such a socket."""
+    holders = []
+
+    def reserved_port():
+        holder = socket.socket()
+        holders.append(holder)
+        holder.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        holder.bind((HOST, 0))
+        return holder.getsockname()[1]
+
+    yield reserved_port
+    for holder in holders:
+        holder.close()
+
+
+@pytest.fixture
+def local(reserve):
+    """The local port of the test's tunnel."""
+    return reserve()
 
 
 def receive_exactly(conn, count):
@@ -263,9 +283,8 @@ def tunnel(ports):
     made.Stop()
 
 
-def started_to(tunnel, peer):
-    """Starts the tunnel towards the peer on a free local port; that port."""
-    local = free_port()
+def started_to(tunnel, peer, local):
+    """Starts the tunnel on the local port towards the peer; that port."""
     tunnel.LocalPortSet(local)
     tunnel.RemotePortSet(peer.port)
     tunnel.RemoteAddressSet(HOST)
@@ -273,9 +292,8 @@ def started_to(tunnel, peer):
     return local
 
 
-def test_a_tunnel_relays_both_ways_to_a_loopback_peer(flumen, sim, ports, tunnel):
+def test_a_tunnel_relays_both_ways_to_a_loopback_peer(flumen, sim, ports, tunnel, local):
     peer = EchoPeer(answer=b"hello")
-    local = free_port()
     tunnel.LocalPortSet(local)
     tunnel.RemotePortSet(peer.port)
     tunnel.RemoteAddressSet(HOST)
@@ -300,9 +318,9 @@ def test_a_tunnel_relays_both_ways_to_a_loopback_peer(flumen, sim, ports, tunnel
         assert command in names
 
 
-def test_a_send_the_server_fails_resets_the_connection_instead_of_leaving_a_gap(flumen, sim, ports, tunnel):
+def test_a_send_the_server_fails_resets_the_connection_instead_of_leaving_a_gap(flumen, sim, ports, tunnel, local):
     peer = EchoPeer()
-    with socket.create_connection((HOST, started_to(tunnel, peer)), timeout=10) as conn:
+    with socket.create_connection((HOST, started_to(tunnel, peer, local)), timeout=10) as conn:
         conn.sendall(b"AAAA")
         assert receive_exactly(conn, 4) == b"AAAA"
         sim.fail_next("TCP.Socket.Send", ["DomainError", "TCPConnectionResetByPeer"], "refused")
@@ -312,11 +330,11 @@ def test_a_send_the_server_fails_resets_the_connection_instead_of_leaving_a_gap(
     peer.close()
 
 
-def test_a_peer_that_resets_mid_stream_resets_the_local_connection(flumen, sim, ports, tunnel):
+def test_a_peer_that_resets_mid_stream_resets_the_local_connection(flumen, sim, ports, tunnel, local):
     peer = EchoPeer(reset_after=1_000_000)
     payload = bytes(range(256)) * (3 << 12)  # 3 MiB, more than the peer takes
     push_failures = []
-    with socket.create_connection((HOST, started_to(tunnel, peer)), timeout=60) as conn:
+    with socket.create_connection((HOST, started_to(tunnel, peer, local)), timeout=60) as conn:
         def push():
             try:
                 conn.sendall(payload)
@@ -338,10 +356,10 @@ def test_a_peer_that_resets_mid_stream_resets_the_local_connection(flumen, sim, 
 
 
 @pytest.mark.parametrize("end, seen", [(socket.socket.close, "end"), (reset, "reset")], ids=["close", "reset"])
-def test_the_local_peer_s_end_reaches_the_remote_peer_as_it_was(flumen, sim, ports, tunnel, end, seen):
+def test_the_local_peer_s_end_reaches_the_remote_peer_as_it_was(flumen, sim, ports, tunnel, local, end, seen):
     peer = ReadingPeer()
     peer.go.set()
-    conn = socket.create_connection((HOST, started_to(tunnel, peer)), timeout=60)
+    conn = socket.create_connection((HOST, started_to(tunnel, peer, local)), timeout=60)
     conn.sendall(b"AAAA")
     assert eventually(lambda: "TCP.Socket.Send" in sim.log_names())
     end(conn)
@@ -350,10 +368,10 @@ def test_the_local_peer_s_end_reaches_the_remote_peer_as_it_was(flumen, sim, por
     assert eventually(lambda: "TCP.Socket.Destroy" in sim.log_names())
 
 
-def test_a_remote_peer_that_pauses_reading_receives_every_byte(flumen, sim, ports, tunnel):
+def test_a_remote_peer_that_pauses_reading_receives_every_byte(flumen, sim, ports, tunnel, local):
     peer = ReadingPeer()
     payload = bytes(range(256)) * (1 << 16)  # 16 MiB
-    with socket.create_connection((HOST, started_to(tunnel, peer)), timeout=60) as conn:
+    with socket.create_connection((HOST, started_to(tunnel, peer, local)), timeout=60) as conn:
         conn.setblocking(False)
         unsent = memoryview(payload)
         while unsent:
@@ -397,12 +415,12 @@ def test_the_stand_in_fails_every_receive_and_send_of_a_socket_its_peer_reset(si
     peer.close()
 
 
-def test_a_tunnel_refuses_settings_in_order_and_while_running(flumen, ports, tunnel):
+def test_a_tunnel_refuses_settings_in_order_and_while_running(flumen, ports, tunnel, local):
     with pytest.raises(flumen.ConfigError, match="LocalPort"):
         tunnel.Start()
     with pytest.raises(flumen.ConfigError):
         tunnel.LocalPortSet(65536)
-    tunnel.LocalPortSet(free_port())
+    tunnel.LocalPortSet(local)
     with pytest.raises(flumen.ConfigError, match="RemotePort"):
         tunnel.Start()
     tunnel.RemotePortSet(9)
@@ -419,8 +437,7 @@ def test_a_tunnel_refuses_settings_in_order_and_while_running(flumen, ports, tun
         flumen._flumen.TCPTunnel_RemoteAddressSet(tunnel, None)
 
 
-def test_a_second_tunnel_on_a_taken_port_fails_to_bind(flumen, ports, tunnel):
-    local = free_port()
+def test_a_second_tunnel_on_a_taken_port_fails_to_bind(flumen, ports, tunnel, local):
     for made in (tunnel, ports[0].TunnelTcpAdd()):
         made.LocalPortSet(local)
         made.RemotePortSet(9)
@@ -434,11 +451,10 @@ def test_a_second_tunnel_on_a_taken_port_fails_to_bind(flumen, ports, tunnel):
 
 @pytest.mark.parametrize("address, remote_port", [(HOST, None), ("10.0.0.2", 80)],
                          ids=["nobody listens", "not a loopback address"])
-def test_a_connection_the_server_cannot_make_is_reset_and_the_tunnel_goes_on(flumen, sim, ports, tunnel, address,
-                                                                             remote_port):
-    local = free_port()
+def test_a_connection_the_server_cannot_make_is_reset_and_the_tunnel_goes_on(flumen, sim, ports, tunnel, local,
+                                                                             reserve, address, remote_port):
     tunnel.LocalPortSet(local)
-    tunnel.RemotePortSet(remote_port or free_port())
+    tunnel.RemotePortSet(remote_port or reserve())
     tunnel.RemoteAddressSet(address)
     tunnel.Start()
     for _ in range(2):

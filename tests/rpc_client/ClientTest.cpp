@@ -216,6 +216,40 @@ TEST(Client, ConnectionLossFailsPendingCallsInIdOrderAndLaterCallsAtOnce) {
     EXPECT_EQ(peer.failure(), "");
 }
 
+// What runs once a call has ended runs once, however it ended: answered,
+// failed with the connection, or never sent (a command the server does not
+// offer: at once, before the call returns).
+TEST(Client, OnDoneRunsOnceForEveryEndingOfACall) {
+    ScriptedPeer peer([](PeerConnection& c) {
+        c.answerCommands(kCommands);
+        c.replyOk(c.read(), Pack(std::int64_t{1000}));
+        c.read();  // and the connection drops
+    });
+    auto client = Connect(peer);
+    struct Ending {
+        std::atomic<int> runs{0};
+        std::promise<void> ran;
+        std::function<void()> onDone() {
+            return [this] {
+                ++runs;
+                ran.set_value();
+            };
+        }
+    } answered, lost, unknown;
+    auto reset = client->do_send_async<Port::Reset>(std::make_tuple(RemoteId(1)), unknown.onDone());
+    EXPECT_EQ(unknown.runs, 1);
+    auto speed = client->do_send_async<Interface::GetSpeed>(std::make_tuple(RemoteId(1)), answered.onDone());
+    auto start = client->do_send_async<Port::Start>(std::make_tuple(RemoteId(1)), lost.onDone());
+    for (Ending* ending : {&answered, &lost})
+        EXPECT_EQ(ending->ran.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(speed.get(), 1000);
+    EXPECT_THROW(start.get(), MessageClient::ConnectionError);
+    EXPECT_THROW(reset.get(), UnknownCommand);
+    client.reset();
+    for (Ending* ending : {&answered, &lost, &unknown}) EXPECT_EQ(ending->runs, 1);
+    EXPECT_EQ(peer.failure(), "");
+}
+
 TEST(Client, DestroyFailsWaitingCallsAndLeavesAnsweredOnesReadable) {
     ScriptedPeer peer([](PeerConnection& c) {
         c.answerCommands(kCommands);

@@ -42,14 +42,24 @@ std::future<std::string> Failed(std::exception_ptr error) {
     return promise.get_future();
 }
 
-// One call on its way: the promise of its reply body and its timing record.
-// A call that is dropped unanswered (the client is being torn down) fails
-// with the connection error instead of a broken promise. Its message id and
-// whether it was abandoned are touched on the I/O thread only.
+// Runs what waits for a call's end, once; what it throws goes nowhere, since
+// it runs where nobody could take it.
+void RunOnce(std::function<void()>& onDone) noexcept {
+    try {
+        if (auto run = std::exchange(onDone, nullptr)) run();
+    } catch (...) {
+    }
+}
+
+// One call on its way: the promise of its reply body, its timing record and
+// what runs once the promise is kept. A call that is dropped unanswered (the
+// client is being torn down) fails with the connection error instead of a
+// broken promise. Its message id and whether it was abandoned are touched on
+// the I/O thread only.
 class PendingCall {
 public:
-    PendingCall(const std::string& name, std::string host, std::int32_t port)
-        : benchmark_(name), host_(std::move(host)), port_(port) {}
+    PendingCall(const std::string& name, std::string host, std::int32_t port, std::function<void()> onDone)
+        : benchmark_(name), host_(std::move(host)), port_(port), onDone_(std::move(onDone)) {}
     ~PendingCall() {
         if (!done_) fail(std::make_exception_ptr(MessageClient::ConnectionError(host_, port_)));
     }
@@ -63,6 +73,7 @@ public:
         if (reply.valid()) {
             done_ = true;
             promise_.set_value(std::move(reply.get()));
+            RunOnce(onDone_);
         } else {
             fail(reply.exception());
         }
@@ -70,6 +81,7 @@ public:
     void fail(std::exception_ptr error) {
         done_ = true;
         promise_.set_exception(std::move(error));
+        RunOnce(onDone_);
     }
 
     void sent(std::uint32_t id) { id_ = id; }
@@ -87,6 +99,7 @@ private:
     Detail::Benchmark benchmark_;
     std::string host_;
     std::int32_t port_;
+    std::function<void()> onDone_;
     bool done_ = false;
     std::optional<std::uint32_t> id_;
     bool abandoned_ = false;
@@ -110,7 +123,7 @@ public:
          std::int32_t timeoutSeconds);
     ~Impl();
 
-    PendingReply send(const std::string& name, RecursiveAttribute arguments);
+    PendingReply send(const std::string& name, RecursiveAttribute arguments, std::function<void()> onDone);
     std::uint32_t send_with_persistent_callback(const std::string& name, RecursiveAttribute arguments,
                                                 Completion completion);
     void remove_persistent_callback(std::uint32_t id);
@@ -206,11 +219,11 @@ void Client::Impl::stop(bool finish) noexcept {
     ioThread_.halt();
 }
 
-PendingReply Client::Impl::send(const std::string& name, RecursiveAttribute arguments) {
+PendingReply Client::Impl::send(const std::string& name, RecursiveAttribute arguments, std::function<void()> onDone) {
     // The mapper in force now is the one this call uses, also on the I/O thread.
     auto mapper = mapper_->current();
     std::string bytes = RequestBody(name, std::move(arguments));
-    auto call = std::make_shared<PendingCall>(name, messageClient_->host(), messageClient_->port());
+    auto call = std::make_shared<PendingCall>(name, messageClient_->host(), messageClient_->port(), std::move(onDone));
     PendingReply reply{call->future(), {}};
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -284,7 +297,7 @@ Client::Client(const std::string& host, std::uint16_t port, std::int32_t timeout
       impl_(std::make_unique<Impl>(mapper_, host, port, timeoutSeconds)) {
     // The time-out bounds the whole set-up: a server that accepts but never
     // lists its commands must not hold the caller for ever.
-    auto reply = impl_->send(Detail::GetTypeName(Identity<Detail::GetCommands>{}), Pack());
+    auto reply = impl_->send(Detail::GetTypeName(Identity<Detail::GetCommands>{}), Pack(), {});
     // A peer given up on (silent, or the wait broken off) is closed at once.
     bool answered = false;
     try {
@@ -307,7 +320,8 @@ std::future<std::string> Client::sendImpl(const std::string& name, RecursiveAttr
     return sendPending(name, std::move(arguments)).body;
 }
 
-PendingReply Client::sendPending(const std::string& name, RecursiveAttribute arguments) const {
+PendingReply Client::sendPending(const std::string& name, RecursiveAttribute arguments,
+                                 std::function<void()> onDone) const {
     if (impl_->commands.count(name) == 0) {
         try {
             throw UnknownCommand(name);
@@ -315,11 +329,13 @@ PendingReply Client::sendPending(const std::string& name, RecursiveAttribute arg
             try {
                 rethrow_mapped_exception();
             } catch (...) {
-                return {Failed(std::current_exception()), {}};
+                PendingReply failed{Failed(std::current_exception()), {}};
+                RunOnce(onDone);
+                return failed;
             }
         }
     }
-    return impl_->send(name, std::move(arguments));
+    return impl_->send(name, std::move(arguments), std::move(onDone));
 }
 
 bool Client::hasCommandImpl(const std::string& name) const { return impl_->commands.count(name) != 0; }

@@ -158,8 +158,14 @@ public:
     // A future of the reply body. An unknown command and a lost connection are
     // delivered through the future (after the mapper), never thrown here.
     std::future<std::string> sendImpl(const std::string& name, RecursiveAttribute arguments) const;
-    // The same, with the means to abandon the call while waiting for it.
-    PendingReply sendPending(const std::string& name, RecursiveAttribute arguments) const;
+    // The same, with the means to abandon the call while waiting for it, and
+    // `onDone` run once the reply (or the error that ended the call) is in the
+    // future: on the I/O thread, on this one when nothing was sent, or, with
+    // a connection error, on the thread that destroys the client. It may make
+    // calls (while the client closes they fail at once); what it throws is
+    // dropped.
+    PendingReply sendPending(const std::string& name, RecursiveAttribute arguments,
+                             std::function<void()> onDone = {}) const;
     // True when the server listed exactly this name; sends nothing.
     bool hasCommandImpl(const std::string& name) const;
 
@@ -192,6 +198,12 @@ public:
     template <class C, class R = typename C::result_type>
     Future<R> do_send_async(const typename C::argument_type& arguments) const {
         return makeFuture<R>(sendPending(Communication::WireName<C>(), Pack(arguments)));
+    }
+    // The same, running `onDone` once the Future is ready (see sendPending):
+    // for a reply that must be acted on even when nobody waits for it any more.
+    template <class C, class R = typename C::result_type>
+    Future<R> do_send_async(const typename C::argument_type& arguments, std::function<void()> onDone) const {
+        return makeFuture<R>(sendPending(Communication::WireName<C>(), Pack(arguments), std::move(onDone)));
     }
 
     // Sends a batch as one request "<command>/Batch"; the Future yields one result per entry.

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -83,6 +84,54 @@ bool Transient(const boost::system::error_code& error) {
            error == boost::system::errc::protocol_error;
 }
 
+// "TCP.Socket.Create" on its way. A session that ends before the answer
+// comes (the tunnel stops meanwhile) gives it up, and the socket that the
+// answer names is destroyed as soon as it comes, on the client's I/O thread:
+// none is left on the server, and stopping never waits for the answer.
+class SocketCreation {
+public:
+    static std::shared_ptr<SocketCreation> Send(Corvane::RPC::Client& client, const RemoteId& port) {
+        std::shared_ptr<SocketCreation> creation(new SocketCreation(client));
+        creation->reply_ = client.do_send_async<CS::Create>(std::make_tuple(port), [creation] { creation->onAnswer(); });
+        return creation;
+    }
+
+    // The session's, until it gives the creation up.
+    bool answered() const { return Ready(reply_); }
+    RemoteId take() { return reply_.get(); }
+
+    // The socket made already and not yet taken, if any, for the caller to
+    // destroy; one made later is destroyed when the answer comes.
+    std::optional<RemoteId> giveUp() noexcept {
+        std::lock_guard lock(mutex_);
+        givenUp_ = true;
+        return takeIfAnswered();
+    }
+
+private:
+    explicit SocketCreation(Corvane::RPC::Client& client) : client_(client) {}
+
+    // Runs once the answer (or the failure) is in `reply_`.
+    void onAnswer() noexcept {
+        std::lock_guard lock(mutex_);
+        if (!givenUp_) return;
+        if (const std::optional<RemoteId> made = takeIfAnswered()) client_.send_no_return<CS::Destroy>(*made);
+    }
+
+    std::optional<RemoteId> takeIfAnswered() noexcept {
+        try {
+            if (Ready(reply_)) return reply_.get();
+        } catch (...) {
+        }
+        return std::nullopt;
+    }
+
+    Corvane::RPC::Client& client_;
+    std::mutex mutex_;
+    bool givenUp_ = false;
+    Corvane::RPC::Future<RemoteId> reply_;
+};
+
 }  // namespace
 
 // One accepted local connection and its socket on the test server. Owned by
@@ -103,16 +152,13 @@ public:
           name_(ConnectionName(local_, address_, remotePort_)) {}
 
     ~TCPTunnelSession() {
-        try {
-            if (!id_ && Ready(create_)) id_ = create_.get();
-        } catch (...) {
-        }
+        if (!id_ && creation_) id_ = creation_->giveUp();
         if (id_) client_.send_no_return<CS::Destroy>(*id_);
     }
 
     // Sends "TCP.Socket.Create" and polls the set-up from then on.
     void start() {
-        create_ = client_.do_send_async<CS::Create>(std::make_tuple(port_));
+        creation_ = SocketCreation::Send(client_, port_);
         poll();
     }
 
@@ -161,8 +207,8 @@ private:
     void pollSetUp() {
         try {
             if (phase_ == Phase::Creating) {
-                if (!Ready(create_)) return;
-                id_ = create_.get();
+                if (!creation_->answered()) return;
+                id_ = creation_->take();
                 setUp_.push_back(client_.do_send_async<CS::SetRemotePort>(std::make_tuple(*id_, remotePort_)));
                 setUp_.push_back(client_.do_send_async<CS::SetRemoteAddress>(std::make_tuple(*id_, address_)));
                 setUp_.push_back(client_.do_send_async<CS::Open>(std::make_tuple(*id_)));
@@ -206,7 +252,11 @@ private:
         if (cut_ || phase_ != Phase::Relaying) return;
         if (error == asio::error::eof) {
             readEnded_ = true;
-            client_.send_no_return<CS::Shutdown>(*id_);
+            // The kernel reports a reset to one call only: a write that took
+            // it leaves this read the 0 of an orderly end. That write's
+            // outcome tells; without one in flight the read would have failed.
+            if (writing_) localEndAwaitsWrite_ = true;
+            else client_.send_no_return<CS::Shutdown>(*id_);
             return;
         }
         // The local peer reset the connection, or reading it failed.
@@ -276,6 +326,7 @@ private:
         if (cut_ || phase_ != Phase::Relaying) return;
         // The local peer reset the connection, or writing to it failed.
         if (error) return endOnFailure();
+        if (std::exchange(localEndAwaitsWrite_, false)) client_.send_no_return<CS::Shutdown>(*id_);
         written_ += n;
         if (written_ < incoming_.size()) return writeLocal();
         writing_ = false;
@@ -320,7 +371,7 @@ private:
     const std::string name_;
 
     Phase phase_ = Phase::Creating;
-    Corvane::RPC::Future<RemoteId> create_;
+    std::shared_ptr<SocketCreation> creation_;
     std::optional<RemoteId> id_;
     std::deque<Corvane::RPC::Future<void>> setUp_;
     bool timerArmed_ = false;
@@ -337,6 +388,8 @@ private:
         std::size_t bytes;
     };
     bool readEnded_ = false;
+    // The local peer's end was read while a write to it was on its way.
+    bool localEndAwaitsWrite_ = false;
     bool readPaused_ = false;
     std::chrono::milliseconds pausedPollPeriod_ = kQuickPollPeriod;
     std::deque<PendingSend> sends_;

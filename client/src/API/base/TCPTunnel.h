@@ -18,7 +18,8 @@
 // failure, however long it takes: while 256 sends, or more than 4 MiB, wait
 // for their answers, a connection stops reading its local peer, so a peer
 // faster than the server or than the remote peer costs bounded memory.
-// Stop resets the connections it cuts.
+// Stop resets the connections it cuts; a remote socket whose creation was
+// still on its way is destroyed when the server's answer comes.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,110 @@
+// The stand-in's tunnel sockets, driven through their commands over the real
+// wire, against a loopback peer of the test: how the peer's end reaches a
+// Receive.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read.hpp>
+
+#include "Client.h"
+#include "Corvane/Communication/PortCommands.h"
+#include "Corvane/Communication/TCPCommands.h"
+#include "Exception.h"
+#include "StandIn.h"
+
+namespace {
+
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+using Corvane::RPC::RemoteId;
+namespace TS = Corvane::Communication::TCP::Socket;
+
+class StandInSockets : public ::testing::Test {
+protected:
+    StandInSockets() : client("127.0.0.1", standIn.port(), 5) {
+        port = client.send<Corvane::Communication::Port::Create>(RemoteId("trunk-1-1"), "test");
+    }
+
+    // Opens a socket of the stand-in to the test's peer: its id; `peerEnd`
+    // takes the peer's end of the connection.
+    RemoteId OpenSocket(tcp::socket& peerEnd) {
+        const RemoteId id = client.send<TS::Create>(port);
+        client.send<TS::SetRemotePort>(id, static_cast<std::int32_t>(peers.local_endpoint().port()));
+        client.send<TS::SetRemoteAddress>(id, "127.0.0.1");
+        client.send<TS::Open>(id);
+        peers.accept(peerEnd);
+        return id;
+    }
+
+    FlumenTest::StandIn standIn;
+    Corvane::RPC::Client client;
+    RemoteId port;
+    asio::io_context io;
+    tcp::acceptor peers{io, tcp::endpoint(asio::ip::address_v4::loopback(), 0)};
+};
+
+// The type name that ends the remote error of a call; empty when it answered.
+template <class F>
+std::string RemoteError(F& future) {
+    try {
+        future.get();
+    } catch (const Corvane::RPC::Exception& error) {
+        return error.typeNames().empty() ? "?" : error.typeNames().back();
+    }
+    return "";
+}
+
+// The peer resets while sends are written to it. A write that meets the reset
+// may take its error first, and the read that follows then returns 0 as for
+// the end of the stream: however the two meet, the waiting Receive fails as
+// on a reset, never answers the end of the stream. A race, so many sockets.
+TEST_F(StandInSockets, APeerResetWhileSendsAreWrittenFailsTheReceiveInsteadOfEndingTheStream) {
+    const std::string piece(65536, 'x');
+    constexpr std::size_t kRuns = 20;
+    std::size_t endedCleanly = 0;
+    for (std::size_t run = 0; run < kRuns; ++run) {
+        tcp::socket peer(io);
+        const RemoteId id = OpenSocket(peer);
+        auto receive = client.do_send_async<TS::Receive>(std::make_tuple(id));
+        std::vector<Corvane::RPC::Future<void>> sends;
+        for (int i = 0; i < 16; ++i) sends.push_back(client.do_send_async<TS::Send>(std::make_tuple(id, piece)));
+        std::string some(piece.size() * (1 + run % 4), '\0');
+        asio::read(peer, asio::buffer(some));
+        peer.set_option(tcp::socket::linger(true, 0));
+        peer.close();
+        const std::string ending = RemoteError(receive);
+        if (ending.empty()) ++endedCleanly;
+        else EXPECT_EQ(ending, "TCPConnectionResetByPeer");
+        for (auto& send : sends) RemoteError(send);
+        client.send<TS::Destroy>(id);
+    }
+    EXPECT_EQ(endedCleanly, 0u);
+}
+
+// The peer ends its stream while sends are written to it, more than the
+// socket buffers hold, so that its end is read while a write is on its way:
+// every send goes through, and the Receive answers the end of the stream.
+TEST_F(StandInSockets, APeerEndReadWhileAWriteIsOnItsWayEndsTheReceiveCleanly) {
+    tcp::socket peer(io);
+    const RemoteId id = OpenSocket(peer);
+    auto receive = client.do_send_async<TS::Receive>(std::make_tuple(id));
+    const std::string piece(1 << 20, 'y');
+    std::vector<Corvane::RPC::Future<void>> sends;
+    for (int i = 0; i < 16; ++i) sends.push_back(client.do_send_async<TS::Send>(std::make_tuple(id, piece)));
+    std::string received(16 * piece.size(), '\0');
+    asio::read(peer, asio::buffer(received, 1));
+    peer.shutdown(tcp::socket::shutdown_send);
+    asio::read(peer, asio::buffer(received.data() + 1, received.size() - 1));
+    EXPECT_EQ(received.find_first_not_of('y'), std::string::npos);
+    for (auto& send : sends) EXPECT_EQ(RemoteError(send), "");
+    EXPECT_EQ(RemoteError(receive), "");
+}
+
+}  // namespace
