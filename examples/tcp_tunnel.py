@@ -47,10 +47,21 @@ def start_echo_peer():
     return listener
 
 
-def free_local_port():
-    with socket.socket() as probe:
-        probe.bind((LOOPBACK, 0))
-        return probe.getsockname()[1]
+def start_on_a_free_port(tunnel, attempts=5):
+    """Starts the tunnel on a local port that was free a moment before, and
+    returns it. Another program may take that port before the tunnel binds
+    it, so a taken port ("bind: ...") is given up for another."""
+    for attempt in range(1, attempts + 1):
+        with socket.socket() as probe:
+            probe.bind((LOOPBACK, 0))
+            local_port = probe.getsockname()[1]
+        tunnel.LocalPortSet(local_port)
+        try:
+            tunnel.Start()
+            return local_port
+        except flumen.ConfigError as error:
+            if attempt == attempts or "bind: " not in str(error):
+                raise
 
 
 def receive_exactly(conn, count):
@@ -70,11 +81,9 @@ def run(host, tcp_port):
         server = example_support.connect(host, tcp_port)
         port = server.PortCreate(server.InterfaceNamesGet()[0])
         tunnel = port.TunnelTcpAdd()
-        local_port = free_local_port()
-        tunnel.LocalPortSet(local_port)
         tunnel.RemoteAddressSet(LOOPBACK)
         tunnel.RemotePortSet(peer.getsockname()[1])
-        tunnel.Start()
+        local_port = start_on_a_free_port(tunnel)
         payload = bytes(range(256)) * (SIZE // 256)
         started = time.monotonic()
         with socket.create_connection((LOOPBACK, local_port), timeout=30) as conn:

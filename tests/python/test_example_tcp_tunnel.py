@@ -5,6 +5,8 @@ import pathlib
 import subprocess
 import sys
 
+import pytest
+
 from simserver import simserver  # noqa: F401  (fixture)
 
 EXAMPLE = pathlib.Path(__file__).resolve().parents[2] / "examples" / "tcp_tunnel.py"
@@ -19,3 +21,40 @@ def test_the_example_sends_a_mebibyte_through_the_tunnel_and_back(build_dir, sim
     assert "back intact" in result.stdout
     names = simserver.log_names()
     assert "TCP.Socket.Open" in names and "TCP.Socket.Destroy" in names
+
+
+class _TunnelStartingAfter:
+    """A tunnel whose Start fails with the given errors, one per start, then succeeds."""
+
+    def __init__(self, errors):
+        self.errors = list(errors)
+        self.ports = []
+
+    def LocalPortSet(self, port):  # noqa: N802  (the API's name)
+        self.ports.append(port)
+
+    def Start(self):  # noqa: N802
+        if self.errors:
+            raise self.errors.pop(0)
+
+
+@pytest.mark.parametrize("errors, starts", [
+    ([], True),
+    (["bind: Address already in use"] * 4, True),  # a port taken meanwhile is given up for another
+    (["bind: Address already in use"] * 5, False),
+    (["Incomplete config: RemotePort"], False),  # not a taken port: no second try
+])
+def test_the_example_gives_a_taken_local_port_up_for_another(flumen, errors, starts):
+    sys.path.insert(0, str(EXAMPLE.parent))
+    try:
+        import tcp_tunnel
+    finally:
+        sys.path.remove(str(EXAMPLE.parent))
+    tunnel = _TunnelStartingAfter(flumen.ConfigError(text) for text in errors)
+    if starts:
+        assert tcp_tunnel.start_on_a_free_port(tunnel) == tunnel.ports[-1]
+        assert len(tunnel.ports) == len(errors) + 1
+    else:
+        with pytest.raises(flumen.ConfigError):
+            tcp_tunnel.start_on_a_free_port(tunnel)
+        assert len(tunnel.ports) == min(len(errors), 5)
