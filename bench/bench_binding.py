@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Calls per second of a binding entry that makes no remote call, beside a
-pure-Python method that returns a stored attribute, in the same run.
+"""Calls per second of binding entries that make no remote call (one that
+returns an int, one that returns an object, which makes a proxy with the
+collector paused), beside a pure-Python method that returns a stored
+attribute, in the same run.
 
     python3 bench/bench_binding.py [BUILD_DIR]
 
@@ -47,8 +49,10 @@ def main():
     names = {"widget": bindtest.Widget(), "plain": Plain()}
     calls = 1_000_000
     binding = rate("widget.CountGet()", names, calls)
+    objects = rate("widget.Self()", names, calls)
     python = rate("plain.CountGet()", names, calls)
     print(f"binding entry (Widget.CountGet):   {binding / 1e6:6.2f} M calls/s")
+    print(f"object result (Widget.Self):       {objects / 1e6:6.2f} M calls/s")
     print(f"pure-Python method (stored value): {python / 1e6:6.2f} M calls/s")
     print(f"time per call, binding / Python:   {python / binding:6.2f}")
 

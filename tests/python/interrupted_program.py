@@ -6,6 +6,7 @@ what the scenario leaves behind and prints that as one JSON line.
 
     python interrupted_program.py BUILD_DIR PORT SCENARIO
 """
+import gc
 import json
 import signal
 import sys
@@ -437,6 +438,37 @@ def handler_drops_owned(flumen, fm, server, port):
     return call, after
 
 
+def handler_drops_garbage(flumen, fm, server, port):
+    port = server.PortCreate("trunk-1-1")
+    port.MDLSet(1000)
+    other = server.PortCreate("trunk-1-2")
+    finalized = []
+
+    class CleanUp:
+        """Garbage in a reference cycle whose finalizer uses the API."""
+
+        def __init__(self):
+            self.cycle = self
+
+        def __del__(self):
+            finalized.append(read(lambda: server.PortDestroy(other)))
+
+    def handler(signum, frame):
+        CleanUp()
+        [[] for _ in range(10 * gc.get_threshold()[0])]  # enough to start a collection
+
+    signal.signal(signal.SIGINT, handler)
+
+    def call():
+        say(f"answered {port.MDLGet()}")
+
+    def after():
+        gc.collect()
+        return {"finalized": finalized, "ports": len(server.PortGet())}
+
+    return call, after
+
+
 # An interrupted scenario step leaves no request behind: the next one is sent anew.
 def endpoint_prepare(flumen, fm, hub, port):
     phone = hub.DeviceGet(PHONE)
@@ -488,7 +520,7 @@ SCENARIOS |= {f.__name__: f for f in (port_create, mdl_get, results_refresh, own
                                      endpoint_devices_prepare, endpoint_start_and_wait, stream_size_minimum_set,
                                      group_start, handler_port_destroy, handler_stream_add, handler_server_remove,
                                      handler_frame_destroy, handler_stream_remove, handler_catches,
-                                     handler_sets_flag, handler_drops_owned)}
+                                     handler_sets_flag, handler_drops_owned, handler_drops_garbage)}
 
 
 def main(build_dir, port, scenario):

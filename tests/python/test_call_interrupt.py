@@ -181,6 +181,9 @@ CASES = [
     # An object that Python owns, dropped by the handler, goes once the call has returned.
     Case("handler_drops_owned", "Port.GetMDL", delay_twice("Port.GetMDL", 800, 0), {"owned": 0},
          raised="nothing", received=["Port.GetMDL", "Schedule.Destroy"], id="handler drops an owned object"),
+    # Garbage that the handler drops, collected when the call has returned: its finalizer may use the API.
+    Case("handler_drops_garbage", "Port.GetMDL", delay_twice("Port.GetMDL", 800, 0),
+         {"finalized": [None], "ports": 1}, raised="nothing", id="handler drops garbage with a finalizer"),
 ]
 
 

@@ -217,6 +217,7 @@ struct ResolvedForm<Entry, Containers::ContainerForm<Fn, Operation, Options...>,
 
 template <>
 struct Result<Containers::PythonValue> {
+    static constexpr bool madeByCall = true;
     static PyObject* toPython(Containers::PythonValue value) { return value.object; }
 };
 

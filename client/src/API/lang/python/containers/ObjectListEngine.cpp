@@ -3,6 +3,7 @@
 #include "ContainerIterator.h"
 #include "ObjectListState.h"
 #include "Slices.h"
+#include "runtime/CollectorPause.h"
 
 #include <array>
 #include <climits>
@@ -455,7 +456,8 @@ bool passes(const ObjectList& list, const Form& form, PyObject* const* args, Py_
 
 // Converts the arguments in order, the first failure raising its argument
 // error, confirms the lists and iterators converted (Arguments::confirm),
-// then runs the form inside a catch-all.
+// then runs the form inside a catch-all, with the collector paused: a form
+// reads the list while it makes Python objects (CollectorPause).
 PyObject* run(const ObjectList& list, const char* name, const Form& form, PyObject* const* args,
               Py_ssize_t count) {
     auto given = static_cast<Py_ssize_t>(form.args.size());
@@ -470,6 +472,7 @@ PyObject* run(const ObjectList& list, const char* name, const Form& form, PyObje
             }
         }
         if (!arguments.confirm()) return nullptr;
+        const CollectorPause pause;
         return form.run(list, arguments);
     } catch (...) {
         SetPythonException();

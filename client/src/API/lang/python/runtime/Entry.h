@@ -2,7 +2,8 @@
 // operation: argument count check, argument conversions with their error
 // texts, the check that every object argument is still the object converted
 // (HeldPointer), the call inside a catch-all that hands any exception to
-// SetPythonException, and the result conversion.
+// SetPythonException, and the result conversion, with the collector paused
+// where it reads native state (CollectorPause).
 //
 // An entry is named at compile time (Name) and made from a "call": a member
 // or free function pointer, a constructor (Ctor) or a destructor. Options:
@@ -15,6 +16,7 @@
 //   AsTuple               returns a vector of object pointers as a tuple
 #pragma once
 
+#include "CollectorPause.h"
 #include "Conversions.h"
 #include "ExceptionTranslation.h"
 #include "InterruptibleWaits.h"
@@ -119,6 +121,20 @@ struct OptionSet {
     using DefaultsOption = typename FindOption<DefaultsTag, Defaults<>, Options...>::type;
     using ResultPolicy = typename FindOption<ResultPolicyTag, DefaultResult, Options...>::type;
 };
+
+// Whether converting a result of type R may make objects that the collector
+// tracks (numbers and texts never do), so that a collection could run Python
+// code while the conversion still reads native state.
+template <class R>
+inline constexpr bool resultMakesObjects =
+    !std::is_void_v<R> && !IsValueType<std::remove_cvref_t<R>> &&
+    !std::is_same_v<std::remove_cv_t<std::remove_pointer_t<std::remove_cvref_t<R>>>, char>;
+
+// A result that the call itself makes (a container operation reads its
+// container and makes the Python objects as it goes) says so with
+// `static constexpr bool madeByCall = true;` in its Result specialisation.
+template <class R>
+concept ResultMadeByCall = !std::is_void_v<R> && requires { requires Result<R>::madeByCall; };
 
 // ---- Calls ------------------------------------------------------------------
 
@@ -334,8 +350,15 @@ private:
         else return true;
     }
 
+    // No Python code is meant to run from the moment the arguments are
+    // converted until the result is made; the collector is paused for the
+    // part of it that reads native state while it makes Python objects.
+    static constexpr bool pauseCall = ResultMadeByCall<R>;
+    static constexpr bool pauseConversion = !pauseCall && resultMakesObjects<R>;
+
     template <class V>
     static PyObject* convertResult(V&& value) {
+        const CollectorPause pause(pauseConversion);
         try {
             return Policy::template toPython<R>(std::forward<V>(value));
         } catch (...) {
@@ -356,6 +379,7 @@ private:
             return nullptr;
         }
         if (!(confirmOne<I>(holders) && ...)) return nullptr;
+        const CollectorPause pause(pauseCall);
         try {
             std::tuple<typename At<given + D>::Holder...> defaults{
                 DefaultsOption::template value<D, typename At<given + D>::Holder>()...};

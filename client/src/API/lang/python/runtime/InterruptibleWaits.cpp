@@ -1,5 +1,6 @@
 #include "InterruptibleWaits.h"
 
+#include "CollectorPause.h"
 #include "ReplyWait.h"
 #include "TypeRecord.h"
 
@@ -90,6 +91,9 @@ bool keepWaiting() {
     // An exception is pending already (a stop that some code swallowed): the
     // entry will raise it, so waiting on is pointless.
     if (PyErr_Occurred()) return false;
+    // A collection that the handlers' code started would run its finalizers
+    // here, where the API refuses them; paused, they run after the call.
+    const CollectorPause pause;
     ++WaitReentry::handlersRunning;
     const int status = PyErr_CheckSignals();
     --WaitReentry::handlersRunning;
