@@ -67,6 +67,10 @@ int ParsePort(const std::string& text, const std::string& given) {
 // (an IPv6 address with a port) or HOST PORT; HOST alone means the usual
 // port, and no word at all the usual port of 127.0.0.1.
 ServerAddress ParseServer(const std::vector<std::string>& words) {
+    // A word that starts with '-' is an option (no host name does, and no port
+    // is negative), and -h/--help, handled before, the only one known.
+    const auto option = std::ranges::find_if(words, [](const std::string& word) { return word.starts_with('-'); });
+    if (option != words.end()) throw ExampleError("unknown option: " + *option);
     if (words.empty()) return {"127.0.0.1", API::Flumen::DefaultServerPort};
     const std::string& word = words[0];
     std::size_t used = 1;

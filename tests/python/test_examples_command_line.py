@@ -147,8 +147,10 @@ def _native_usage(example):
     ([":9002"], "':9002' is not HOST:PORT"),
     (["[::1]9002"], "'[::1]9002' is not [ADDRESS]:PORT"),
     (["127.0.0.1", "9002", "more"], "unexpected argument: more"),
+    (["--bogus"], "unknown option: --bogus"),
+    (["-x", "127.0.0.1"], "unknown option: -x"),
 ])
-def test_a_malformed_server_ends_the_native_example_with_the_usage(build_dir, example, words, error):
+def test_a_command_line_mistake_ends_the_native_example_with_the_usage(build_dir, example, words, error):
     result = _run(build_dir, example, words)
     assert result.returncode == 1
     assert result.stderr == f"{example}: {error}; {_native_usage(example)}\n"
