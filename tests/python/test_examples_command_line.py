@@ -13,6 +13,7 @@ import os
 import pathlib
 import re
 import signal
+import socket
 import subprocess
 import sys
 
@@ -42,9 +43,13 @@ def standins(build_dir):
 
 
 @pytest.fixture(scope="module")
-def closed_port(build_dir):
-    with SimServer(build_dir) as gone:
-        return gone.port
+def closed_port():
+    """A loopback port where nothing listens, for the whole module: bound
+    without address reuse and never listening, so that connections to it are
+    refused and no other program can take it."""
+    with socket.socket() as holder:
+        holder.bind(("127.0.0.1", 0))
+        yield holder.getsockname()[1]
 
 
 def _server_words(example, port, form="HOST:PORT"):
