@@ -159,20 +159,27 @@ def run(body, *args, failure):
     returned (None for 0), or 1 after one line on standard error (130 after
     Ctrl-C, as command-line tools do). A request that failed or a connection
     lost is reported after `failure`, the text that says what did not happen.
-    Output that cannot be written ends the example with 1, quietly when its
-    reader has gone (a closed pipe, as in `| head`). The root, with every
-    connection, is destroyed at the end."""
+    Output that cannot be written ends the example with 1 whatever else
+    happened, quietly when its reader has gone (a closed pipe, as in `| head`,
+    or a closed standard output, where the body does not run). The root, with
+    every connection, is destroyed at the end."""
     stdout = sys.stdout
+    if stdout is None:
+        # Python's standard output when descriptor 1 was closed: nothing can reach a reader.
+        return 1
     sys.stdout = _GuardedOutput(stdout)
     status = 1
     try:
         try:
-            result = body(*args) or 0
-            sys.stdout.flush()  # what is still buffered, so that a failure to write it is reported here
-            return result
+            return body(*args) or 0
         finally:
-            # Inside the outer try: a Ctrl-C while the connections close ends as cleanly.
-            flumen.Flumen.DestroyInstance()
+            try:
+                # What is still buffered, so that a failure to write it is reported here, in place of
+                # whatever ended the body, and not at exit: buffered or not, the output's failure wins.
+                sys.stdout.flush()
+            finally:
+                # Inside the outer try: a Ctrl-C while the connections close ends as cleanly.
+                flumen.Flumen.DestroyInstance()
     except KeyboardInterrupt:
         message, status = "interrupted", 130
     except _OutputError as error:

@@ -8,10 +8,19 @@
 // reports the sender received. Exits with 0 on success; a mistake on the
 // command line, a server that cannot be reached or is of another kind, and a
 // request that fails end it with one line on standard error and status 1.
+// Output that cannot be written ends it with status 1 whatever else happened,
+// with one line, or quietly when its reader has gone (a closed pipe, as in
+// `| head`, or a closed standard output).
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <stdexcept>
@@ -67,6 +76,10 @@ int ParsePort(const std::string& text, const std::string& given) {
 // (an IPv6 address with a port) or HOST PORT; HOST alone means the usual
 // port, and no word at all the usual port of 127.0.0.1.
 ServerAddress ParseServer(const std::vector<std::string>& words) {
+    // A word that starts with '-' is an option (no host name does, and no port
+    // is negative), and -h/--help, handled before, the only one known.
+    const auto option = std::ranges::find_if(words, [](const std::string& word) { return word.starts_with('-'); });
+    if (option != words.end()) throw ExampleError("unknown option: " + *option);
     if (words.empty()) return {"127.0.0.1", API::Flumen::DefaultServerPort};
     const std::string& word = words[0];
     std::size_t used = 1;
@@ -185,41 +198,75 @@ void Run(const ServerAddress& address) {
     PrintResults(rtp, *senderRtcp);
 }
 
-}  // namespace
+// What ends the program: its exit status and the line, if any, for standard error.
+struct Outcome {
+    int status = 0;
+    std::string message;
+};
 
-int main(int argc, char** argv) {
-    const std::vector<std::string> words(argv + 1, argv + argc);
+// Runs the example and says what failed, if anything; a failure to write the
+// output passes through to main.
+std::string RunAndExplain(const ServerAddress& server) {
+    try {
+        Run(server);
+        return "";
+    } catch (const std::ios_base::failure&) {
+        throw;
+    } catch (const ExampleError& e) {
+        return e.what();
+    } catch (const API::FlumenServerUnreachable& e) {
+        return std::string("lost the connection to the server: ") + e.what();
+    } catch (const API::Exception& e) {
+        return std::string("cannot run the RTP session: ") + e.what();
+    } catch (const Corvane::RPC::MessageProtocol::MessageClient::ConnectionError&) {
+        // The RPC layer's error for a connection that broke during a call.
+        return "lost the connection to the server";
+    } catch (const std::exception& e) {
+        // Remote errors that the library does not know.
+        return std::string("the server or the connection to it failed: ") + e.what();
+    } catch (...) {
+        return "the server or the connection to it failed";
+    }
+}
+
+Outcome RunCommandLine(const std::vector<std::string>& words) {
     if (std::ranges::any_of(words, [](const std::string& word) { return word == "-h" || word == "--help"; })) {
         std::cout << kUsage << "\n\nRTP and RTCP between two ports of a test server (default 127.0.0.1 9002).\n";
-        return 0;
+        return {};
     }
     ServerAddress server;
     try {
         server = ParseServer(words);
     } catch (const ExampleError& e) {
-        std::cerr << "rtp_session: " << e.what() << "; " << kUsage << "\n";
-        return 1;
+        return {1, std::string("rtp_session: ") + e.what() + "; " + kUsage};
     }
-    std::string failure;
+    std::string failure = RunAndExplain(server);
+    return {failure.empty() ? 0 : 1, std::move(failure)};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A closed standard output: descriptor 1 would go to what the program opens
+    // next (the server's connection) and take the output. Ends as when the
+    // reader has gone.
+    if (::fcntl(STDOUT_FILENO, F_GETFD) == -1) return 1;
+    // A reader that has gone fails the write (EPIPE) instead of killing the program.
+    std::signal(SIGPIPE, SIG_IGN);
+    // A failed write throws at once, while errno still says why. Untied, a line
+    // that the library writes to standard error no longer flushes the output
+    // first, which would throw inside the library.
+    std::cout.exceptions(std::ios::badbit);
+    std::cerr.tie(nullptr);
+    Outcome outcome;
     try {
-        Run(server);
-    } catch (const ExampleError& e) {
-        failure = e.what();
-    } catch (const API::FlumenServerUnreachable& e) {
-        failure = std::string("lost the connection to the server: ") + e.what();
-    } catch (const API::Exception& e) {
-        failure = std::string("cannot run the RTP session: ") + e.what();
-    } catch (const Corvane::RPC::MessageProtocol::MessageClient::ConnectionError&) {
-        // The RPC layer's error for a connection that broke during a call.
-        failure = "lost the connection to the server";
-    } catch (const std::exception& e) {
-        // Remote errors that the library does not know.
-        failure = std::string("the server or the connection to it failed: ") + e.what();
-    } catch (...) {
-        failure = "the server or the connection to it failed";
+        outcome = RunCommandLine({argv + 1, argv + argc});
+        std::cout.flush();  // what is still buffered, so that a failure to write it is seen here, not lost at exit
+    } catch (const std::ios_base::failure&) {
+        const int error = errno;
+        outcome = {1, error == EPIPE ? "" : std::string("could not write the output: ") + std::strerror(error)};
     }
     API::Flumen::DestroyInstance();
-    if (failure.empty()) return 0;
-    std::cerr << failure << "\n";
-    return 1;
+    if (!outcome.message.empty()) std::cerr << outcome.message << "\n";
+    return outcome.status;
 }

@@ -3,15 +3,17 @@ or HOST PORT, and ends with one line on standard error and status 1 for the
 mistakes a user makes: an address where nothing listens, a server of the other
 kind (a Rallyhub where a test server belongs, or the reverse), a connection
 that breaks; a Python example stopped by Ctrl-C ends with one line and status
-130, and one whose output cannot be written ends with status 1, quietly when
-its reader has gone. The Python examples' command-line rules are checked on
-the shared helper, the native example's on the program, which the README's
-command runs too."""
+130. An example whose output cannot be written ends with status 1 whatever
+else happened, quietly when its reader has gone or its standard output is
+closed. The Python examples' command-line rules are checked on the shared
+helper, the native example's on the program, which the README's command runs
+too."""
 import argparse
 import os
 import pathlib
 import re
 import signal
+import socket
 import subprocess
 import sys
 
@@ -30,6 +32,8 @@ RALLYHUB_EXAMPLES = {"wireless_endpoint.py"}
 TWO_SERVER_EXAMPLES = {"schedule_group.py"}
 # A command that each kind of example sends soon after connecting.
 EARLY_COMMAND = {"test server": "Port.Create", "Rallyhub": "RHDaemon.GetDeviceListSize"}
+# A command that the example sends after its first line of output.
+COMMAND_AFTER_OUTPUT = {"quickstart.py": "Port.Create", "dhcp.py": "DHCPv4.Release", "rtp_session": "RTP.Create"}
 
 
 @pytest.fixture(scope="module")
@@ -39,9 +43,13 @@ def standins(build_dir):
 
 
 @pytest.fixture(scope="module")
-def closed_port(build_dir):
-    with SimServer(build_dir) as gone:
-        return gone.port
+def closed_port():
+    """A loopback port where nothing listens, for the whole module: bound
+    without address reuse and never listening, so that connections to it are
+    refused and no other program can take it."""
+    with socket.socket() as holder:
+        holder.bind(("127.0.0.1", 0))
+        yield holder.getsockname()[1]
 
 
 def _server_words(example, port, form="HOST:PORT"):
@@ -117,20 +125,39 @@ def _unwritable_output(output):
     return os.open("/dev/full", os.O_WRONLY)
 
 
-@pytest.mark.parametrize("example", ["quickstart.py", "dhcp.py"])
-@pytest.mark.parametrize("output, stderr", [
-    ("closed pipe", ""),
-    ("full device", "could not write the output: [Errno 28] No space left on device\n"),
-])
-def test_output_that_cannot_be_written_ends_the_example_with_1(build_dir, standins, example, output, stderr):
-    standins["test server"].reset()
+def _run_with_output(build_dir, example, words, output):
+    """Runs the example with its output buffered, as from a user's shell, and
+    sent where no write succeeds (or with standard output closed)."""
+    command = _command(build_dir, example, words)
+    environment = _environment(build_dir)
+    environment.pop("PYTHONUNBUFFERED", None)
+    if output == "closed descriptor":
+        return subprocess.run(["sh", "-c", 'exec "$@" >&-', "sh", *command], env=environment,
+                              stderr=subprocess.PIPE, text=True, timeout=120)
     stdout = _unwritable_output(output)
     try:
-        result = subprocess.run(_command(build_dir, example, _server_words(example, standins["test server"].port)),
-                                env=_environment(build_dir), stdout=stdout, stderr=subprocess.PIPE, text=True,
-                                timeout=120)
+        return subprocess.run(command, env=environment, stdout=stdout, stderr=subprocess.PIPE, text=True,
+                              timeout=120)
     finally:
         os.close(stdout)
+
+
+@pytest.mark.parametrize("example", sorted(COMMAND_AFTER_OUTPUT))
+@pytest.mark.parametrize("output, ending", [
+    ("closed pipe", "done"),
+    ("closed descriptor", "done"),
+    ("full device", "done"),
+    # The server's failure comes first, but the lines buffered before it cannot be written either.
+    ("full device", "connection broken"),
+])
+def test_output_that_cannot_be_written_ends_the_example_with_1(build_dir, standins, example, output, ending):
+    standins["test server"].reset()
+    if ending == "connection broken":
+        standins["test server"].drop_next(COMMAND_AFTER_OUTPUT[example])
+    result = _run_with_output(build_dir, example, _server_words(example, standins["test server"].port), output)
+    # Quiet when no reader is left; else Python's words for the error, or the C library's.
+    no_space = "[Errno 28] No space left on device" if example.endswith(".py") else "No space left on device"
+    stderr = f"could not write the output: {no_space}\n" if output == "full device" else ""
     assert (result.returncode, result.stderr) == (1, stderr)
 
 
@@ -147,8 +174,10 @@ def _native_usage(example):
     ([":9002"], "':9002' is not HOST:PORT"),
     (["[::1]9002"], "'[::1]9002' is not [ADDRESS]:PORT"),
     (["127.0.0.1", "9002", "more"], "unexpected argument: more"),
+    (["--bogus"], "unknown option: --bogus"),
+    (["-x", "127.0.0.1"], "unknown option: -x"),
 ])
-def test_a_malformed_server_ends_the_native_example_with_the_usage(build_dir, example, words, error):
+def test_a_command_line_mistake_ends_the_native_example_with_the_usage(build_dir, example, words, error):
     result = _run(build_dir, example, words)
     assert result.returncode == 1
     assert result.stderr == f"{example}: {error}; {_native_usage(example)}\n"
