@@ -1,8 +1,8 @@
 // The modifiers of frames and streams against a scripted server: field
 // modifiers (creation, read-backs, the probe, one per frame), frame size
 // modifiers (bounds, command order, replacement, the counts per size), stream
-// size modifiers over their frames, timing modifiers, and destroys that name
-// another object.
+// size modifiers over their frames, changes and replacements that failed
+// part-way, timing modifiers, and destroys that name another object.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -549,10 +549,12 @@ Claims ClaimsOf(API::Stream& stream, API::NormalDistributionTimingModifier* m) {
 template <class Modifier>
 Claims SizeClaims(Modifier* m, std::function<const API::AbstractObject*()> occupant,
                   std::vector<std::int64_t> configured) {
-    Claims claims{m, std::move(occupant), {[m] { return std::int64_t{m->MinimumGet()}; }, [m] {
-                                               return std::int64_t{m->MaximumGet()};
-                                           }},
-                  SettersOf(m), "Frame.SetRandomSizeModifier", std::move(configured)};
+    Claims claims{m,
+                  std::move(occupant),
+                  {[m] { return std::int64_t{m->MinimumGet()}; }, [m] { return std::int64_t{m->MaximumGet()}; }},
+                  SettersOf(m),
+                  "Frame.SetRandomSizeModifier",
+                  std::move(configured)};
     if constexpr (requires { m->StepGet(); }) {
         claims.getters.push_back([m] { return std::int64_t{m->StepGet()}; });
         claims.getters.push_back([m] { return std::int64_t{m->IterationGet()}; });
