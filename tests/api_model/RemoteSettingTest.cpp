@@ -27,7 +27,15 @@ struct GetValue {
     using result_type = int;
 };
 
-enum class Outcome { Taken, Refused, Interrupted };
+enum class Outcome {
+    Taken,
+    Refused,
+    Interrupted,
+    // Of a change made of several requests: one refused after an earlier one
+    // was taken; one broken off before its changing request went out.
+    RefusedPartWay,
+    InterruptedBeforeSending
+};
 
 // A remote object whose next command has the outcome set; its getter answers `answer`.
 struct FakeObject {
@@ -127,8 +135,12 @@ struct SentTogether {
     void Send(const Values& values) {
         sent.push_back(values);
         const Outcome outcome = std::exchange(next, Outcome::Taken);
-        if (outcome == Outcome::Refused) throw std::runtime_error("refused");
-        if (outcome == Outcome::Interrupted) throw Corvane::RPC::CallInterrupted();
+        if (outcome == Outcome::InterruptedBeforeSending) throw Corvane::RPC::CallInterrupted();
+        if (outcome == Outcome::RefusedPartWay) API::Detail::SendChanging([] {});
+        API::Detail::SendChanging([outcome] {
+            if (outcome == Outcome::Refused || outcome == Outcome::RefusedPartWay) throw std::runtime_error("refused");
+            if (outcome == Outcome::Interrupted) throw Corvane::RPC::CallInterrupted();
+        });
     }
     // A refusal (IncompleteConfig, a runtime_error) is swallowed too: it sends nothing.
     void Set(std::size_t which, int value, Outcome outcome, const std::optional<Values>& coming = std::nullopt) {
@@ -154,6 +166,35 @@ struct SentTogether {
         }
     }
 };
+
+// A failed change leaves the value unknown once a request of it went out:
+// the server, or the part that took it, may hold it.
+TEST(RemoteSetting, ASettingSentTogetherIsUnknownOnlyAfterAFailedChangeSentSomething) {
+    struct Case {
+        Outcome outcome;
+        const char* why;  // null: still known
+    };
+    const Case cases[] = {
+        {Outcome::Refused, nullptr},
+        {Outcome::InterruptedBeforeSending, nullptr},
+        {Outcome::Interrupted, "its last change was interrupted and may or may not have reached the server"},
+        {Outcome::RefusedPartWay, "its last change failed part-way, after some of it had reached the server"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.outcome));
+        SentTogether<2> pair{{60, 1514}};
+        pair.Set(0, 100, c.outcome);
+        EXPECT_EQ(pair.Unknown(1), "");
+        if (!c.why) {
+            EXPECT_EQ(pair.settings.All(), (SentTogether<2>::Values{60, 1514}));
+            continue;
+        }
+        const std::string expected = std::string("the minimum is unknown: ") + c.why + "; set it again with MinimumSet";
+        EXPECT_EQ(pair.Unknown(0), "Incomplete config: " + expected);
+        pair.Set(0, 70, Outcome::Taken);
+        EXPECT_EQ(pair.settings.All(), (SentTogether<2>::Values{70, 1514}));
+    }
+}
 
 TEST(RemoteSetting, AnInterruptedSettingSentTogetherIsNamedByTheOthersUntilSetAgain) {
     SentTogether<2> pair{{60, 1514}};

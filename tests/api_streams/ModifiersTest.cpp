@@ -1,8 +1,8 @@
 // The modifiers of frames and streams against a scripted server: field
 // modifiers (creation, read-backs, the probe, one per frame), frame size
 // modifiers (bounds, command order, replacement, the counts per size), stream
-// size modifiers over their frames, timing modifiers, and destroys that name
-// another object.
+// size modifiers over their frames, changes and replacements that failed
+// part-way, timing modifiers, and destroys that name another object.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -50,6 +51,14 @@ std::tuple<T...> ModifierArguments(const RecursiveAttribute& arguments) {
 using GrowingValues = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t>;
 using RandomValues = std::tuple<std::int64_t, std::int64_t>;
 
+// The values of a modifier command after the object's id, whatever their number.
+std::vector<std::int64_t> ValuesAfterId(const RecursiveAttribute& arguments) {
+    const auto& fields = arguments.elements<RecursiveAttribute>();
+    std::vector<std::int64_t> values(fields.size() - 1);
+    for (std::size_t i = 1; i < fields.size(); ++i) Corvane::RPC::Unpack(fields[i], values[i - 1]);
+    return values;
+}
+
 GrowingValues SentGrowing(const RecursiveAttribute& arguments) {
     return ModifierArguments<std::int64_t, std::int64_t, std::int64_t, std::int64_t>(arguments);
 }
@@ -89,10 +98,9 @@ protected:
             return Pack();
         });
         for (const char* command : {"FrameModifier.SetFieldModifierOffset", "FrameModifier.SetFieldModifierLength",
-                                    "FrameModifier.SetFieldModifierValueStep", "FrameModifier.DestroyFieldModifier",
-                                    "Frame.SetGrowingSizeModifier", "Frame.SetRandomSizeModifier",
-                                    "Stream.SetMultipleBurstModifier", "Stream.SetNormalDistributionModifier"})
+                                    "FrameModifier.SetFieldModifierValueStep", "FrameModifier.DestroyFieldModifier"})
             server.reply(command, Pack());
+        for (const char* command : kModifierCommands) Take(command);
         server.on("Port.GetMaximumMDL", [this](const RecursiveAttribute&) {
             std::lock_guard lock(mutex);
             return Pack(largestFrame);
@@ -122,28 +130,62 @@ protected:
         action();
         return Requests(server);
     }
-    // Runs `change` and breaks it off, as Ctrl-C does, while it waits for the
-    // answer to the `nth` request of `command` (counted from 1 from now on):
-    // that answer is held back until then, and comes too late.
-    void Interrupt(const std::string& command, int nth, const std::function<void()>& change) {
+    enum class Failure { Interrupted, Refused };
+
+    // Runs `change`, whose `nth` request of `command` (counted from 1 from
+    // now on) fails: refused by the server (ConfigError), or broken off as
+    // Ctrl-C does while it waits for the answer, which is held back until
+    // then and comes too late (the server took the request).
+    void Fail(Failure failure, const std::string& command, int nth, const std::function<void()>& change) {
         auto requests = std::make_shared<int>(0);
-        if (nth == 1) server.hold(command);
-        server.on(command, [this, command, nth, requests](const RecursiveAttribute&) {
-            if (++*requests == nth - 1) server.hold(command);  // the next request's answer
-            return Pack();
+        const bool interrupt = failure == Failure::Interrupted;
+        if (interrupt && nth == 1) server.hold(command);
+        Take(command, [this, command, nth, interrupt, requests] {
+            ++*requests;
+            if (!interrupt && *requests == nth) throw Corvane::Communication::InvalidConfig("refused");
+            if (interrupt && *requests == nth - 1) server.hold(command);  // the next request's answer
         });
-        {
+        if (interrupt) {
             Corvane::Testing::ScopedWaitHook stop([this, command] { return server.heldCount(command) == 0; });
             EXPECT_THROW(change(), Corvane::RPC::CallInterrupted);
+        } else {
+            EXPECT_THROW(change(), API::ConfigError);
         }
         server.release(command);
-        server.reply(command, Pack());
+        Take(command);
     }
 
+    // A modifier command that the server took, as the object it names holds it.
+    struct Held {
+        std::string command;
+        std::vector<std::int64_t> values;
+    };
+    // What the server holds for a stream (its timing) or a frame (its sizes).
+    Held HeldBy(std::int64_t id) {
+        std::lock_guard lock(mutex);
+        return held[id];
+    }
+
+    static constexpr const char* kModifierCommands[] = {
+        "Frame.SetGrowingSizeModifier", "Frame.SetRandomSizeModifier", "Stream.SetMultipleBurstModifier",
+        "Stream.SetNormalDistributionModifier"};
+
     std::mutex mutex;
+    std::map<std::int64_t, Held> held;
     std::int64_t range[3] = {5, 0, 100};  // initial value, minimum, maximum
     std::int32_t largestFrame = 9000;
     CF::FrameSizeModifierResult record;
+
+private:
+    // The server takes the modifier command unless `first` throws.
+    void Take(const std::string& command, std::function<void()> first = [] {}) {
+        server.on(command, [this, command, first](const RecursiveAttribute& arguments) {
+            first();
+            std::lock_guard lock(mutex);
+            held[FirstId(arguments)] = {command, ValuesAfterId(arguments)};
+            return Pack();
+        });
+    }
 };
 
 // Field modifiers
@@ -432,7 +474,7 @@ TEST_F(Modifiers, AStreamSizeModifierGivesEveryFrameItsValues) {
     EXPECT_NE(none.ModifierSizeGrowingGet(), nullptr);
 }
 
-TEST_F(Modifiers, AStreamSizeCommitKeepsItsValuesOnlyOnceEveryFrameTookThem) {
+TEST_F(Modifiers, AStreamSizeCommitChecksItsValuesBeforeSendingAnything) {
     API::Stream& stream = NewStream();
     stream.FrameAdd();
     stream.FrameAdd();
@@ -452,30 +494,111 @@ TEST_F(Modifiers, AStreamSizeCommitKeepsItsValuesOnlyOnceEveryFrameTookThem) {
     EXPECT_THROW(growing->MinimumSet(-1), API::PrivateExceptions::FrameSizeExceedsMDL);
     EXPECT_EQ(SentAfter([&] { EXPECT_THROW(growing->MinimumSet(59), API::PrivateExceptions::FrameTooSmall); }),
               std::vector<std::string>{});
-
-    // The second frame refuses: the first keeps the new value, the getters the old.
-    int setters = 0;
-    server.on("Frame.SetGrowingSizeModifier", [&setters](const RecursiveAttribute&) {
-        if (++setters == 5) throw Corvane::Communication::InvalidConfig("no");
-        return Pack();
-    });
-    EXPECT_THROW(growing->MinimumSet(100), API::ConfigError);
     EXPECT_EQ(growing->MinimumGet(), 60);
-    EXPECT_EQ(stream.FrameGet()[0]->ModifierSizeGrowingGet()->MinimumGet(), 100);
-    EXPECT_EQ(stream.FrameGet()[1]->ModifierSizeGrowingGet()->MinimumGet(), 60);
 }
 
-// Interrupted commits of stream size modifiers
+// Changes and replacements that did not complete
 
-// A size modifier's minimum and maximum setters, by the names that refusals give.
-using SizeSetters = std::map<std::string, std::function<void(std::int64_t)>>;
+// A modifier's setters, by the names that refusals give.
+using Setters = std::map<std::string, std::function<void(std::int64_t)>>;
 
+// A size modifier's minimum and maximum setters.
 template <class Modifier>
-SizeSetters SettersOf(Modifier* modifier) {
+Setters SettersOf(Modifier* modifier) {
     // A frame's modifier takes 32 bits: the values used here fit.
     using Value = decltype(modifier->MinimumGet());
     return {{"MinimumSet", [modifier](std::int64_t v) { modifier->MinimumSet(static_cast<Value>(v)); }},
             {"MaximumSet", [modifier](std::int64_t v) { modifier->MaximumSet(static_cast<Value>(v)); }}};
+}
+
+// A modifier as these tests read what it claims of the server.
+struct Claims {
+    API::AbstractObject* modifier;
+    std::function<const API::AbstractObject*()> occupant;  // what its owner's slot holds
+    std::vector<std::function<std::int64_t()>> getters;   // in the order its command sends the values
+    Setters setters;
+    std::string command;                   // the command of its kind
+    std::vector<std::int64_t> configured;  // the objects it gives its values: the stream, or frames
+};
+
+template <class Object>
+std::int64_t IdOf(const Object& object) {
+    return object.getRemoteId().asInt64();
+}
+
+Claims ClaimsOf(API::Stream& stream, API::MultipleBurstModifier* m) {
+    return {m,
+            [&stream] { return stream.ModifierTimingGet(); },
+            {[m] { return m->InterBurstGapGet(); }, [m] { return m->BurstSizeGet(); }},
+            {{"InterBurstGapSet", [m](std::int64_t v) { m->InterBurstGapSet(v); }},
+             {"BurstSizeSet", [m](std::int64_t v) { m->BurstSizeSet(v); }}},
+            "Stream.SetMultipleBurstModifier",
+            {IdOf(stream)}};
+}
+
+Claims ClaimsOf(API::Stream& stream, API::NormalDistributionTimingModifier* m) {
+    return {m,
+            [&stream] { return stream.ModifierTimingGet(); },
+            {[m] { return m->VarianceGet(); }},
+            {{"VarianceSet", [m](std::int64_t v) { m->VarianceSet(v); }}},
+            "Stream.SetNormalDistributionModifier",
+            {IdOf(stream)}};
+}
+
+// A size modifier, of a frame or of a stream (which gives every frame its values).
+template <class Modifier>
+Claims SizeClaims(Modifier* m, std::function<const API::AbstractObject*()> occupant,
+                  std::vector<std::int64_t> configured) {
+    Claims claims{m,
+                  std::move(occupant),
+                  {[m] { return std::int64_t{m->MinimumGet()}; }, [m] { return std::int64_t{m->MaximumGet()}; }},
+                  SettersOf(m),
+                  "Frame.SetRandomSizeModifier",
+                  std::move(configured)};
+    if constexpr (requires { m->StepGet(); }) {
+        claims.getters.push_back([m] { return std::int64_t{m->StepGet()}; });
+        claims.getters.push_back([m] { return std::int64_t{m->IterationGet()}; });
+        claims.command = "Frame.SetGrowingSizeModifier";
+    }
+    return claims;
+}
+
+template <class Modifier>
+Claims ClaimsOf(API::Frame& frame, Modifier* m) {
+    return SizeClaims(m, [&frame] { return frame.ModifierSizeGet(); }, {IdOf(frame)});
+}
+
+template <class Modifier>
+Claims ClaimsOf(API::Stream& stream, Modifier* m) {
+    std::vector<std::int64_t> frames;
+    for (const API::Frame* frame : stream.FrameGet()) frames.push_back(IdOf(*frame));
+    return SizeClaims(m, [&stream] { return stream.ModifierFrameGet(); }, frames);
+}
+
+// The frame's size modifier, whichever it is.
+std::optional<Claims> FrameClaims(API::Frame& frame) {
+    if (auto* growing = frame.ModifierSizeGrowingGet()) return ClaimsOf(frame, growing);
+    if (auto* random = frame.ModifierSizeRandomGet()) return ClaimsOf(frame, random);
+    return std::nullopt;
+}
+
+// The positions of the getters that refuse: values the modifier does not claim.
+std::vector<std::size_t> Unknown(const Claims& claims) {
+    std::vector<std::size_t> unknown;
+    for (std::size_t i = 0; i < claims.getters.size(); ++i) {
+        try {
+            claims.getters[i]();
+        } catch (const API::PrivateExceptions::IncompleteConfig&) {
+            unknown.push_back(i);
+        }
+    }
+    return unknown;
+}
+
+std::vector<std::int64_t> Values(const Claims& claims) {
+    std::vector<std::int64_t> values;
+    for (const auto& getter : claims.getters) values.push_back(getter());
+    return values;
 }
 
 template <class... T>
@@ -487,8 +610,8 @@ std::vector<std::int64_t> AsVector(const std::tuple<T...>& values) {
 struct SizeModifierKind {
     const char* name;
     const char* frameCommand;
-    std::function<SizeSetters(API::Stream&)> add;
-    std::function<SizeSetters(API::Frame&)> frameSetters;
+    std::function<Claims(API::Stream&)> add;
+    std::function<Setters(API::Frame&)> frameSetters;
     // The frame modifier's values, from its getters and from the last command.
     std::function<std::vector<std::int64_t>(API::Frame&)> frameValues;
     std::function<std::vector<std::int64_t>(const RecursiveAttribute&)> sent;
@@ -496,7 +619,7 @@ struct SizeModifierKind {
 
 const SizeModifierKind kSizeModifierKinds[] = {
     {"growing", "Frame.SetGrowingSizeModifier",
-     [](API::Stream& stream) { return SettersOf(stream.GrowingSizeModifierAdd()); },
+     [](API::Stream& stream) { return ClaimsOf(stream, stream.GrowingSizeModifierAdd()); },
      [](API::Frame& frame) { return SettersOf(frame.ModifierSizeGrowingGet()); },
      [](API::Frame& frame) {
          const API::FrameSizeModifierGrowing* m = frame.ModifierSizeGrowingGet();
@@ -504,7 +627,7 @@ const SizeModifierKind kSizeModifierKinds[] = {
      },
      [](const RecursiveAttribute& arguments) { return AsVector(SentGrowing(arguments)); }},
     {"random", "Frame.SetRandomSizeModifier",
-     [](API::Stream& stream) { return SettersOf(stream.RandomSizeModifierAdd()); },
+     [](API::Stream& stream) { return ClaimsOf(stream, stream.RandomSizeModifierAdd()); },
      [](API::Frame& frame) { return SettersOf(frame.ModifierSizeRandomGet()); },
      [](API::Frame& frame) {
          const API::FrameSizeModifierRandom* m = frame.ModifierSizeRandomGet();
@@ -516,7 +639,7 @@ const SizeModifierKind kSizeModifierKinds[] = {
 // Sets each (setter, value) of `wanted` in turn, first setting whatever a
 // refusal names ("... set it again with MaximumSet") to its own value there.
 // Fails on a refusal that names a setter still waiting: one that leads nowhere.
-testing::AssertionResult SetFollowingRefusals(const SizeSetters& setters,
+testing::AssertionResult SetFollowingRefusals(const Setters& setters,
                                               const std::vector<std::pair<std::string, std::int64_t>>& wanted) {
     const std::map<std::string, std::int64_t> values(wanted.begin(), wanted.end());
     for (const auto& entry : wanted) {
@@ -560,10 +683,10 @@ TEST_F(Modifiers, FollowingTheRefusalsAfterInterruptedCommitsMakesEverySizeKnown
             SCOPED_TRACE(std::string(kind.name) + ", " + row.name);
             API::Stream& stream = NewStream();
             API::Frame& frame = *stream.FrameAdd();
-            const SizeSetters streamSetters = kind.add(stream);
+            const Setters streamSetters = kind.add(stream).setters;
             const API::FrameSizeModifier* modifier = frame.ModifierSizeGet();
             for (int nth : row.interruptedAt)
-                Interrupt(kind.frameCommand, nth, [&] { streamSetters.at("MinimumSet")(100); });
+                Fail(Failure::Interrupted, kind.frameCommand, nth, [&] { streamSetters.at("MinimumSet")(100); });
             if (row.atFrame) stream.ModifierFrameDestroy();
 
             const testing::AssertionResult followed = SetFollowingRefusals(
@@ -575,6 +698,155 @@ TEST_F(Modifiers, FollowingTheRefusalsAfterInterruptedCommitsMakesEverySizeKnown
             EXPECT_EQ(values[0], 70);
             EXPECT_EQ(values[1], 1000);
             EXPECT_EQ(values, kind.sent(server.argumentsOf(kind.frameCommand).back()));
+        }
+    }
+}
+
+class ModifiersThatFailPartWay : public Modifiers {
+protected:
+    // Whether each value that a getter gives is held by every object that the
+    // modifier configures, by the last modifier command the server took there.
+    testing::AssertionResult ClaimsOnlyWhatTheServerHolds(const Claims& claims) {
+        for (std::size_t i = 0; i < claims.getters.size(); ++i) {
+            std::int64_t value = 0;
+            try {
+                value = claims.getters[i]();
+            } catch (const API::PrivateExceptions::IncompleteConfig&) {
+                continue;  // claims nothing
+            }
+            for (std::int64_t id : claims.configured) {
+                const Held held = HeldBy(id);
+                if (held.command != claims.command || held.values.at(i) != value)
+                    return testing::AssertionFailure() << "value " << i << " reads " << value << ", but object " << id
+                                                       << " holds " << held.command << " "
+                                                       << testing::PrintToString(held.values);
+            }
+        }
+        return testing::AssertionSuccess();
+    }
+
+    // The same for the size modifier of each frame of the stream.
+    void ExpectFramesClaimOnlyWhatTheyHold(API::Stream& stream) {
+        for (API::Frame* frame : stream.FrameGet()) {
+            SCOPED_TRACE(IdOf(*frame));
+            if (std::optional<Claims> claims = FrameClaims(*frame)) {
+                EXPECT_TRUE(ClaimsOnlyWhatTheServerHolds(*claims));
+            }
+        }
+    }
+};
+
+// A replacement of a modifier that failed after a request of the new one went
+// out (broken off, or refused by a frame after earlier frames took it): the
+// owner keeps the old modifier, which claims none of its values, and each
+// frame's own modifier tells what that frame holds. Any setter of the old one
+// is accepted and sends its kind again with the values it had; following the
+// refusals makes every value known and held by the server. A refusal before
+// anything changed leaves the old modifier as it was.
+TEST_F(ModifiersThatFailPartWay, AReplacementThatDidNotCompleteLeavesTheOldModifierClaimingNothing) {
+    // The old modifier, on a stream with two frames, and what replaces it.
+    using Replacement = std::pair<Claims, std::function<void()>>;
+    using Make = std::function<Replacement(API::Stream&)>;
+    const Make bursts = [](API::Stream& s) {
+        return Replacement{ClaimsOf(s, s.MultipleBurstModifierAdd()), [&s] { s.MultipleBurstModifierAdd(); }};
+    };
+    const Make normal = [](API::Stream& s) {
+        API::NormalDistributionTimingModifier* m = s.NormalDistributionTimingModifierAdd();
+        return Replacement{ClaimsOf(s, m), [&s] { s.MultipleBurstModifierAdd(); }};
+    };
+    const Make frameGrowing = [](API::Stream& s) {
+        API::Frame& frame = *s.FrameGet()[0];
+        API::FrameSizeModifierGrowing* m = frame.ModifierSizeGrowingSet();
+        return Replacement{ClaimsOf(frame, m), [&frame] { frame.ModifierSizeRandomSet(); }};
+    };
+    const Make streamGrowing = [](API::Stream& s) {
+        return Replacement{ClaimsOf(s, s.GrowingSizeModifierAdd()), [&s] { s.RandomSizeModifierAdd(); }};
+    };
+    const Make streamRandom = [](API::Stream& s) {
+        return Replacement{ClaimsOf(s, s.RandomSizeModifierAdd()), [&s] { s.GrowingSizeModifierAdd(); }};
+    };
+    struct Row {
+        const char* name;
+        Make make;
+        const char* command;                      // the replacement's request that fails
+        int nth;                                  // which one of them
+        std::pair<std::string, std::int64_t> set;  // a setter of the old one: before the replacement and after
+    };
+    // At the second frame: the first took a new modifier and a command for each value.
+    const Row rows[] = {
+        {"bursts by bursts", bursts, "Stream.SetMultipleBurstModifier", 1, {"BurstSizeSet", 10}},
+        {"a normal distribution by bursts", normal, "Stream.SetMultipleBurstModifier", 1, {"VarianceSet", 7}},
+        {"a frame's growing sizes by random ones", frameGrowing, "Frame.SetRandomSizeModifier", 1, {"MinimumSet", 100}},
+        {"a stream's growing sizes by random ones, at the first frame", streamGrowing, "Frame.SetRandomSizeModifier", 1,
+         {"MinimumSet", 100}},
+        {"a stream's growing sizes by random ones, at the second frame", streamGrowing, "Frame.SetRandomSizeModifier",
+         1 + 2 + 1, {"MinimumSet", 100}},
+        {"a stream's random sizes by growing ones, at the second frame", streamRandom, "Frame.SetGrowingSizeModifier",
+         1 + 4 + 1, {"MinimumSet", 100}},
+    };
+    for (const Row& row : rows) {
+        for (const Failure failure : {Failure::Interrupted, Failure::Refused}) {
+            const bool interrupted = failure == Failure::Interrupted;
+            SCOPED_TRACE(std::string(row.name) + (interrupted ? ", interrupted" : ", refused"));
+            API::Stream& stream = NewStream();
+            stream.FrameAdd();
+            stream.FrameAdd();
+            const auto [old, replace] = row.make(stream);
+            old.setters.at(row.set.first)(row.set.second);
+            const std::vector<std::int64_t> before = Values(old);
+
+            Fail(failure, row.command, row.nth, replace);
+            const bool changed = interrupted || row.nth > 1;
+            EXPECT_EQ(old.occupant(), old.modifier);
+            EXPECT_EQ(Unknown(old).size(), changed ? old.getters.size() : 0);
+            EXPECT_TRUE(ClaimsOnlyWhatTheServerHolds(old));
+            ExpectFramesClaimOnlyWhatTheyHold(stream);
+            const std::string description = old.modifier->DescriptionGet();
+            EXPECT_EQ(description.find("is unknown: the modifier's replacement failed") != std::string::npos, changed)
+                << description;
+
+            EXPECT_TRUE(SetFollowingRefusals(old.setters, {row.set}));
+            EXPECT_EQ(old.occupant(), old.modifier);
+            EXPECT_EQ(Values(old), before);
+            EXPECT_TRUE(ClaimsOnlyWhatTheServerHolds(old));
+            ExpectFramesClaimOnlyWhatTheyHold(stream);
+        }
+    }
+}
+
+// A change of a stream's sizes that failed at a frame after earlier frames
+// took it: only the changed value is unknown, the others (every frame holds
+// them) stay known, and following the refusals gives every frame the values.
+// Refused by the first frame, nothing changed and the value stays known.
+TEST_F(ModifiersThatFailPartWay, AStreamSizeChangeThatSomeFramesTookLeavesOnlyThatValueUnknown) {
+    struct Row {
+        const char* name;
+        Failure failure;
+        int frame;  // whose first command of the change fails, from 1
+    };
+    const Row rows[] = {{"refused by the second frame", Failure::Refused, 2},
+                        {"refused by the first frame", Failure::Refused, 1},
+                        {"interrupted at the second frame", Failure::Interrupted, 2}};
+    for (const SizeModifierKind& kind : kSizeModifierKinds) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + row.name);
+            API::Stream& stream = NewStream();
+            stream.FrameAdd();
+            stream.FrameAdd();
+            const Claims claims = kind.add(stream);
+            // A frame takes one command for each value.
+            const int nth = (row.frame - 1) * static_cast<int>(claims.getters.size()) + 1;
+
+            Fail(row.failure, kind.frameCommand, nth, [&] { claims.setters.at("MinimumSet")(100); });
+            const bool changed = row.failure == Failure::Interrupted || row.frame > 1;
+            EXPECT_EQ(Unknown(claims), changed ? std::vector<std::size_t>{0} : std::vector<std::size_t>{});
+            EXPECT_TRUE(ClaimsOnlyWhatTheServerHolds(claims));
+            ExpectFramesClaimOnlyWhatTheyHold(stream);
+
+            EXPECT_TRUE(SetFollowingRefusals(claims.setters, {{"MaximumSet", 1000}, {"MinimumSet", 100}}));
+            EXPECT_EQ(Values(claims).at(0), 100);
+            EXPECT_EQ(Values(claims).at(1), 1000);
+            EXPECT_TRUE(ClaimsOnlyWhatTheServerHolds(claims));
         }
     }
 }

@@ -227,6 +227,56 @@ growing_size_twice_interrupted = size_twice_interrupted("Growing")
 random_size_twice_interrupted = size_twice_interrupted("Random")
 
 
+def sizes(modifier):
+    names = ("Minimum", "Maximum", "Step", "Iteration") if hasattr(modifier, "StepGet") else ("Minimum", "Maximum")
+    return [read(getattr(modifier, f"{name}Get")) for name in names]
+
+
+def bursts(modifier):
+    return [read(modifier.InterBurstGapGet), read(modifier.BurstSizeGet)]
+
+
+# A replacement of a modifier broken off after its request went out: the server
+# may hold the new one, so the owner's old modifier claims none of its values
+# (nor does a frame's that the replacement reached). Its setter is accepted and
+# sends its kind again with the values it had.
+def replaced(replace, old, values, setter, value, frame=None):
+    def after():
+        report = {"interrupted": values(old)}
+        if frame:
+            report["frame"] = sizes(frame.ModifierSizeGrowingGet())
+        report["set again"] = refusal(lambda: getattr(old, setter)(value))
+        report["values"] = values(old)
+        if frame:
+            report["frame after"] = sizes(frame.ModifierSizeGrowingGet())
+        return report
+
+    return replace, after
+
+
+def burst_replaced(flumen, fm, server, port):
+    stream = server.PortCreate("trunk-1-1").TxStreamAdd()
+    modifier = stream.MultipleBurstModifierAdd()
+    modifier.InterBurstGapSet(5000)
+    modifier.BurstSizeSet(10)
+    return replaced(stream.MultipleBurstModifierAdd, modifier, bursts, "BurstSizeSet", 10)
+
+
+def frame_size_replaced(flumen, fm, server, port):
+    frame = server.PortCreate("trunk-1-1").TxStreamAdd().FrameAdd()
+    growing = frame.ModifierSizeGrowingSet()
+    growing.MinimumSet(100)
+    return replaced(frame.ModifierSizeRandomSet, growing, sizes, "MaximumSet", 1514)
+
+
+def stream_size_replaced(flumen, fm, server, port):
+    stream = server.PortCreate("trunk-1-1").TxStreamAdd()
+    frame = stream.FrameAdd()
+    growing = stream.GrowingSizeModifierAdd()
+    growing.MinimumSet(100)
+    return replaced(stream.RandomSizeModifierAdd, growing, sizes, "MinimumSet", 100, frame)
+
+
 # A group step broken off after the server started the traffic: the status is
 # unknown, a refused call says what to do, and Stop is accepted.
 def group_start(flumen, fm, server, port):
@@ -515,7 +565,8 @@ SCENARIOS |= {"tag_format_set": tag_format_set, "tag_format_default_set": tag_fo
               "tag_metrics_set": tag_metrics_set, "tag_metrics_default_set": tag_metrics_default_set,
               "frame_size_minimum_set": frame_size_minimum_set, "burst_size_set": burst_size_set,
               "growing_size_twice_interrupted": growing_size_twice_interrupted,
-              "random_size_twice_interrupted": random_size_twice_interrupted}
+              "random_size_twice_interrupted": random_size_twice_interrupted, "burst_replaced": burst_replaced,
+              "frame_size_replaced": frame_size_replaced, "stream_size_replaced": stream_size_replaced}
 SCENARIOS |= {f.__name__: f for f in (port_create, mdl_get, results_refresh, own_handler, server_add, endpoint_prepare,
                                      endpoint_devices_prepare, endpoint_start_and_wait, stream_size_minimum_set,
                                      group_start, handler_port_destroy, handler_stream_add, handler_server_remove,

@@ -150,6 +150,18 @@ CASES = [
            later=[(withhold(command), 1)], report={"minimum": "accepted", "maximum": "accepted", "frame": [70, 1000]},
            id=f"{kind} size modifier interrupted twice")
       for kind, command in (("growing", "Frame.SetGrowingSizeModifier"), ("random", "Frame.SetRandomSizeModifier"))],
+    # A modifier's replacement broken off: the old one stays, claims none of its
+    # values, and its setter sends them again.
+    Case("burst_replaced", "Stream.SetMultipleBurstModifier", withhold("Stream.SetMultipleBurstModifier"),
+         {"interrupted": ["ConfigError"] * 2, "set again": "accepted", "values": [5000, 10]},
+         received=["Stream.SetMultipleBurstModifier"] * 2, id="multiple-burst modifier replaced"),
+    Case("frame_size_replaced", "Frame.SetRandomSizeModifier", withhold("Frame.SetRandomSizeModifier"),
+         {"interrupted": ["ConfigError"] * 4, "set again": "accepted", "values": [100, 1514, 1, 1]},
+         id="frame size modifier replaced"),
+    Case("stream_size_replaced", "Frame.SetRandomSizeModifier", withhold("Frame.SetRandomSizeModifier"),
+         {"interrupted": ["ConfigError"] * 4, "frame": ["ConfigError"] * 4, "set again": "accepted",
+          "values": [100, 1514, 1, 1], "frame after": [100, 1514, 1, 1]},
+         id="stream size modifier replaced at its first frame"),
     Case("group_start", "ScheduleGroup.Start", withhold("ScheduleGroup.Start"),
          {**dict.fromkeys(("status", "add", "start"),
                           unknown("the status of the group", "call Stop, or Prepare again")),

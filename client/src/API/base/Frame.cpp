@@ -15,6 +15,7 @@
 #include "FrameSizeModifierGrowing.h"
 #include "FrameSizeModifierRandom.h"
 #include "FrameTagTx.h"
+#include "ModifierSlot.h"
 #include "RemoteSetting.h"
 #include "Stream.h"
 #include "Utils.h"
@@ -207,11 +208,7 @@ template FrameFieldModifier* Frame::ModifierFieldGet<FrameFieldModifier>() const
 
 template <class T>
 T* Frame::SetSizeModifier() {
-    // Made in full before the old one goes, so a failure keeps the old one.
-    auto* modifier = new T(*this);
-    ChildObject<FrameSizeModifier> handle(modifier);
-    impl_->sizeModifier = std::move(handle);
-    return modifier;
+    return Detail::ReplaceModifier(impl_->sizeModifier, [this] { return new T(*this); });
 }
 
 FrameSizeModifierGrowing* Frame::ModifierSizeGrowingSet() { return SetSizeModifier<FrameSizeModifierGrowing>(); }

@@ -91,7 +91,8 @@ public:
 
     // A new size modifier with its defaults sent, replacing the frame's size
     // modifier of either kind (for which nothing is sent); when making the new
-    // one fails, the old one stays.
+    // one fails, the old one stays, its values unknown if the defaults' request
+    // went out (ModifierSlot.h).
     FrameSizeModifierGrowing* ModifierSizeGrowingSet();
     FrameSizeModifierRandom* ModifierSizeRandomSet();
     // The size modifier (of that kind), null when there is none.

@@ -39,6 +39,11 @@ public:
     // Empties the snapshot if there is one; sends nothing.
     void ResultClear();
 
+    // Every value unknown, last asked for as it was: the frame's replacement
+    // of this modifier did not complete, so the server may hold the new
+    // one's. Any of its setters is then accepted and sends this kind again.
+    virtual void ForgetValues() = 0;
+
 protected:
     FrameSizeModifier(Frame& frame, const std::string& metaDataName);
 

@@ -33,8 +33,10 @@ void FrameSizeModifierGrowing::Assign(const Values& values) {
 void FrameSizeModifierGrowing::Send(const Values& values) {
     checkSize(values[kMinimum]);
     checkSize(values[kMaximum]);
-    FrameGet()->send<Corvane::Communication::Frame::SetGrowingSizeModifier>(values[kMinimum], values[kMaximum],
-                                                                            values[kStep], values[kIteration]);
+    Detail::SendChanging([&] {
+        FrameGet()->send<Corvane::Communication::Frame::SetGrowingSizeModifier>(values[kMinimum], values[kMaximum],
+                                                                                values[kStep], values[kIteration]);
+    });
 }
 
 }  // namespace API

@@ -48,6 +48,8 @@ public:
     // values; a value left unknown is sent as its new one meanwhile.
     void Assign(const Values& values);
 
+    void ForgetValues() override { values_.ForgetAll(); }
+
 private:
     void Set(Value which, std::int64_t value);
     void Send(const Values& values);

@@ -33,7 +33,9 @@ void FrameSizeModifierRandom::Assign(const Values& values) {
 void FrameSizeModifierRandom::Send(const Values& values) {
     checkSize(values[kMinimum]);
     checkSize(values[kMaximum]);
-    FrameGet()->send<Corvane::Communication::Frame::SetRandomSizeModifier>(values[kMinimum], values[kMaximum]);
+    Detail::SendChanging([&] {
+        FrameGet()->send<Corvane::Communication::Frame::SetRandomSizeModifier>(values[kMinimum], values[kMaximum]);
+    });
 }
 
 }  // namespace API

@@ -43,6 +43,8 @@ public:
     // a value left unknown is sent as its new one meanwhile.
     void Assign(const Values& values);
 
+    void ForgetValues() override { values_.ForgetAll(); }
+
     // The stream of the modifier's frame.
     Stream* StreamGet();
 

@@ -27,6 +27,12 @@ public:
     const Stream* GetFlumenStream() const { return &stream_; }
     ModifierType ModifierTypeGet() const { return type_; }
 
+    // Every value unknown, last asked for as it was: the stream's replacement
+    // of this modifier did not complete, so the server (or some of the
+    // frames) may hold the new one's. Any of its setters is then accepted and
+    // sends this modifier's kind again.
+    virtual void ForgetValues() = 0;
+
 private:
     Stream& stream_;
     const ModifierType type_;

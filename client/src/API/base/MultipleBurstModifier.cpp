@@ -28,7 +28,9 @@ void MultipleBurstModifier::Set(Value which, std::int64_t value) {
 }
 
 void MultipleBurstModifier::Send(const Values& values) {
-    GetFlumenStream()->send<Corvane::Communication::Stream::SetMultipleBurstModifier>(values[kGap], values[kSize]);
+    Detail::SendChanging([&] {
+        GetFlumenStream()->send<Corvane::Communication::Stream::SetMultipleBurstModifier>(values[kGap], values[kSize]);
+    });
 }
 
 }  // namespace API

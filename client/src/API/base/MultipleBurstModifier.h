@@ -34,6 +34,8 @@ public:
     void InterBurstGapSet(std::int64_t gap) { Set(kGap, gap); }
     void BurstSizeSet(std::int64_t size) { Set(kSize, size); }
 
+    void ForgetValues() override { values_.ForgetAll(); }
+
 private:
     enum Value : std::size_t { kGap, kSize };
     using Values = std::array<std::int64_t, 2>;

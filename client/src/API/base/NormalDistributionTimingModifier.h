@@ -27,8 +27,10 @@ public:
     // Sends it unchecked; kept once the server accepted it.
     void VarianceSet(std::int64_t variance);
 
+    void ForgetValues() override { variance_.Forget(Detail::kReplacementFailed); }
+
 private:
-    Detail::KeptSetting<std::int64_t> variance_{0};
+    Detail::KeptSetting<std::int64_t> variance_{0, {"the variance", "set it again with VarianceSet"}};
 };
 
 }  // namespace API

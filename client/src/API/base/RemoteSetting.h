@@ -20,12 +20,17 @@
 // Code that keeps settings of its own sends through SendChanging, which
 // forgets them the same way. Settings that one command sends together go
 // through SettingsSentTogether, whose setters name the one left unknown.
+//
+// A change made of several requests (a stream's sizes given to each of its
+// frames) that fails part-way has changed what the requests before took; a
+// ChangeWatch tells whether any changing request went out while it was open.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "ExceptionTree.h"
@@ -43,15 +48,55 @@ void Forget(Setting& setting) {
     setting.Forget();
 }
 
+// Whether a request that may have changed something on the server went out
+// on this thread while the watch was open: one that the server took, or one
+// broken off on its way (a refused one changed nothing). Requests sent
+// through SendChanging are seen. Watches nest; an outer one sees what an
+// inner one saw.
+class ChangeWatch {
+public:
+    ChangeWatch() : outer_(Innermost()) { Innermost() = this; }
+    ~ChangeWatch() {
+        Innermost() = outer_;
+        if (outer_ && changed_) outer_->changed_ = true;
+    }
+    ChangeWatch(const ChangeWatch&) = delete;
+    ChangeWatch& operator=(const ChangeWatch&) = delete;
+
+    bool Changed() const { return changed_; }
+
+    static void Note() {
+        if (ChangeWatch* watch = Innermost()) watch->changed_ = true;
+    }
+
+private:
+    static ChangeWatch*& Innermost() {
+        thread_local ChangeWatch* innermost = nullptr;
+        return innermost;
+    }
+
+    ChangeWatch* outer_;
+    bool changed_ = false;
+};
+
 // Runs `send`, a request that changes `settings` on the server. An
 // interrupted request forgets each of them before the interruption passes on;
-// the caller keeps the new values once `send` has returned.
+// the caller keeps the new values once `send` has returned. An open
+// ChangeWatch sees the request unless the server refused it.
 template <class Send, class... Settings>
 decltype(auto) SendChanging(Send&& send, Settings&... settings) {
     try {
-        return std::forward<Send>(send)();
+        if constexpr (std::is_void_v<std::invoke_result_t<Send>>) {
+            std::forward<Send>(send)();
+            ChangeWatch::Note();
+        } else {
+            auto result = std::forward<Send>(send)();
+            ChangeWatch::Note();
+            return result;
+        }
     } catch (const Corvane::RPC::CallInterrupted&) {
         (Forget(settings), ...);
+        ChangeWatch::Note();
         throw;
     }
 }
@@ -128,6 +173,17 @@ struct SettingName {
     const char* remedy = "set it again";
 };
 
+// Why a kept setting is unknown, as its error says after its name.
+struct UnknownBecause {
+    const char* text;
+};
+inline constexpr UnknownBecause kChangeInterrupted{
+    "its last change was interrupted and may or may not have reached the server"};
+inline constexpr UnknownBecause kChangeFailedPartWay{
+    "its last change failed part-way, after some of it had reached the server"};
+inline constexpr UnknownBecause kReplacementFailed{
+    "the modifier's replacement failed, and the server may hold the new one's values"};
+
 // A setting that the server cannot be asked for: the client keeps the value
 // it set last (or the server's default, given at construction).
 template <class T>
@@ -147,10 +203,8 @@ public:
     // its last change was interrupted ...; set it again with MinimumSet".
     const T& Get() const {
         if (!known_)
-            throw PrivateExceptions::IncompleteConfig(
-                std::string(name_.what) +
-                " is unknown: its last change was interrupted and may or may not have reached the server; " +
-                name_.remedy);
+            throw PrivateExceptions::IncompleteConfig(std::string(name_.what) + " is unknown: " + why_.text + "; " +
+                                                      name_.remedy);
         return value_;
     }
 
@@ -161,13 +215,17 @@ public:
         known_ = true;
     }
 
-    void Forget() { known_ = false; }
-
-    // Unknown after an interrupted change to `asked`: the server holds it or
-    // the value before.
-    void Forget(T asked) {
-        value_ = std::move(asked);
+    // Unknown, by default after an interrupted change.
+    void Forget(UnknownBecause why = kChangeInterrupted) {
         known_ = false;
+        why_ = why;
+    }
+
+    // Unknown after a change to `asked` that did not complete: the server
+    // holds it or the value before.
+    void Forget(T asked, UnknownBecause why = kChangeInterrupted) {
+        value_ = std::move(asked);
+        Forget(why);
     }
 
     // The value kept, or while unknown the one that Forget(asked) named (the
@@ -178,16 +236,19 @@ private:
     T value_{};
     SettingName name_;
     bool known_ = true;
+    UnknownBecause why_ = kChangeInterrupted;
 };
 
 // Settings that one command sends together (a size modifier's minimum and
-// maximum, ...): each setter sends all of them with its own one changed. An
-// interrupted change leaves only that one unknown; until it is set again, the
-// other setters refuse, naming it, instead of sending a value the server may
-// not hold. The setter of an unknown value is always accepted: should others
-// be unknown too (a caller that sets them in turn was interrupted more than
-// once), it sends them as last asked for, and all are known once it has
-// succeeded. So following the refusals always leads back.
+// maximum, ...): each setter sends all of them with its own one changed. A
+// change that did not complete after one of its requests went out
+// (interrupted, or refused by a frame after earlier frames took it) leaves
+// only that one unknown; until it is set again, the other setters refuse,
+// naming it, instead of sending a value the server may not hold. The setter
+// of an unknown value is always accepted: should others be unknown too (a
+// caller that sets them in turn was interrupted more than once, or the owner
+// forgot them all), it sends them as last asked for, and all are known once
+// it has succeeded. So following the refusals always leads back.
 //
 //   Detail::SettingsSentTogether<std::int64_t, 2> sizes_{
 //       {60, 1514}, {{{"the minimum", "set it again with MinimumSet"}, {"the maximum", "set it again with MaximumSet"}}}};
@@ -210,10 +271,17 @@ public:
         return values;
     }
 
-    // Sends every value through `send` (Values -> void) with value `which`
-    // replaced, and keeps them all once `send` has returned. While another
-    // value is unknown, IncompleteConfig names it, unless value `which` is
-    // unknown too: then the unknown ones go as last asked for.
+    // Every value unknown, last asked for as it was: the server may hold
+    // those of a replacement that did not complete.
+    void ForgetAll() {
+        for (KeptSetting<T>& setting : settings_) setting.Forget(kReplacementFailed);
+    }
+
+    // Sends every value through `send` (Values -> void, its changing
+    // requests through SendChanging) with value `which` replaced, and keeps
+    // them all once `send` has returned. While another value is unknown,
+    // IncompleteConfig names it, unless value `which` is unknown too: then
+    // the unknown ones go as last asked for.
     template <class Send>
     void Set(std::size_t which, T value, Send&& send) {
         Change(which, std::move(value), send, nullptr);
@@ -241,15 +309,25 @@ private:
             else
                 sent[i] = coming ? (*coming)[i] : setting.LastAsked();
         }
+        ChangeWatch watch;
         try {
             send(static_cast<const Values&>(sent));
         } catch (const Corvane::RPC::CallInterrupted&) {
-            // The server holds either the values before or all of `sent`.
-            for (std::size_t i = 0; i < N; ++i)
-                if (i == which || !settings_[i].Known()) settings_[i].Forget(sent[i]);
+            ForgetSent(which, sent, watch, kChangeInterrupted);
+            throw;
+        } catch (...) {
+            ForgetSent(which, sent, watch, kChangeFailedPartWay);
             throw;
         }
         for (std::size_t i = 0; i < N; ++i) settings_[i].Keep(sent[i]);
+    }
+
+    // After a change that failed: once a request of it went out, the server
+    // (or some of the frames) may hold `sent`, the rest the values before.
+    void ForgetSent(std::size_t which, const Values& sent, const ChangeWatch& watch, UnknownBecause why) {
+        if (!watch.Changed()) return;
+        for (std::size_t i = 0; i < N; ++i)
+            if (i == which || !settings_[i].Known()) settings_[i].Forget(sent[i], why);
     }
 
     std::array<KeptSetting<T>, N> settings_;

@@ -2,7 +2,8 @@
 // stream, written into the size modifier of each of its frames at creation and
 // at every change. It sends nothing to the stream itself. A commit checks the
 // sizes (at least 60 bytes, at most the port's largest frame), gives every
-// current frame the values, and keeps them only once every frame took them.
+// current frame the values, and keeps them once every frame took them; a
+// value that only some frames took is unknown until it is set again.
 #pragma once
 
 #include <cstdint>

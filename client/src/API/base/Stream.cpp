@@ -8,6 +8,7 @@
 #include "Duration.h"
 #include "FlumenPort.h"
 #include "Frame.h"
+#include "ModifierSlot.h"
 #include "MultipleBurstModifier.h"
 #include "NormalDistributionTimingModifier.h"
 #include "RemoteSetting.h"
@@ -125,11 +126,8 @@ void Stream::FrameDestroy(Frame& frame) {
 
 template <class T>
 T* Stream::SetModifier(bool timing) {
-    // Made in full before the old one goes, so a failure keeps the old one.
-    auto* modifier = new T(*this);
-    ChildObject<AbstractModifier> handle(modifier);
-    (timing ? impl_->timingModifier : impl_->sizeModifier) = std::move(handle);
-    return modifier;
+    return Detail::ReplaceModifier(timing ? impl_->timingModifier : impl_->sizeModifier,
+                                   [this] { return new T(*this); });
 }
 
 StreamGrowingSizeModifier* Stream::GrowingSizeModifierAdd() { return SetModifier<StreamGrowingSizeModifier>(false); }

@@ -81,11 +81,15 @@ public:
 
     // A new size modifier, its values given to every current frame; it
     // replaces the stream's size modifier (nothing is sent for that one).
-    // When making it fails, the old one stays.
+    // When making it fails, the old one stays, its values unknown if a frame
+    // took anything or a request was broken off (ModifierSlot.h); each frame's
+    // own size modifier tells what that frame holds.
     StreamGrowingSizeModifier* GrowingSizeModifierAdd();
     StreamRandomSizeModifier* RandomSizeModifierAdd();
     // A new timing modifier, its defaults sent; it replaces the stream's
-    // timing modifier (nothing is sent for that one).
+    // timing modifier (nothing is sent for that one). When making it fails,
+    // the old one stays, its values unknown if the defaults' request was
+    // broken off.
     MultipleBurstModifier* MultipleBurstModifierAdd();
     NormalDistributionTimingModifier* NormalDistributionTimingModifierAdd();
     // The size modifier, null when there is none.

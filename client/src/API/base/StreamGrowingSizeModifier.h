@@ -27,9 +27,10 @@ public:
     std::int64_t StepGet() const { return values_.Get(Sizes::kStep); }
     std::int64_t IterationGet() const { return values_.Get(Sizes::kIteration); }
     // Each commits the four values with the new one. A step or iteration
-    // outside 32 bits raises OutOfRange before anything is sent; a failure on
-    // a frame leaves the getters unchanged (earlier frames keep the values),
-    // an interruption leaves the new value unknown until it is set again.
+    // outside 32 bits raises OutOfRange before anything is sent. A failure
+    // before any frame took anything leaves the getters unchanged; one after
+    // (an interruption, or a frame that refused after earlier frames took
+    // the value) leaves the new value unknown until it is set again.
     void MinimumSet(std::int64_t minimum) { Set(Sizes::kMinimum, minimum); }
     void MaximumSet(std::int64_t maximum) { Set(Sizes::kMaximum, maximum); }
     void StepSet(std::int64_t step) { Set(Sizes::kStep, step); }
@@ -38,6 +39,8 @@ public:
     // Gives one frame (of this stream or not) the values kept; the frame's
     // own modifier checks the sizes.
     void ReCommitValues(Frame& frame);
+
+    void ForgetValues() override { values_.ForgetAll(); }
 
 private:
     using Sizes = FrameSizeModifierGrowing;  // the frames' modifier: the order and names of the values

@@ -24,13 +24,16 @@ public:
 
     std::int64_t MinimumGet() const { return values_.Get(Sizes::kMinimum); }
     std::int64_t MaximumGet() const { return values_.Get(Sizes::kMaximum); }
-    // Each commits both values with the new one; a failure on a frame leaves
-    // the getters unchanged (earlier frames keep the values), an interruption
-    // leaves the new value unknown until it is set again.
+    // Each commits both values with the new one. A failure before any frame
+    // took anything leaves the getters unchanged; one after (an interruption,
+    // or a frame that refused after earlier frames took the value) leaves the
+    // new value unknown until it is set again.
     void MinimumSet(std::int64_t minimum) { Set(Sizes::kMinimum, minimum); }
     void MaximumSet(std::int64_t maximum) { Set(Sizes::kMaximum, maximum); }
 
     void ReCommitValues(Frame& frame);
+
+    void ForgetValues() override { values_.ForgetAll(); }
 
 private:
     using Sizes = FrameSizeModifierRandom;  // the frames' modifier: the order and names of the values

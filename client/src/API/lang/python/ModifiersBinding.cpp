@@ -34,6 +34,9 @@ namespace doc {
 #define FLUMEN_DEPRECATED(version) "\n\n.. deprecated:: " version
 #define FLUMEN_SIZES_RAISE \
     "\n\n:raises ConfigError: when a size is below 60 bytes or above the port's largest frame"
+#define FLUMEN_REPLACEMENT_FAILS \
+    " A failure keeps the old modifier; once a request of the new one went out, the old one's values are unknown " \
+    "(its getters raise ConfigError) until one of them is set again."
 
 // Transmit tags and the receivers that read them
 constexpr const char* TagEnable = FLUMEN_PARAM_DOC("Switches the tag on or off in the frames sent.", "enable",
@@ -79,10 +82,11 @@ constexpr const char* SizeGet = FLUMEN_GETTER_DOC("Returns the frame's size modi
                                                   "FrameSizeModifier");
 constexpr const char* SizeGrowingSet = FLUMEN_GETTER_DOC(
     "Gives the frame a growing size modifier (60 to 1514 bytes, step 1, iteration 1), replacing its size "
-    "modifier." FLUMEN_SIZES_RAISE,
+    "modifier." FLUMEN_REPLACEMENT_FAILS FLUMEN_SIZES_RAISE,
     "The modifier", "FrameSizeModifierGrowing");
 constexpr const char* SizeRandomSet = FLUMEN_GETTER_DOC(
-    "Gives the frame a random size modifier (60 to 1514 bytes), replacing its size modifier." FLUMEN_SIZES_RAISE,
+    "Gives the frame a random size modifier (60 to 1514 bytes), replacing its size modifier."
+    FLUMEN_REPLACEMENT_FAILS FLUMEN_SIZES_RAISE,
     "The modifier", "FrameSizeModifierRandom");
 constexpr const char* SizeGrowingGet = FLUMEN_GETTER_DOC("Returns the frame's growing size modifier, or None.",
                                                          "The modifier", "FrameSizeModifierGrowing");
@@ -170,18 +174,19 @@ constexpr const char* RefreshTimestampGet = FLUMEN_GETTER_DOC(
 // Stream
 constexpr const char* GrowingSizeModifierAdd = FLUMEN_GETTER_DOC(
     "Gives every frame of the stream a growing size modifier (60 to 1514 bytes, step 1, iteration 1), replacing "
-    "the stream's size modifier." FLUMEN_SIZES_RAISE FLUMEN_DEPRECATED("2.3.0"),
+    "the stream's size modifier." FLUMEN_REPLACEMENT_FAILS FLUMEN_SIZES_RAISE FLUMEN_DEPRECATED("2.3.0"),
     "The modifier", "StreamGrowingSizeModifier");
 constexpr const char* RandomSizeModifierAdd = FLUMEN_GETTER_DOC(
     "Gives every frame of the stream a random size modifier (60 to 1514 bytes), replacing the stream's size "
-    "modifier." FLUMEN_SIZES_RAISE FLUMEN_DEPRECATED("2.3.0"),
+    "modifier." FLUMEN_REPLACEMENT_FAILS FLUMEN_SIZES_RAISE FLUMEN_DEPRECATED("2.3.0"),
     "The modifier", "StreamRandomSizeModifier");
 constexpr const char* MultipleBurstModifierAdd = FLUMEN_GETTER_DOC(
-    "Sends the stream in bursts (100 frames, 1 s apart), replacing the stream's timing modifier.", "The modifier",
-    "MultipleBurstModifier");
+    "Sends the stream in bursts (100 frames, 1 s apart), replacing the stream's timing modifier."
+    FLUMEN_REPLACEMENT_FAILS,
+    "The modifier", "MultipleBurstModifier");
 constexpr const char* NormalDistributionTimingModifierAdd = FLUMEN_GETTER_DOC(
     "Spreads the stream's gaps in a normal distribution (variance 10000000), replacing the stream's timing "
-    "modifier.",
+    "modifier." FLUMEN_REPLACEMENT_FAILS,
     "The modifier", "NormalDistributionTimingModifier");
 constexpr const char* ModifierFrameGet = FLUMEN_GETTER_DOC(
     "Returns the stream's size modifier, or None. It comes as an AbstractModifier: keep the object that "
@@ -199,7 +204,9 @@ constexpr const char* ModifierTimingDestroy = FLUMEN_ACTION_DOC(
 
 // Stream modifiers
 constexpr const char* StreamSizeSet = FLUMEN_PARAM_DOC(
-    "Sets the value and gives it to every frame of the stream; a failure leaves the value unchanged." FLUMEN_SIZES_RAISE
+    "Sets the value and gives it to every frame of the stream. A failure before any frame took it leaves the "
+    "value unchanged; one after leaves it unknown (its getter raises ConfigError) until it is set again."
+    FLUMEN_SIZES_RAISE
     "\n:raises ConfigError: when a step or iteration does not fit into 32 bits",
     "value", "Bytes or frames", "int");
 constexpr const char* StreamSizeGet = FLUMEN_GETTER_DOC("Returns the value given to the stream's frames.",
@@ -218,6 +225,7 @@ constexpr const char* VarianceSet = FLUMEN_PARAM_DOC("Sets the variance of the g
                                                       "int");
 
 #undef FLUMEN_SIZES_RAISE
+#undef FLUMEN_REPLACEMENT_FAILS
 #undef FLUMEN_DEPRECATED
 
 }  // namespace doc
