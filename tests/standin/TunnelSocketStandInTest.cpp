@@ -117,15 +117,14 @@ TEST_F(StandInSockets, APeerEndReadWhileAWriteIsOnItsWayEndsTheReceiveCleanly) {
 // The peer sends and ends its stream while a write to it waits for it to
 // read, and reads nothing: its end reaches the Receive at once, after every
 // byte it sent, not once it reads again. When it then closes without reading
-// (a reset, bytes being unread), the sends still on their way fail as on a reset.
-TEST_F(StandInSockets, APeerEndReachesTheReceiveWhileThatPeerDoesNotReadAndAResetAfterItFailsTheSends) {
+// (a reset, bytes being unread), the send still on its way fails as on a reset.
+TEST_F(StandInSockets, APeerEndReachesTheReceiveWhileThatPeerDoesNotReadAndAResetAfterItFailsTheSend) {
     // A small receive buffer: what the peer leaves unread soon holds the writes up.
     peers.set_option(tcp::socket::receive_buffer_size(65536));
     tcp::socket peer(io);
     const RemoteId id = OpenSocket(peer);
-    const std::string piece(1 << 20, 'y');
-    std::vector<Corvane::RPC::Future<void>> sends;
-    for (int i = 0; i < 16; ++i) sends.push_back(client.do_send_async<TS::Send>(std::make_tuple(id, piece)));
+    // One send, more than the socket buffers hold: its write waits until the peer reads.
+    auto send = client.do_send_async<TS::Send>(std::make_tuple(id, std::string(16 << 20, 'y')));
     ASSERT_TRUE(Corvane::Testing::WaitForWritesHeldUpTowards(peer.native_handle(), kGuard));
     const std::string up(1 << 20, 'u');
     asio::write(peer, asio::buffer(up));
@@ -142,9 +141,7 @@ TEST_F(StandInSockets, APeerEndReachesTheReceiveWhileThatPeerDoesNotReadAndARese
     EXPECT_TRUE(received == up);
 
     peer.close();
-    std::string lastSend;
-    for (auto& send : sends) lastSend = RemoteError(send);
-    EXPECT_EQ(lastSend, "TCPConnectionResetByPeer");
+    EXPECT_EQ(RemoteError(send), "TCPConnectionResetByPeer");
     client.send<TS::Destroy>(id);
 }
 

@@ -1,11 +1,10 @@
 #include "HeldUpWrites.h"
 
-#include <linux/sock_diag.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <charconv>
-#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -40,11 +39,9 @@ bool HeldUpTowards(int peer) {
         sockaddr_in local{}, remote{};
         if (descriptor == peer || !Addresses(descriptor, local, remote)) continue;
         if (!Same(local, peerRemote) || !Same(remote, peerLocal)) continue;
-        // A send waits while what is queued fills the send buffer.
-        std::uint32_t memory[SK_MEMINFO_VARS] = {};
-        socklen_t size = sizeof(memory);
-        return ::getsockopt(descriptor, SOL_SOCKET, SO_MEMINFO, memory, &size) == 0 &&
-               memory[SK_MEMINFO_WMEM_QUEUED] >= memory[SK_MEMINFO_SNDBUF];
+        // What a writer there waits for.
+        pollfd writable{descriptor, POLLOUT, 0};
+        return ::poll(&writable, 1, 0) == 0;
     }
     return false;
 }

@@ -9,8 +9,8 @@
 namespace Corvane::Testing {
 
 // Waits until this process's other end of the connected loopback socket
-// `peer` takes no more bytes (its send buffer is full), so that a write there
-// waits until `peer` reads; false when `guard` passes first.
+// `peer` is no longer writable (its send buffer is full), so that a write
+// there waits until `peer` reads; false when `guard` passes first.
 bool WaitForWritesHeldUpTowards(int peer, std::chrono::milliseconds guard);
 
 }  // namespace Corvane::Testing
