@@ -19,7 +19,8 @@ bool Same(const sockaddr_in& a, const sockaddr_in& b) {
            a.sin_addr.s_addr == b.sin_addr.s_addr;
 }
 
-// The two addresses of a connected IPv4 socket; false for anything else.
+// The two addresses of a connected socket; false when it is none. Only IPv4
+// addresses compare equal below.
 bool Addresses(int socket, sockaddr_in& local, sockaddr_in& remote) {
     socklen_t size = sizeof(local);
     if (::getsockname(socket, reinterpret_cast<sockaddr*>(&local), &size) != 0) return false;
@@ -27,7 +28,8 @@ bool Addresses(int socket, sockaddr_in& local, sockaddr_in& remote) {
     return ::getpeername(socket, reinterpret_cast<sockaddr*>(&remote), &size) == 0;
 }
 
-// Whether that end takes no more bytes now; false while none is found.
+// Whether this process's other end of `peer` is not writable now; false
+// while none is found.
 bool HeldUpTowards(int peer) {
     sockaddr_in peerLocal{}, peerRemote{};
     if (!Addresses(peer, peerLocal, peerRemote)) return false;
