@@ -17,6 +17,7 @@
 
 #include "Corvane/Communication/ServerErrors.h"
 #include "Pack.h"
+#include "StreamEnd.h"
 
 namespace Flumen::Sim {
 
@@ -54,8 +55,6 @@ public:
         std::string held;
         bool reading = false;
         bool peerClosed = false;
-        // The peer's end was read while a write was on its way: see read().
-        bool endAwaitsWrite = false;
         // Reset, or a write failed: every later Send fails, and so does a
         // Receive once the bytes read before are taken.
         bool failed = false;
@@ -89,7 +88,7 @@ public:
 
     void read(std::uint64_t handle) {
         Socket* s = find(handle);
-        if (!s || s->reading || s->peerClosed || s->endAwaitsWrite || s->failed || s->held.size() >= kMaximumHeld)
+        if (!s || s->reading || s->peerClosed || s->failed || s->held.size() >= kMaximumHeld)
             return;
         s->reading = true;
         s->socket.async_read_some(asio::buffer(s->buffer), [this, handle](const boost::system::error_code& error,
@@ -97,12 +96,10 @@ public:
             Socket* s = find(handle);
             if (!s) return;
             s->reading = false;
-            // The kernel reports a reset to one call only: a write that took
-            // it leaves this read the 0 of an orderly end. That write's
-            // outcome tells; without one in flight the read would have failed.
-            if (error == asio::error::eof) {
-                if (s->writing) s->endAwaitsWrite = true;
-                else s->peerClosed = true;
+            // A reset whose error a write took first ends this read as an
+            // orderly end would: the connection tells the two apart.
+            if (error == asio::error::eof && Corvane::RPC::PeerEndedInOrder(s->socket.native_handle(), s->shutDown)) {
+                s->peerClosed = true;
             } else if (error) {
                 s->failed = true;
             } else {
@@ -161,10 +158,6 @@ public:
                                   return;
                               }
                               reply(std::move(done), Corvane::RPC::Pack());
-                              if (std::exchange(s->endAwaitsWrite, false)) {
-                                  s->peerClosed = true;
-                                  answerReceive(*s);
-                              }
                               write(handle);
                           });
     }

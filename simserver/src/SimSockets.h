@@ -7,9 +7,9 @@
 // few MiB, then reading pauses until a Receive takes it. Once a socket has
 // failed (the peer reset it, or a write failed), every Send is answered with
 // TCPConnectionResetByPeer, and so is a Receive once the bytes read before
-// the failure are taken. The peer's end read while a write is on its way
-// counts only once that write went through: had the peer reset, the write
-// may have taken the error that the read would have met.
+// the failure are taken. The peer's orderly end reaches a Receive as soon as
+// it is read, whether or not the peer reads what is sent to it; a reset after
+// it fails the sends still on their way.
 #pragma once
 
 #include <cstdint>

@@ -1,13 +1,13 @@
 // TCP tunnels against a scripted server whose sockets the test plays: the
 // settings and their refusals, relaying both ways with a loopback peer, how
-// a connection ends (the end of a stream is passed on, a reset never as an
-// end, however it meets a write; a failure on either side or on the server
-// resets the local connection and destroys the remote socket without a
-// shutdown), unanswered sends that pause reading for as long as they wait, a
-// failed set-up, a Stop that never waits on a peer or the server and leaves
-// no socket there, and the interpreter thread's error translation while a
-// tunnel relays. Waits are for conditions; their guard only ends a failing
-// test.
+// a connection ends (the end of a stream is passed on at once, whether or
+// not its peer reads, a reset never as an end, however it meets a write; a
+// failure on either side or on the server resets the local connection and
+// destroys the remote socket without a shutdown), unanswered sends that
+// pause reading for as long as they wait, a failed set-up, a Stop that never
+// waits on a peer or the server and leaves no socket there, and the
+// interpreter thread's error translation while a tunnel relays. Waits are
+// for conditions; their guard only ends a failing test.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -28,6 +28,7 @@
 #include "API/base/TCPTunnel.h"
 #include "CommandCompletion.h"
 #include "Exception.h"
+#include "HeldUpWrites.h"
 #include "HttpFixture.h"
 #include "Server.h"
 
@@ -74,15 +75,29 @@ bool IsReset(const boost::system::error_code& error) {
     return error == asio::error::connection_reset || error == asio::error::broken_pipe;
 }
 
-// Writes bytes to a connection from a thread of its own until all are taken
-// or the connection fails. Going out of scope first shuts the connection
-// down, so a write that nothing takes ends, then joins: a test that stops
-// early leaves no thread behind.
+// A local peer on a thread of its own, which alone drives the connection
+// until it is joined: it writes the bytes until all are taken or the
+// connection fails, then, if asked, reads the connection to its end. Going
+// out of scope first shuts the connection down, so that a write or read that
+// nothing ends ends, then joins: a test that stops early leaves no thread
+// behind.
 class BackgroundWriter {
 public:
-    BackgroundWriter(tcp::socket& connection, const std::string& bytes)
-        : connection_(connection),
-          thread_([this, &connection, &bytes] { asio::write(connection, asio::buffer(bytes), error_); }) {}
+    enum Then { Return, ReadToEnd };
+    struct Endings {
+        boost::system::error_code write;
+        boost::system::error_code read;
+    };
+
+    BackgroundWriter(tcp::socket& connection, const std::string& bytes, Then then = Return)
+        : connection_(connection), thread_([this, &connection, &bytes, then] {
+              asio::write(connection, asio::buffer(bytes), endings_.write);
+              if (then == ReadToEnd) {
+                  std::string ignored;
+                  asio::read(connection, asio::dynamic_buffer(ignored), endings_.read);
+              }
+              ended_ = true;
+          }) {}
     ~BackgroundWriter() {
         if (!thread_.joinable()) return;
         boost::system::error_code ignored;
@@ -92,15 +107,18 @@ public:
     BackgroundWriter(const BackgroundWriter&) = delete;
     BackgroundWriter& operator=(const BackgroundWriter&) = delete;
 
-    // Waits until the write has ended; how it ended.
-    boost::system::error_code join() {
+    bool ended() const { return ended_; }
+    // Waits until the thread has ended: how its write and its read ended. The
+    // connection is the caller's again.
+    Endings join() {
         thread_.join();
-        return error_;
+        return endings_;
     }
 
 private:
     tcp::socket& connection_;
-    boost::system::error_code error_;
+    Endings endings_;
+    std::atomic<bool> ended_{false};
     std::thread thread_;
 };
 
@@ -211,8 +229,10 @@ protected:
         tunnel.RemoteAddressSet("10.0.0.9");
         return tunnel;
     }
-    tcp::socket ConnectLocal(std::uint16_t local) {
-        tcp::socket socket(io);
+    // With `smallReceiveBuffer`, what the peer leaves unread soon holds the tunnel's writes up.
+    tcp::socket ConnectLocal(std::uint16_t local, bool smallReceiveBuffer = false) {
+        tcp::socket socket(io, tcp::v4());
+        if (smallReceiveBuffer) socket.set_option(tcp::socket::receive_buffer_size(65536));
         socket.connect(tcp::endpoint(asio::ip::address_v4::loopback(), local));
         return socket;
     }
@@ -451,6 +471,28 @@ TEST_F(Tunnels, ALocalEndReadWhileAWriteIsOnItsWayPassesOnAsTheEndOfTheStream) {
     EXPECT_FALSE(Warned());
 }
 
+// The local peer sends and ends its stream while a write to it waits for it
+// to read, and reads nothing: its end passes on at once, not once it reads
+// again. When it then closes without reading (a reset, bytes being unread),
+// the remote socket, which has every byte and the end already, is destroyed
+// as after a failure, as a plain connection's peer meets a reset after the end.
+TEST_F(Tunnels, ALocalEndPassesOnWhileThatPeerDoesNotReadAndAResetAfterItFailsTheRelay) {
+    NewTunnel(local).Start();
+    tcp::socket connection = ConnectLocal(local, true);
+    ASSERT_TRUE(sockets.waitForReceive());
+    sockets.deliver(Pattern(16 * kMiB, 8));
+    ASSERT_TRUE(Corvane::Testing::WaitForWritesHeldUpTowards(connection.native_handle(), kGuard));
+    const std::string up = Pattern(kMiB, 9);
+    asio::write(connection, asio::buffer(up));
+    connection.shutdown(tcp::socket::shutdown_send);
+    ASSERT_TRUE(WaitForSent("TCP.Socket.Shutdown"));
+    EXPECT_TRUE(sockets.sent() == up);
+    connection.close();
+    ASSERT_TRUE(WaitForSent("TCP.Socket.Destroy"));
+    EXPECT_EQ(Count("TCP.Socket.Shutdown"), 1u);
+    EXPECT_FALSE(Warned());
+}
+
 // A send the server fails lost its bytes: the relay must not go on past the
 // gap, whether the remote side still relays or its peer has closed it.
 class FailedSends : public Tunnels, public ::testing::WithParamInterface<bool> {};
@@ -500,17 +542,16 @@ TEST_F(Tunnels, SendsThatFailWhileReadingIsPausedResetTheConnection) {
     ASSERT_TRUE(sockets.waitForReceive());
     server.hold("TCP.Socket.Send");
     const std::string up = Pattern(16 * kMiB, 4);
-    BackgroundWriter writer(connection, up);
+    BackgroundWriter writer(connection, up, BackgroundWriter::ReadToEnd);
     ASSERT_TRUE(WaitForTheBound());
     sockets.failSends();
     server.release("TCP.Socket.Send");
-    const boost::system::error_code readEnding = ReadToEnd(connection).error;
-    ASSERT_NE(readEnding, asio::error::timed_out);
-    // The reset reaches whichever of the two meets it first; the other then
-    // finds the connection ended.
-    const boost::system::error_code writeEnding = writer.join();
-    EXPECT_TRUE(IsReset(readEnding) || writeEnding == asio::error::connection_reset)
-        << readEnding.message() << ", " << writeEnding.message();
+    ASSERT_TRUE(WaitUntil([&] { return writer.ended(); }, kGuard));
+    // The reset reaches the write if it waits still, else the read; whichever
+    // meets it first, the other then finds the connection ended.
+    const BackgroundWriter::Endings endings = writer.join();
+    EXPECT_TRUE(endings.write == asio::error::connection_reset || IsReset(endings.read))
+        << endings.write.message() << ", " << endings.read.message();
     ASSERT_TRUE(WaitForSent("TCP.Socket.Destroy"));
     EXPECT_TRUE(sockets.sent() == up.substr(0, sockets.sentSize()));
     EXPECT_NE(ClosingWarning().find("a send failed"), std::string::npos);
@@ -534,7 +575,7 @@ TEST_F(Tunnels, UnansweredSendsPauseReadingUntilAnsweredAndEveryByteArrives) {
     EXPECT_LE(sockets.sentSize(), 5 * kMiB);
     server.release("TCP.Socket.Send");
     ASSERT_TRUE(WaitUntil([&] { return sockets.sentSize() == up.size(); }, kGuard));
-    EXPECT_FALSE(writer.join());
+    EXPECT_FALSE(writer.join().write);
     EXPECT_TRUE(sockets.sent() == up);
     // Still open both ways: each peer's end passes on.
     connection.shutdown(tcp::socket::shutdown_send);

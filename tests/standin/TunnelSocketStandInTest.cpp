@@ -3,6 +3,7 @@
 // Receive.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,11 +13,13 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
 
 #include "Client.h"
 #include "Corvane/Communication/PortCommands.h"
 #include "Corvane/Communication/TCPCommands.h"
 #include "Exception.h"
+#include "HeldUpWrites.h"
 #include "StandIn.h"
 
 namespace {
@@ -25,6 +28,10 @@ namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 using Corvane::RPC::RemoteId;
 namespace TS = Corvane::Communication::TCP::Socket;
+
+// How long a wait may last before the test fails: only a failing test (or one
+// on a machine that has stalled) waits that long.
+constexpr std::chrono::minutes kGuard{2};
 
 class StandInSockets : public ::testing::Test {
 protected:
@@ -105,6 +112,37 @@ TEST_F(StandInSockets, APeerEndReadWhileAWriteIsOnItsWayEndsTheReceiveCleanly) {
     EXPECT_EQ(received.find_first_not_of('y'), std::string::npos);
     for (auto& send : sends) EXPECT_EQ(RemoteError(send), "");
     EXPECT_EQ(RemoteError(receive), "");
+}
+
+// The peer sends and ends its stream while a write to it waits for it to
+// read, and reads nothing: its end reaches the Receive at once, after every
+// byte it sent, not once it reads again. When it then closes without reading
+// (a reset, bytes being unread), the send still on its way fails as on a reset.
+TEST_F(StandInSockets, APeerEndReachesTheReceiveWhileThatPeerDoesNotReadAndAResetAfterItFailsTheSend) {
+    // A small receive buffer: what the peer leaves unread soon holds the writes up.
+    peers.set_option(tcp::socket::receive_buffer_size(65536));
+    tcp::socket peer(io);
+    const RemoteId id = OpenSocket(peer);
+    // One send, more than the socket buffers hold: its write waits until the peer reads.
+    auto send = client.do_send_async<TS::Send>(std::make_tuple(id, std::string(16 << 20, 'y')));
+    ASSERT_TRUE(Corvane::Testing::WaitForWritesHeldUpTowards(peer.native_handle(), kGuard));
+    const std::string up(1 << 20, 'u');
+    asio::write(peer, asio::buffer(up));
+    peer.shutdown(tcp::socket::shutdown_send);
+
+    std::string received;
+    for (;;) {
+        auto receive = client.do_send_async<TS::Receive>(std::make_tuple(id));
+        ASSERT_EQ(receive.future.wait_for(kGuard), std::future_status::ready) << received.size() << " bytes received";
+        const std::string bytes = receive.get();
+        if (bytes.empty()) break;
+        received += bytes;
+    }
+    EXPECT_TRUE(received == up);
+
+    peer.close();
+    EXPECT_EQ(RemoteError(send), "TCPConnectionResetByPeer");
+    client.send<TS::Destroy>(id);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "Corvane/Communication/TCPCommands.h"
 #include "ExceptionTree.h"
 #include "FlumenPort.h"
+#include "StreamEnd.h"
 
 namespace API {
 
@@ -250,13 +251,14 @@ private:
     void onRead(const boost::system::error_code& error, std::size_t n) {
         // Cut or failed: the local connection is gone already.
         if (cut_ || phase_ != Phase::Relaying) return;
-        if (error == asio::error::eof) {
+        // The local peer's orderly end passes on at once, whether or not it
+        // reads what is written to it meanwhile. A reset whose error a write
+        // to it took first ends this read as an orderly end would: the
+        // connection tells the two apart. The local sending direction is shut
+        // down once the remote side has ended.
+        if (error == asio::error::eof && Corvane::RPC::PeerEndedInOrder(local_.native_handle(), !remoteActive_)) {
             readEnded_ = true;
-            // The kernel reports a reset to one call only: a write that took
-            // it leaves this read the 0 of an orderly end. That write's
-            // outcome tells; without one in flight the read would have failed.
-            if (writing_) localEndAwaitsWrite_ = true;
-            else client_.send_no_return<CS::Shutdown>(*id_);
+            client_.send_no_return<CS::Shutdown>(*id_);
             return;
         }
         // The local peer reset the connection, or reading it failed.
@@ -326,7 +328,6 @@ private:
         if (cut_ || phase_ != Phase::Relaying) return;
         // The local peer reset the connection, or writing to it failed.
         if (error) return endOnFailure();
-        if (std::exchange(localEndAwaitsWrite_, false)) client_.send_no_return<CS::Shutdown>(*id_);
         written_ += n;
         if (written_ < incoming_.size()) return writeLocal();
         writing_ = false;
@@ -388,8 +389,6 @@ private:
         std::size_t bytes;
     };
     bool readEnded_ = false;
-    // The local peer's end was read while a write to it was on its way.
-    bool localEndAwaitsWrite_ = false;
     bool readPaused_ = false;
     std::chrono::milliseconds pausedPollPeriod_ = kQuickPollPeriod;
     std::deque<PendingSend> sends_;
