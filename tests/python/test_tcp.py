@@ -510,7 +510,7 @@ def test_telnet_needs_a_layer_3_and_leaves_no_server_object_behind(flumen, sim, 
     sim.clear_log()
     with pytest.raises(flumen.ConfigError):
         port.ProtocolTelnetClientAdd()
-    sim.wait_for_log(lambda names: names == ["Telnet.Client.Create", "Telnet.Client.Destroy"])
+    assert sim.wait_until_logged("Telnet.Client.Destroy") == ["Telnet.Client.Create", "Telnet.Client.Destroy"]
     assert len(port.ProtocolTelnetClientGet()) == 0
 
 
