@@ -20,6 +20,7 @@ import select
 import subprocess
 import tempfile
 import time
+from typing import Callable
 
 import pytest
 
@@ -169,14 +170,22 @@ class SimServer:
     def log_names(self) -> list[str]:
         return [name for name, _ in self.get_log()]
 
-    def wait_until_logged(self, command: str, times: int = 1, timeout: float = 15.0):
-        """Returns once the server has received the command `times` times (a
-        call whose reply is withheld now waits); the time limit guards against
-        a hang only."""
+    def wait_for_log(self, holds: Callable[[list[str]], bool], timeout: float = 15.0) -> list[str]:
+        """Returns the names of the commands received once `holds(names)` is
+        true. What a client sends without waiting for an answer (a destroy, a
+        shutdown) may still be on its way when the client goes on or ends, and
+        the log is read over a connection of its own; the time limit guards
+        against a hang only."""
         deadline = time.monotonic() + timeout
-        while self.log_names().count(command) < times:
-            assert time.monotonic() < deadline, f"{command} never reached the server"
+        while not holds(names := self.log_names()):
+            assert time.monotonic() < deadline, f"the server's log never came to hold what was waited for: {names}"
             time.sleep(0.01)
+        return names
+
+    def wait_until_logged(self, command: str, times: int = 1, timeout: float = 15.0) -> list[str]:
+        """Returns the names of the commands received once the command is
+        among them `times` times (a call whose reply is withheld now waits)."""
+        return self.wait_for_log(lambda names: names.count(command) >= times, timeout)
 
     def clear_log(self):
         self.control("Sim.ClearLog")

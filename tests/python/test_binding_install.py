@@ -69,7 +69,7 @@ def test_pip_install_into_a_fresh_environment_runs_the_readme_program(tmp_path, 
         assert run.returncode == 0, run.stdout + run.stderr
         assert run.stdout == printed + "\n"
         assert run.stderr == ""
-        names = standin.log_names()
+        names = standin.wait_until_logged("Port.Destroy")  # sent without waiting for an answer
     assert names.count("Port.Create") == 1 and names.count("Port.Destroy") == 1
 
 

@@ -218,7 +218,8 @@ def run(build_dir, server, case: Case):
             assert line == f"raised {case.raised}"
         assert json.loads(program.line()) == case.report
         if case.received is not None:
-            names = server.log_names()
+            # A destroy goes out without waiting for its answer: wait until that many have arrived.
+            names = server.wait_for_log(lambda names: len(names) >= names.index(case.command) + len(case.received))
             assert names[names.index(case.command):][:len(case.received)] == case.received
         assert program.process.wait(timeout=LINE_TIMEOUT) == 0, program.stderr_text()
     finally:

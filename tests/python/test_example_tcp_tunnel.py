@@ -19,8 +19,8 @@ def test_the_example_sends_a_mebibyte_through_the_tunnel_and_back(build_dir, sim
     assert result.returncode == 0, result.stdout + result.stderr
     assert "1048576 bytes went through the tunnel" in result.stdout
     assert "back intact" in result.stdout
-    names = simserver.log_names()
-    assert "TCP.Socket.Open" in names and "TCP.Socket.Destroy" in names
+    names = simserver.wait_until_logged("TCP.Socket.Destroy")  # sent without waiting for an answer
+    assert "TCP.Socket.Open" in names
 
 
 class _TunnelStartingAfter:

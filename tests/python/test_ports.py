@@ -193,6 +193,7 @@ def test_removing_a_server_destroys_each_of_its_ports_on_the_server(build_dir, s
         {_SERVER_REMOVALS[removal]}
         """)
     assert result.returncode == 0, result.stderr
+    shared_simserver.wait_until_logged("Port.Destroy", count)  # sent without waiting for an answer
     destroyed = _id_lists(shared_simserver, "Port.Destroy")
     assert len(destroyed) == count
     assert len({tuple(ids) for ids in destroyed}) == count

@@ -9,7 +9,6 @@ import select
 import socket
 import struct
 import threading
-import time
 
 import pytest
 
@@ -32,16 +31,6 @@ def transfer(ports, sim):
     client.RequestStart()
     sim.advance_clock(41 * MS)
     return client
-
-
-def eventually(condition, timeout=10.0):
-    """Whether `condition` holds within `timeout` seconds (what another thread sends arrives a little later)."""
-    deadline = time.monotonic() + timeout
-    while not condition():
-        if time.monotonic() > deadline:
-            return False
-        time.sleep(0.01)
-    return True
 
 
 def tcp_id(sim):
@@ -310,7 +299,7 @@ def test_a_tunnel_relays_both_ways_to_a_loopback_peer(flumen, sim, ports, tunnel
     with pytest.raises(ConnectionRefusedError):
         socket.create_connection((HOST, local), timeout=5)
     peer.close()
-    assert eventually(lambda: "TCP.Socket.Destroy" in sim.log_names())
+    sim.wait_until_logged("TCP.Socket.Destroy")
     assert all(len(node.elements) == 1 for name, node in sim.get_log() if name == "TCP.Socket.Send")
     names = sim.log_names()
     for command in ("TCP.Socket.Create", "TCP.Socket.SetRemotePort", "TCP.Socket.SetRemoteAddress",
@@ -326,7 +315,7 @@ def test_a_send_the_server_fails_resets_the_connection_instead_of_leaving_a_gap(
         sim.fail_next("TCP.Socket.Send", ["DomainError", "TCPConnectionResetByPeer"], "refused")
         conn.sendall(b"BBBB")
         assert read_to_end(conn) == (b"", "reset")
-    assert eventually(lambda: "TCP.Socket.Destroy" in sim.log_names())
+    sim.wait_until_logged("TCP.Socket.Destroy")
     peer.close()
 
 
@@ -351,7 +340,7 @@ def test_a_peer_that_resets_mid_stream_resets_the_local_connection(flumen, sim, 
         (ended, push_failures)
     assert not [error for error in push_failures if isinstance(error, TimeoutError)]
     assert echoed == payload[:len(echoed)]
-    assert eventually(lambda: "TCP.Socket.Destroy" in sim.log_names())
+    sim.wait_until_logged("TCP.Socket.Destroy")
     peer.close()
 
 
@@ -361,11 +350,11 @@ def test_the_local_peer_s_end_reaches_the_remote_peer_as_it_was(flumen, sim, por
     peer.go.set()
     conn = socket.create_connection((HOST, started_to(tunnel, peer, local)), timeout=60)
     conn.sendall(b"AAAA")
-    assert eventually(lambda: "TCP.Socket.Send" in sim.log_names())
+    sim.wait_until_logged("TCP.Socket.Send")
     end(conn)
     peer.join()
     assert (peer.received, peer.ended) == (b"AAAA", seen)
-    assert eventually(lambda: "TCP.Socket.Destroy" in sim.log_names())
+    sim.wait_until_logged("TCP.Socket.Destroy")
 
 
 def test_a_remote_peer_that_pauses_reading_receives_every_byte(flumen, sim, ports, tunnel, local):
@@ -461,7 +450,7 @@ def test_a_connection_the_server_cannot_make_is_reset_and_the_tunnel_goes_on(flu
         sim.clear_log()
         with socket.create_connection((HOST, local), timeout=20) as conn:
             assert read_to_end(conn) == (b"", "reset")
-        assert eventually(lambda: "TCP.Socket.Destroy" in sim.log_names())
+        sim.wait_until_logged("TCP.Socket.Destroy")
     assert "Started" in tunnel.DescriptionGet()
 
 
@@ -521,7 +510,7 @@ def test_telnet_needs_a_layer_3_and_leaves_no_server_object_behind(flumen, sim, 
     sim.clear_log()
     with pytest.raises(flumen.ConfigError):
         port.ProtocolTelnetClientAdd()
-    assert eventually(lambda: sim.log_names() == ["Telnet.Client.Create", "Telnet.Client.Destroy"])
+    assert sim.wait_until_logged("Telnet.Client.Destroy") == ["Telnet.Client.Create", "Telnet.Client.Destroy"]
     assert len(port.ProtocolTelnetClientGet()) == 0
 
 

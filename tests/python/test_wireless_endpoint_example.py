@@ -29,10 +29,9 @@ def test_example_locks_describes_downloads_and_monitors(build_dir, rallyhub):
                      "Latency of 20 frame(s): minimum 1.900 ms, average 2.000 ms, maximum 2.100 ms"]:
         assert expected in result.stdout, expected
     assert "Leaks detected" not in result.stderr
-    names = rallyhub.log_names()
+    names = rallyhub.wait_until_logged("MobileDevice.Destroy")  # sent without waiting for an answer
     assert names.count("MobileDevice.Prepare") == 2
     assert names.count("RHDaemon.StartMobileDevices") == 1
-    assert "MobileDevice.Destroy" in names
     assert "MobileDevice.NetworkInfoMonitorHistoryGet" in names
 
 
