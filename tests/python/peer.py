@@ -18,6 +18,7 @@ script raised.
 """
 from __future__ import annotations
 
+import contextlib
 import socket
 import threading
 import time
@@ -143,8 +144,11 @@ class ScriptedPeer:
         return False
 
 
-def free_port() -> int:
-    """A loopback port that nothing listens on (bound, then released)."""
-    with socket.socket() as sock:
-        sock.bind(("127.0.0.1", 0))
-        return sock.getsockname()[1]
+@contextlib.contextmanager
+def closed_port():
+    """A loopback port where nothing listens, for as long as the block runs:
+    bound without address reuse and never listening, so that connections to it
+    are refused and no other program can take it meanwhile."""
+    with socket.socket() as holder:
+        holder.bind(("127.0.0.1", 0))
+        yield holder.getsockname()[1]

@@ -17,7 +17,7 @@ from typing import Callable
 import pytest
 
 import wire
-from peer import PeerConnection, ScriptedPeer, free_port
+from peer import PeerConnection, ScriptedPeer, closed_port
 from wire import i32, lst, s
 
 COMMANDS = ["a", "b", "c", "d"]
@@ -71,8 +71,9 @@ def failed_with(event: dict, error: str, message: str | None = None, what: str |
                  id="unresolvable name"),
 ])
 def test_set_up_without_a_peer(build_dir, host, port, error, names):
-    port = port or free_port()
-    run = run_driver(build_dir, port, host=host)
+    with closed_port() as free:
+        port = port or free
+        run = run_driver(build_dir, port, host=host)
     failed_with(run.connect, error, message=f"{host}:{port}")
     assert run.connect["names"] == names
 

@@ -13,12 +13,12 @@ import os
 import pathlib
 import re
 import signal
-import socket
 import subprocess
 import sys
 
 import pytest
 
+import peer
 from rallyhub_standin import RallyhubStandIn
 from simserver import SimServer
 
@@ -44,12 +44,9 @@ def standins(build_dir):
 
 @pytest.fixture(scope="module")
 def closed_port():
-    """A loopback port where nothing listens, for the whole module: bound
-    without address reuse and never listening, so that connections to it are
-    refused and no other program can take it."""
-    with socket.socket() as holder:
-        holder.bind(("127.0.0.1", 0))
-        yield holder.getsockname()[1]
+    """A loopback port where nothing listens, for the whole module."""
+    with peer.closed_port() as port:
+        yield port
 
 
 def _server_words(example, port, form="HOST:PORT"):
@@ -101,8 +98,11 @@ def test_ctrl_c_ends_the_example_with_one_line(build_dir, standins, example):
     standin = standins[kind]
     standin.reset()
     standin.withhold_next(EARLY_COMMAND[kind])
+    # Ctrl-C's default restored in the example: a shell that runs the tests in
+    # the background has them ignore it, and a Python started so ignores it too.
     process = subprocess.Popen(_command(build_dir, example, _server_words(example, standin.port)),
-                               env=_environment(build_dir), stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                               env=_environment(build_dir), stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                               preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
     try:
         standin.wait_until_logged(EARLY_COMMAND[kind])  # the example now waits for the withheld reply
         process.send_signal(signal.SIGINT)

@@ -7,6 +7,7 @@ import sys
 
 import pytest
 
+from peer import closed_port
 from simserver import SimServer, shared_simserver, _module_simserver  # noqa: F401  (fixtures)
 
 HOST = "127.0.0.1"
@@ -14,12 +15,6 @@ SECOND = 1000000000
 
 TEST_INTERFACES = ["trunk-1-1", "trunk-1-2", "trunk-1-3", "trunk-1-4", "nontrunk-1", "nontrunk-2",
                    "trunk-2-1", "trunk-2-2", "usb-1"]
-
-
-def _free_port(host=HOST):
-    with socket.socket() as probe:
-        probe.bind((host, 0))
-        return probe.getsockname()[1]
 
 
 class _Listener:
@@ -94,8 +89,7 @@ def test_connect_with_the_default_port(fm, build_dir):
 
 
 def test_a_closed_port_is_unreachable(flumen, fm):
-    port = _free_port()
-    with pytest.raises(flumen.FlumenServerUnreachable) as error:
+    with closed_port() as port, pytest.raises(flumen.FlumenServerUnreachable) as error:
         fm.ServerAdd(HOST, port, 2 * SECOND)
     assert error.value.getInfo() == f"{HOST}:{port}"
     assert f"Failed to connect with the Flumen server: {HOST}:{port}" in str(error.value)
