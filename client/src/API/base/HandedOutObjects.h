@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "ChildObject.h"
+#include "flumen/api/ChildObject.h"
 
 namespace API {
 
