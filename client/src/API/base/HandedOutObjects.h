@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "flumen/api/ChildObject.h"
+#include "flumen/api/MetaData.h"
 
 namespace API {
 
