@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "Pack.h"
-#include "PbMessage.pb.h"
-#include "Serialization.h"
+#include "flumen/rpc/Pack.h"
+#include "flumen/rpc/proto/PbMessage.pb.h"
+#include "flumen/rpc/Serialization.h"
 
 using Corvane::RPC::RecursiveAttribute;
 

@@ -26,9 +26,9 @@
 #include <thread>
 #include <vector>
 
-#include "Client.h"
-#include "Message.h"
-#include "Serialization.h"
+#include "flumen/rpc/Client.h"
+#include "flumen/rpc/Message.h"
+#include "flumen/rpc/Serialization.h"
 
 namespace Bench {
 struct Counters {

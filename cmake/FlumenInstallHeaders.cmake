@@ -1,9 +1,11 @@
 # Run when installing (cmake/FlumenPackage.cmake): installs the headers that
-# match FLUMEN_HEADER_ROOTS and every project header they include, directly or
+# match FLUMEN_HEADER_ROOTS and every library header they include, directly or
 # not, into FLUMEN_HEADER_DESTINATION, each at the path it is included by
-# (relative to its folder in FLUMEN_INCLUDE_DIRS). An include is looked up as
-# the compiler does: a quoted one beside the including header first, then in
-# FLUMEN_INCLUDE_DIRS; one found in neither is a system header.
+# (relative to its folder in FLUMEN_INCLUDE_DIRS). The library's headers
+# include one another by paths that name the library, "flumen/<library>/
+# <File>.h", looked up in FLUMEN_INCLUDE_DIRS. An include in angle brackets
+# found in none of them is a system header's; a quoted one is refused, since a
+# program's own header of that name would stand in for it.
 
 # The header's path inside the include folder that holds it.
 function(flumen_included_path header relative_var)
@@ -31,22 +33,22 @@ while(pending)
   cmake_path(GET target PARENT_PATH destination)
   file(INSTALL "${header}" DESTINATION "${destination}")
 
-  cmake_path(GET header PARENT_PATH beside)
   file(STRINGS "${header}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]+[\">]")
   foreach(line ${includes})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([\"<])([^\">]+)[\">].*" "\\1;\\2" include "${line}")
     list(GET include 0 delimiter)
     list(GET include 1 name)
-    set(search ${FLUMEN_INCLUDE_DIRS})
-    if(delimiter STREQUAL "\"")
-      list(PREPEND search "${beside}")
-    endif()
-    foreach(dir ${search})
+    set(found)
+    foreach(dir ${FLUMEN_INCLUDE_DIRS})
       if(EXISTS "${dir}/${name}")
         cmake_path(ABSOLUTE_PATH name BASE_DIRECTORY "${dir}" NORMALIZE OUTPUT_VARIABLE found)
         list(APPEND pending "${found}")
         break()
       endif()
     endforeach()
+    if(NOT found AND delimiter STREQUAL "\"")
+      message(FATAL_ERROR "${header}: \"${name}\" is not a path of the library; "
+                          "its headers include one another as \"flumen/<library>/<File>.h\"")
+    endif()
   endforeach()
 endwhile()

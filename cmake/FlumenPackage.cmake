@@ -6,12 +6,19 @@
 #   target_link_libraries(app PRIVATE flumen::flumen)
 
 include(GNUInstallDirs)
-set(FLUMEN_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/flumen)
 set(FLUMEN_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/flumen)
 
-# flumen_public_include_directories(TARGET DIR...): the folders that TARGET's
-# users include its headers from in the build tree (installed, the package's
-# one include folder holds them all); the installation finds the headers there.
+# The library's headers are included by paths that name it,
+# "flumen/<library>/<File>.h", in the build tree and installed alike, so that
+# no header in a program's own include folders can stand in for one of them.
+# In the build tree FLUMEN_INCLUDE_VIEW/flumen/<library> is a link to the
+# folder that holds the library's headers; installed,
+# PREFIX/include/flumen/<library> holds them.
+set(FLUMEN_INCLUDE_VIEW ${PROJECT_BINARY_DIR}/include)
+
+# flumen_public_include_directories(TARGET DIR...): folders that TARGET's
+# users include its headers from in the build tree; the installation looks
+# for the headers there.
 function(flumen_public_include_directories target)
   get_target_property(type ${target} TYPE)
   set(scope PUBLIC)
@@ -23,6 +30,15 @@ function(flumen_public_include_directories target)
     target_include_directories(${target} ${scope} $<BUILD_INTERFACE:${dir}>)
     set_property(GLOBAL APPEND PROPERTY FLUMEN_PUBLIC_INCLUDE_DIRS ${dir})
   endforeach()
+endfunction()
+
+# flumen_public_headers(TARGET NAME DIR): TARGET's headers, in DIR, are
+# included as "flumen/NAME/<File>.h".
+function(flumen_public_headers target name dir)
+  cmake_path(ABSOLUTE_PATH dir BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
+  file(MAKE_DIRECTORY ${FLUMEN_INCLUDE_VIEW}/flumen)
+  file(CREATE_LINK ${dir} ${FLUMEN_INCLUDE_VIEW}/flumen/${name} SYMBOLIC)
+  flumen_public_include_directories(${target} ${FLUMEN_INCLUDE_VIEW})
 endfunction()
 
 # flumen_define_package(): the entry target flumen::flumen and, except in
@@ -47,7 +63,7 @@ function(flumen_define_package)
   endforeach()
   install(TARGETS ${targets} EXPORT flumenTargets
           ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-          INCLUDES DESTINATION ${FLUMEN_INSTALL_INCLUDEDIR})
+          INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
   install(EXPORT flumenTargets NAMESPACE flumen:: DESTINATION ${FLUMEN_INSTALL_CMAKEDIR})
 
   include(CMakePackageConfigHelpers)
@@ -62,9 +78,10 @@ function(flumen_define_package)
   # The headers are chosen when installing, so that the set follows the
   # includes as they are then.
   get_property(include_dirs GLOBAL PROPERTY FLUMEN_PUBLIC_INCLUDE_DIRS)
+  list(REMOVE_DUPLICATES include_dirs)
   install(CODE "
-    set(FLUMEN_HEADER_ROOTS \"${PROJECT_SOURCE_DIR}/client/src/API/base/*.h\")
+    set(FLUMEN_HEADER_ROOTS \"${FLUMEN_INCLUDE_VIEW}/flumen/api/*.h\")
     set(FLUMEN_INCLUDE_DIRS \"${include_dirs}\")
-    set(FLUMEN_HEADER_DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${FLUMEN_INSTALL_INCLUDEDIR}\")
+    set(FLUMEN_HEADER_DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_INCLUDEDIR}\")
     include(\"${PROJECT_SOURCE_DIR}/cmake/FlumenInstallHeaders.cmake\")")
 endfunction()

@@ -28,21 +28,21 @@
 #include <thread>
 #include <vector>
 
-#include "API/base/ExceptionTree.h"
-#include "API/base/Flumen.h"
-#include "API/base/FlumenInterface.h"
-#include "API/base/FlumenPort.h"
-#include "API/base/FlumenServer.h"
-#include "API/base/RTCPInboundReceiverDetails.h"
-#include "API/base/RTCPInboundResult.h"
-#include "API/base/RTCPOutboundResult.h"
-#include "API/base/RTCPProtocol.h"
-#include "API/base/RTCPSessionInfo.h"
-#include "API/base/RTPInboundResult.h"
-#include "API/base/RTPOutboundResult.h"
-#include "API/base/RTPProtocol.h"
-#include "API/base/RTPSessionInfo.h"
-#include "MessageClient.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/Flumen.h"
+#include "flumen/api/FlumenInterface.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/FlumenServer.h"
+#include "flumen/api/RTCPInboundReceiverDetails.h"
+#include "flumen/api/RTCPInboundResult.h"
+#include "flumen/api/RTCPOutboundResult.h"
+#include "flumen/api/RTCPProtocol.h"
+#include "flumen/api/RTCPSessionInfo.h"
+#include "flumen/api/RTPInboundResult.h"
+#include "flumen/api/RTPOutboundResult.h"
+#include "flumen/api/RTPProtocol.h"
+#include "flumen/api/RTPSessionInfo.h"
+#include "flumen/rpc/MessageClient.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <thread>
 #include <utility>
 
-#include "Logger.h"
+#include "flumen/logging/Logger.h"
 #include "SimServer.h"
 
 namespace {

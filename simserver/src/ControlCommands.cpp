@@ -31,7 +31,7 @@
 #include <stdexcept>
 
 #include "CommandArea.h"
-#include "Pack.h"
+#include "flumen/rpc/Pack.h"
 #include "SimServer.h"
 
 namespace {

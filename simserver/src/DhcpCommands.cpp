@@ -28,11 +28,11 @@
 #include <utility>
 
 #include "CommandArea.h"
-#include "Corvane/Communication/DHCPv4Commands.h"
-#include "Corvane/Communication/DHCPv6Commands.h"
-#include "Corvane/Communication/ServerErrors.h"
-#include "IPv6Address.h"
-#include "Pack.h"
+#include "flumen/communication/DHCPv4Commands.h"
+#include "flumen/communication/DHCPv6Commands.h"
+#include "flumen/communication/ServerErrors.h"
+#include "flumen/address/IPv6Address.h"
+#include "flumen/rpc/Pack.h"
 #include "SimDhcp.h"
 #include "SimLayer3.h"
 #include "SimServer.h"

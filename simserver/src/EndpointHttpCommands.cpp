@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "Corvane/Communication/HTTPCommands.h"
+#include "flumen/communication/HTTPCommands.h"
 #include "SimHttp.h"
 #include "SimRallyhub.h"
 #include "SimServer.h"

@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "CommandArea.h"
-#include "Corvane/Communication/HTTPCommands.h"
-#include "Corvane/Communication/ServerErrors.h"
+#include "flumen/communication/HTTPCommands.h"
+#include "flumen/communication/ServerErrors.h"
 #include "SimHttp.h"
 #include "SimPortChild.h"
 #include "SimSampledCommands.h"

@@ -20,7 +20,7 @@
 #include <utility>
 
 #include "CommandArea.h"
-#include "Corvane/Communication/HTTPCommands.h"
+#include "flumen/communication/HTTPCommands.h"
 #include "SimHttp.h"
 #include "SimSampledCommands.h"
 #include "SimServer.h"

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "CommandArea.h"
-#include "Corvane/Communication/HTTPMultiCommands.h"
-#include "Corvane/Communication/ServerErrors.h"
+#include "flumen/communication/HTTPMultiCommands.h"
+#include "flumen/communication/ServerErrors.h"
 #include "SimHttpMulti.h"
 #include "SimHttpMultiLinks.h"
 #include "SimPortChild.h"

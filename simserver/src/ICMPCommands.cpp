@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "CommandArea.h"
-#include "Corvane/Communication/ICMPCommands.h"
-#include "Corvane/Communication/ServerErrors.h"
-#include "IPv4Address.h"
-#include "IPv6Address.h"
+#include "flumen/communication/ICMPCommands.h"
+#include "flumen/communication/ServerErrors.h"
+#include "flumen/address/IPv4Address.h"
+#include "flumen/address/IPv6Address.h"
 #include "SimEcho.h"
 #include "SimLayer3.h"
 #include "SimServer.h"

@@ -17,8 +17,8 @@
 #include <string>
 
 #include "CommandArea.h"
-#include "Corvane/Communication/IPv4Commands.h"
-#include "Corvane/Communication/ServerErrors.h"
+#include "flumen/communication/IPv4Commands.h"
+#include "flumen/communication/ServerErrors.h"
 #include "SimLayer3.h"
 #include "SimServer.h"
 

@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "CommandArea.h"
-#include "Corvane/Communication/IPv6Commands.h"
-#include "Corvane/Communication/ServerErrors.h"
+#include "flumen/communication/IPv6Commands.h"
+#include "flumen/communication/ServerErrors.h"
 #include "SimLayer3.h"
 #include "SimPortProfile.h"
 #include "SimServer.h"

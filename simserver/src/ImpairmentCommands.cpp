@@ -12,7 +12,7 @@
 #include <string>
 
 #include "CommandArea.h"
-#include "Corvane/Communication/ServerErrors.h"
+#include "flumen/communication/ServerErrors.h"
 #include "SimPort.h"
 #include "SimServer.h"
 

@@ -2,8 +2,8 @@
 #include <stdexcept>
 
 #include "CommandArea.h"
-#include "Corvane/Communication/CaptureCommands.h"
-#include "Corvane/Communication/InterfaceCommands.h"
+#include "flumen/communication/CaptureCommands.h"
+#include "flumen/communication/InterfaceCommands.h"
 #include "SimPort.h"
 #include "SimServer.h"
 

@@ -31,8 +31,8 @@
 #include <vector>
 
 #include "CommandArea.h"
-#include "Corvane/Communication/LatencyCommands.h"
-#include "Corvane/Communication/ServerErrors.h"
+#include "flumen/communication/LatencyCommands.h"
+#include "flumen/communication/ServerErrors.h"
 #include "SimLatency.h"
 #include "SimReceiverCommands.h"
 #include "SimServer.h"

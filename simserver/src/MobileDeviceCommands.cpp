@@ -5,9 +5,9 @@
 #include <memory>
 #include <tuple>
 
-#include "Corvane/Communication/MobileDeviceCommands.h"
-#include "Corvane/Communication/ServerErrors.h"
-#include "Pack.h"
+#include "flumen/communication/MobileDeviceCommands.h"
+#include "flumen/communication/ServerErrors.h"
+#include "flumen/rpc/Pack.h"
 #include "SimEndpointTraffic.h"
 #include "SimRallyhub.h"
 #include "SimServer.h"

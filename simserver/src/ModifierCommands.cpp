@@ -44,11 +44,11 @@
 #include <vector>
 
 #include "CommandArea.h"
-#include "Corvane/Communication/FrameModifierCommands.h"
-#include "Corvane/Communication/FrameSizeModifierCommands.h"
-#include "Corvane/Communication/FrameTagCommands.h"
-#include "Corvane/Communication/ServerErrors.h"
-#include "Corvane/Communication/StreamModifierCommands.h"
+#include "flumen/communication/FrameModifierCommands.h"
+#include "flumen/communication/FrameSizeModifierCommands.h"
+#include "flumen/communication/FrameTagCommands.h"
+#include "flumen/communication/ServerErrors.h"
+#include "flumen/communication/StreamModifierCommands.h"
 #include "SimFieldModifier.h"
 #include "SimPort.h"
 #include "SimServer.h"

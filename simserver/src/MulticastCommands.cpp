@@ -38,12 +38,12 @@
 #include <vector>
 
 #include "CommandArea.h"
-#include "Corvane/Communication/AddressSupport.h"
-#include "Corvane/Communication/MulticastCounterTypes.h"
-#include "Corvane/Communication/ServerErrors.h"
-#include "IPv4Address.h"
-#include "IPv6Address.h"
-#include "Pack.h"
+#include "flumen/communication/AddressSupport.h"
+#include "flumen/communication/MulticastCounterTypes.h"
+#include "flumen/communication/ServerErrors.h"
+#include "flumen/address/IPv4Address.h"
+#include "flumen/address/IPv6Address.h"
+#include "flumen/rpc/Pack.h"
 #include "SimLayer3.h"
 #include "SimMulticast.h"
 #include "SimServer.h"

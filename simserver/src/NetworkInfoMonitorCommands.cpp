@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "Corvane/Communication/MobileDeviceCommands.h"
+#include "flumen/communication/MobileDeviceCommands.h"
 #include "SimRallyhub.h"
 #include "SimSampler.h"
 #include "SimServer.h"

@@ -23,9 +23,9 @@
 #include <utility>
 #include <vector>
 
-#include "ClientSession.h"
-#include "RemoteId.h"
-#include "ServerObject.h"
+#include "flumen/rpc/ClientSession.h"
+#include "flumen/rpc/RemoteId.h"
+#include "flumen/rpc/ServerObject.h"
 
 namespace Flumen::Sim {
 

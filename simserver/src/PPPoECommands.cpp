@@ -41,12 +41,12 @@
 #include <vector>
 
 #include "CommandArea.h"
-#include "Corvane/Communication/PPPCommands.h"
-#include "Corvane/Communication/PPPoECommands.h"
-#include "Corvane/Communication/ServerErrors.h"
-#include "IPv4Address.h"
-#include "MACAddress.h"
-#include "Pack.h"
+#include "flumen/communication/PPPCommands.h"
+#include "flumen/communication/PPPoECommands.h"
+#include "flumen/communication/ServerErrors.h"
+#include "flumen/address/IPv4Address.h"
+#include "flumen/address/MACAddress.h"
+#include "flumen/rpc/Pack.h"
 #include "SimPPPoE.h"
 #include "SimServer.h"
 

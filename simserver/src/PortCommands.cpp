@@ -4,9 +4,9 @@
 #include <string>
 
 #include "CommandArea.h"
-#include "Corvane/Communication/CaptureCommands.h"
-#include "Corvane/Communication/PortCommands.h"
-#include "Corvane/Communication/ServerErrors.h"
+#include "flumen/communication/CaptureCommands.h"
+#include "flumen/communication/PortCommands.h"
+#include "flumen/communication/ServerErrors.h"
 #include "SimPort.h"
 #include "SimServer.h"
 #include "SimStream.h"

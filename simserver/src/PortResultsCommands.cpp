@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "CommandArea.h"
-#include "Corvane/Communication/EthernetCommands.h"
-#include "Corvane/Communication/PortCapabilityCommands.h"
-#include "Corvane/Communication/PortResultTypes.h"
-#include "Corvane/Communication/ServerErrors.h"
-#include "MACAddress.h"
+#include "flumen/communication/EthernetCommands.h"
+#include "flumen/communication/PortCapabilityCommands.h"
+#include "flumen/communication/PortResultTypes.h"
+#include "flumen/communication/ServerErrors.h"
+#include "flumen/address/MACAddress.h"
 #include "SimPort.h"
 #include "SimPortProfile.h"
 #include "SimServer.h"

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "CommandArea.h"
-#include "Corvane/Communication/RTCPCommands.h"
-#include "Pack.h"
+#include "flumen/communication/RTCPCommands.h"
+#include "flumen/rpc/Pack.h"
 #include "SimRtcp.h"
 #include "SimServer.h"
 #include "SimSetting.h"

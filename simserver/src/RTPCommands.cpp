@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "CommandArea.h"
-#include "Corvane/Communication/RTPCommands.h"
-#include "Pack.h"
+#include "flumen/communication/RTPCommands.h"
+#include "flumen/rpc/Pack.h"
 #include "SimRtp.h"
 #include "SimServer.h"
 #include "SimSetting.h"

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "CommandArea.h"
-#include "Corvane/Communication/RallyhubCommands.h"
+#include "flumen/communication/RallyhubCommands.h"
 #include "SimRallyhub.h"
 #include "SimServer.h"
 

@@ -31,10 +31,10 @@
 #include <vector>
 
 #include "CommandArea.h"
-#include "Corvane/Communication/OutOfSequenceCommands.h"
-#include "Corvane/Communication/ServerErrors.h"
-#include "Corvane/Communication/SizeDistributionCommands.h"
-#include "Corvane/Communication/TriggerCommands.h"
+#include "flumen/communication/OutOfSequenceCommands.h"
+#include "flumen/communication/ServerErrors.h"
+#include "flumen/communication/SizeDistributionCommands.h"
+#include "flumen/communication/TriggerCommands.h"
 #include "SimPort.h"
 #include "SimReceiver.h"
 #include "SimReceiverCommands.h"

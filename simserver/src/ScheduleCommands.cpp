@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "CommandArea.h"
-#include "Corvane/Communication/ScheduleCommands.h"
-#include "Pack.h"
+#include "flumen/communication/ScheduleCommands.h"
+#include "flumen/rpc/Pack.h"
 #include "SimPort.h"
 #include "SimSchedule.h"
 #include "SimServer.h"

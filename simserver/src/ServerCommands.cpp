@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "CommandArea.h"
-#include "Corvane/Communication/ServerCommands.h"
+#include "flumen/communication/ServerCommands.h"
 #include "SimPort.h"
 #include "SimServer.h"
 #include "SimStream.h"

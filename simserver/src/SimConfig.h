@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "RemoteId.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Flumen::Sim {
 

@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "Client.h"
-#include "Exception.h"
-#include "Pack.h"
+#include "flumen/rpc/Client.h"
+#include "flumen/rpc/Exception.h"
+#include "flumen/rpc/Pack.h"
 
 namespace Flumen::Sim {
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "RecursiveAttribute.h"
-#include "Server.h"
+#include "flumen/rpc/RecursiveAttribute.h"
+#include "flumen/rpc/Server.h"
 
 namespace Flumen::Sim {
 

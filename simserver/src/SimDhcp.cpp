@@ -3,7 +3,7 @@
 #include <limits>
 #include <utility>
 
-#include "Corvane/Communication/ServerErrors.h"
+#include "flumen/communication/ServerErrors.h"
 
 namespace Flumen::Sim {
 

@@ -15,8 +15,8 @@
 #include <optional>
 #include <string>
 
-#include "CommandCompletion.h"
-#include "Corvane/Communication/DHCPTypes.h"
+#include "flumen/rpc/CommandCompletion.h"
+#include "flumen/communication/DHCPTypes.h"
 #include "SimPort.h"
 
 namespace Flumen::Sim {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Corvane/Communication/MobileDeviceCommands.h"
+#include "flumen/communication/MobileDeviceCommands.h"
 #include "SimLatency.h"
 #include "SimRallyhub.h"
 #include "SimServer.h"

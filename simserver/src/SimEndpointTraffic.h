@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "Corvane/Communication/PacketTagSupport.h"
+#include "flumen/communication/PacketTagSupport.h"
 #include "ObjectRegistry.h"
-#include "RemoteId.h"
+#include "flumen/rpc/RemoteId.h"
 #include "SimSampler.h"
 #include "SimTraffic.h"
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <sstream>
 
-#include "Corvane/Communication/ServerErrors.h"
+#include "flumen/communication/ServerErrors.h"
 
 namespace Flumen::Sim {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "Corvane/Communication/HTTPTypes.h"
+#include "flumen/communication/HTTPTypes.h"
 #include "ObjectRegistry.h"
-#include "RemoteId.h"
+#include "flumen/rpc/RemoteId.h"
 #include "SimSampler.h"
 #include "SimSchedule.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Corvane/Communication/ServerErrors.h"
+#include "flumen/communication/ServerErrors.h"
 #include "SimHttpMultiLinks.h"
 #include "SimLayer3.h"
 #include "SimServer.h"

@@ -20,9 +20,9 @@
 #include <optional>
 #include <string>
 
-#include "Corvane/Communication/HTTPMultiClientTypes.h"
+#include "flumen/communication/HTTPMultiClientTypes.h"
 #include "ObjectRegistry.h"
-#include "RemoteId.h"
+#include "flumen/rpc/RemoteId.h"
 #include "SimHttpMultiFlow.h"
 #include "SimSampler.h"
 

@@ -19,7 +19,7 @@
 #include <optional>
 #include <vector>
 
-#include "RemoteId.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Flumen::Sim {
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <utility>
 
-#include "Corvane/Communication/PacketTagSupport.h"
-#include "Corvane/Communication/RangedValue.h"
+#include "flumen/communication/PacketTagSupport.h"
+#include "flumen/communication/RangedValue.h"
 #include "SimReceiver.h"
 #include "SimReceiverCommands.h"
 

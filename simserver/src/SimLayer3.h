@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "IPv4Address.h"
-#include "IPv6Address.h"
-#include "MACAddress.h"
+#include "flumen/address/IPv4Address.h"
+#include "flumen/address/IPv6Address.h"
+#include "flumen/address/MACAddress.h"
 #include "ObjectRegistry.h"
 #include "SimNeighbourCache.h"
 #include "SimPort.h"

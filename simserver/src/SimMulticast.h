@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "RecursiveAttribute.h"
+#include "flumen/rpc/RecursiveAttribute.h"
 #include "SimPort.h"
 #include "SimSchedule.h"
 

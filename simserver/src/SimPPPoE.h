@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "CommandCompletion.h"
+#include "flumen/rpc/CommandCompletion.h"
 #include "SimPort.h"
 
 namespace Flumen::Sim {

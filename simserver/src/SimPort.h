@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "ClientSession.h"
+#include "flumen/rpc/ClientSession.h"
 #include "ObjectRegistry.h"
-#include "RemoteId.h"
+#include "flumen/rpc/RemoteId.h"
 #include "SimPortCounters.h"
 
 namespace Flumen::Sim {

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "ClientSession.h"
-#include "RemoteId.h"
+#include "flumen/rpc/ClientSession.h"
+#include "flumen/rpc/RemoteId.h"
 #include "SimPort.h"
 #include "SimServer.h"
 

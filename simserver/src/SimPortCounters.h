@@ -14,7 +14,7 @@
 #include <limits>
 #include <optional>
 
-#include "Corvane/Communication/PortResultTypes.h"
+#include "flumen/communication/PortResultTypes.h"
 #include "SimSampler.h"
 #include "SimTraffic.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "RemoteId.h"
+#include "flumen/rpc/RemoteId.h"
 #include "SimConfig.h"
 
 namespace Flumen::Sim {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Corvane/Communication/ServerErrors.h"
+#include "flumen/communication/ServerErrors.h"
 #include "SimServer.h"
 
 namespace Flumen::Sim {

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "Corvane/Communication/Capabilities.h"
-#include "Corvane/Communication/MobileDeviceCommands.h"
+#include "flumen/communication/Capabilities.h"
+#include "flumen/communication/MobileDeviceCommands.h"
 #include "ObjectRegistry.h"
-#include "RemoteId.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Flumen::Sim {
 

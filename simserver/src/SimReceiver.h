@@ -16,7 +16,7 @@
 #include <utility>
 
 #include "ObjectRegistry.h"
-#include "RemoteId.h"
+#include "flumen/rpc/RemoteId.h"
 #include "SimFilter.h"
 #include "SimSampler.h"
 #include "SimTraffic.h"

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "ClientSession.h"
-#include "RemoteId.h"
+#include "flumen/rpc/ClientSession.h"
+#include "flumen/rpc/RemoteId.h"
 #include "SimFilter.h"
 #include "SimPort.h"
 #include "SimReceiver.h"

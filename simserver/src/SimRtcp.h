@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "Corvane/Communication/RTCPTypes.h"
-#include "Corvane/Communication/SecretBytes.h"
-#include "RecursiveAttribute.h"
-#include "RemoteId.h"
+#include "flumen/communication/RTCPTypes.h"
+#include "flumen/communication/SecretBytes.h"
+#include "flumen/rpc/RecursiveAttribute.h"
+#include "flumen/rpc/RemoteId.h"
 #include "SimPort.h"
 #include "SimRtp.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Corvane/Communication/ServerErrors.h"
+#include "flumen/communication/ServerErrors.h"
 #include "ObjectRegistry.h"
 
 namespace Flumen::Sim {

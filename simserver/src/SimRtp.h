@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "Corvane/Communication/RTPTypes.h"
-#include "Corvane/Communication/SecretBytes.h"
-#include "RecursiveAttribute.h"
+#include "flumen/communication/RTPTypes.h"
+#include "flumen/communication/SecretBytes.h"
+#include "flumen/rpc/RecursiveAttribute.h"
 #include "SimPort.h"
 
 namespace Flumen::Sim {

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "Commands.h"
+#include "flumen/rpc/Commands.h"
 #include "ObjectRegistry.h"
-#include "RemoteId.h"
+#include "flumen/rpc/RemoteId.h"
 #include "SimSampler.h"
 #include "SimServer.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Corvane/Communication/ServerErrors.h"
+#include "flumen/communication/ServerErrors.h"
 
 namespace Flumen::Sim {
 

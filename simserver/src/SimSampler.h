@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "Corvane/Communication/CounterRecords.h"
+#include "flumen/communication/CounterRecords.h"
 
 namespace Flumen::Sim {
 

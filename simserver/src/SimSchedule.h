@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "ObjectRegistry.h"
-#include "RemoteId.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Flumen::Sim {
 

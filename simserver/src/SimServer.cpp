@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "CommandArea.h"
-#include "Exception.h"
+#include "flumen/rpc/Exception.h"
 
 namespace Flumen::Sim {
 

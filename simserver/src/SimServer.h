@@ -19,7 +19,7 @@
 
 #include "ObjectRegistry.h"
 #include "SimClock.h"
-#include "Server.h"
+#include "flumen/rpc/Server.h"
 #include "SimConfig.h"
 #include "SimControl.h"
 #include "SimTraffic.h"

@@ -17,9 +17,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "Commands.h"
-#include "Logger.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/logging/Logger.h"
+#include "flumen/rpc/RemoteId.h"
 #include "SimServer.h"
 
 namespace Flumen::Sim {

@@ -15,9 +15,9 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 
-#include "Corvane/Communication/ServerErrors.h"
-#include "Pack.h"
-#include "StreamEnd.h"
+#include "flumen/communication/ServerErrors.h"
+#include "flumen/rpc/Pack.h"
+#include "flumen/rpc/StreamEnd.h"
 
 namespace Flumen::Sim {
 

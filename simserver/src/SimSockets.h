@@ -16,8 +16,8 @@
 #include <memory>
 #include <string>
 
-#include "CommandCompletion.h"
-#include "Server.h"
+#include "flumen/rpc/CommandCompletion.h"
+#include "flumen/rpc/Server.h"
 
 namespace Flumen::Sim {
 

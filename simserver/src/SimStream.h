@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "Corvane/Communication/StreamTypes.h"
+#include "flumen/communication/StreamTypes.h"
 #include "ObjectRegistry.h"
-#include "RemoteId.h"
+#include "flumen/rpc/RemoteId.h"
 #include "SimSampler.h"
 #include "SimTraffic.h"
 

@@ -10,9 +10,9 @@
 #include <map>
 #include <set>
 
-#include "Corvane/Communication/TCPSessionInfoTypes.h"
+#include "flumen/communication/TCPSessionInfoTypes.h"
 #include "ObjectRegistry.h"
-#include "RemoteId.h"
+#include "flumen/rpc/RemoteId.h"
 #include "SimSampler.h"
 
 namespace Flumen::Sim {

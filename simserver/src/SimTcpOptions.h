@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Corvane/Communication/ServerErrors.h"
-#include "RemoteId.h"
+#include "flumen/communication/ServerErrors.h"
+#include "flumen/rpc/RemoteId.h"
 #include "SimServer.h"
 #include "SimSetting.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "Corvane/Communication/ServerErrors.h"
+#include "flumen/communication/ServerErrors.h"
 
 namespace Flumen::Sim {
 

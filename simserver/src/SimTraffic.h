@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "RemoteId.h"
+#include "flumen/rpc/RemoteId.h"
 #include "SimVariation.h"
 
 namespace Flumen::Sim {

@@ -7,7 +7,7 @@
 #include <numeric>
 #include <string>
 
-#include "Corvane/Communication/ServerErrors.h"
+#include "flumen/communication/ServerErrors.h"
 #include "SimTraffic.h"
 
 namespace Flumen::Sim {

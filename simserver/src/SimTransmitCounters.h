@@ -11,7 +11,7 @@
 #include <optional>
 #include <utility>
 
-#include "Corvane/Communication/CounterRecords.h"
+#include "flumen/communication/CounterRecords.h"
 #include "SimSampler.h"
 
 #include "SimTraffic.h"

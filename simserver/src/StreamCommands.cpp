@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "CommandArea.h"
-#include "Corvane/Communication/FrameCommands.h"
-#include "Corvane/Communication/ServerErrors.h"
-#include "Corvane/Communication/StreamCommands.h"
+#include "flumen/communication/FrameCommands.h"
+#include "flumen/communication/ServerErrors.h"
+#include "flumen/communication/StreamCommands.h"
 #include "SimPort.h"
 #include "SimServer.h"
 #include "SimStream.h"

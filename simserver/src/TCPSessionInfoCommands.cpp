@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "CommandArea.h"
-#include "Corvane/Communication/ServerErrors.h"
-#include "Corvane/Communication/TCPCommands.h"
+#include "flumen/communication/ServerErrors.h"
+#include "flumen/communication/TCPCommands.h"
 #include "SimHttp.h"
 #include "SimServer.h"
 #include "SimTcp.h"

@@ -19,10 +19,10 @@
 #include <tuple>
 
 #include "CommandArea.h"
-#include "Corvane/Communication/ServerErrors.h"
-#include "Corvane/Communication/TCPCommands.h"
-#include "IPv4Address.h"
-#include "IPv6Address.h"
+#include "flumen/communication/ServerErrors.h"
+#include "flumen/communication/TCPCommands.h"
+#include "flumen/address/IPv4Address.h"
+#include "flumen/address/IPv6Address.h"
 #include "SimPort.h"
 #include "SimServer.h"
 #include "SimSockets.h"

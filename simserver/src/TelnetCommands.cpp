@@ -18,9 +18,9 @@
 #include <string>
 
 #include "CommandArea.h"
-#include "Corvane/Communication/ServerErrors.h"
-#include "Corvane/Communication/TCPCommands.h"
-#include "IPv6Address.h"
+#include "flumen/communication/ServerErrors.h"
+#include "flumen/communication/TCPCommands.h"
+#include "flumen/address/IPv6Address.h"
 #include "SimLayer3.h"
 #include "SimPort.h"
 #include "SimServer.h"

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "CommandArea.h"
-#include "Corvane/Communication/TransmitResultCommands.h"
+#include "flumen/communication/TransmitResultCommands.h"
 #include "SimSampledCommands.h"
 #include "SimServer.h"
 #include "SimStream.h"

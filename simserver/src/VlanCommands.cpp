@@ -16,8 +16,8 @@
 #include <type_traits>
 
 #include "CommandArea.h"
-#include "Corvane/Communication/ServerErrors.h"
-#include "Corvane/Communication/VLANCommands.h"
+#include "flumen/communication/ServerErrors.h"
+#include "flumen/communication/VLANCommands.h"
 #include "SimPort.h"
 #include "SimPortProfile.h"
 #include "SimServer.h"

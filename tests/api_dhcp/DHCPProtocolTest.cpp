@@ -6,8 +6,8 @@
 #include <functional>
 #include <limits>
 
-#include "API/base/ExceptionTree.h"
-#include "Corvane/Communication/ServerErrors.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/communication/ServerErrors.h"
 #include "DhcpFixture.h"
 
 using namespace DhcpTest;

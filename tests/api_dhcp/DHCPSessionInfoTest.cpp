@@ -2,9 +2,9 @@
 // nothing kept when its creation or snapshot fails, snapshots replaced whole
 // by a refresh (a malformed one keeps the last), exact keys, the lease
 // details asked at each call, and the descriptions.
-#include "API/base/DHCPv4SessionInfo.h"
-#include "API/base/DHCPv6SessionInfo.h"
-#include "API/base/ExceptionTree.h"
+#include "flumen/api/DHCPv4SessionInfo.h"
+#include "flumen/api/DHCPv6SessionInfo.h"
+#include "flumen/api/ExceptionTree.h"
 #include "DhcpFixture.h"
 
 using namespace DhcpTest;

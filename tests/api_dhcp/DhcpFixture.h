@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "API/base/DHCPv4Protocol.h"
-#include "API/base/DHCPv6Protocol.h"
-#include "API/base/IPv4Configuration.h"
-#include "API/base/IPv6Configuration.h"
-#include "Corvane/Communication/DHCPTypes.h"
+#include "flumen/api/DHCPv4Protocol.h"
+#include "flumen/api/DHCPv6Protocol.h"
+#include "flumen/api/IPv4Configuration.h"
+#include "flumen/api/IPv6Configuration.h"
+#include "flumen/communication/DHCPTypes.h"
 #include "LayerFixture.h"
 
 namespace DhcpTest {

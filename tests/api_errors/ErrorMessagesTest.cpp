@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "API/base/ErrorMessages.h"
-#include "API/base/ExceptionTree.h"
-#include "Corvane/Communication/ServerErrors.h"
+#include "flumen/api/ErrorMessages.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/communication/ServerErrors.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <set>
 #include <typeinfo>
 
-#include "API/base/ExceptionTree.h"
-#include "API/base/InvalidEnumException.h"
-#include "API/base/LinkStatus.h"
-#include "Corvane/Communication/FrameTypes.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/InvalidEnumException.h"
+#include "flumen/api/LinkStatus.h"
+#include "flumen/communication/FrameTypes.h"
 
 namespace PE = API::PrivateExceptions;
 

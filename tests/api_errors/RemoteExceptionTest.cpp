@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "remoteexception/RemoteException.h"
+#include "flumen/remoteexception/RemoteException.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "Corvane/Communication/ServerErrors.h"
+#include "flumen/communication/ServerErrors.h"
 
 namespace C = Corvane::Communication;
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "Client.h"
-#include "RecursiveAttribute.h"
+#include "flumen/rpc/Client.h"
+#include "flumen/rpc/RecursiveAttribute.h"
 #include "ScriptedServer.h"
 
 namespace HostileTest {

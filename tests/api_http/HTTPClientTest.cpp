@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <functional>
 
-#include "API/base/ExceptionTree.h"
-#include "API/base/InvalidEnumException.h"
-#include "API/base/ScheduleGroup.h"
-#include "Corvane/Communication/MalformedReply.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/InvalidEnumException.h"
+#include "flumen/api/ScheduleGroup.h"
+#include "flumen/communication/MalformedReply.h"
 #include "HttpFixture.h"
 
 using namespace HttpTest;

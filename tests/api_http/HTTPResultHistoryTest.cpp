@@ -10,11 +10,11 @@
 #include <mutex>
 #include <optional>
 
-#include "API/base/ExceptionTree.h"
-#include "API/base/HTTPResultHistory.h"
-#include "API/base/InvalidEnumException.h"
-#include "API/base/ResultsRefresh.h"
-#include "Corvane/Communication/MalformedReply.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/HTTPResultHistory.h"
+#include "flumen/api/InvalidEnumException.h"
+#include "flumen/api/ResultsRefresh.h"
+#include "flumen/communication/MalformedReply.h"
 #include "HttpFixture.h"
 
 using namespace HttpTest;

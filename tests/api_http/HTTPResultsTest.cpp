@@ -8,12 +8,12 @@
 #include <iterator>
 #include <sstream>
 
-#include "API/base/CapturedHTTPData.h"
-#include "API/base/Duration.h"
-#include "API/base/ExceptionTree.h"
-#include "API/base/InstanceCounter.h"
-#include "API/base/InvalidEnumException.h"
-#include "API/base/ResultsRefresh.h"
+#include "flumen/api/CapturedHTTPData.h"
+#include "flumen/api/Duration.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/InstanceCounter.h"
+#include "flumen/api/InvalidEnumException.h"
+#include "flumen/api/ResultsRefresh.h"
 #include "BindingReferrer.h"
 #include "ExtremeCounters.h"
 #include "HttpFixture.h"

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "API/base/HTTPClient.h"
-#include "API/base/HTTPResultSnapshot.h"
-#include "API/base/HTTPServer.h"
-#include "API/base/HTTPSessionInfo.h"
-#include "API/base/Schedule.h"
-#include "API/base/WaitSleep.h"
-#include "Corvane/Communication/HTTPTypes.h"
+#include "flumen/api/HTTPClient.h"
+#include "flumen/api/HTTPResultSnapshot.h"
+#include "flumen/api/HTTPServer.h"
+#include "flumen/api/HTTPSessionInfo.h"
+#include "flumen/api/Schedule.h"
+#include "flumen/api/WaitSleep.h"
+#include "flumen/communication/HTTPTypes.h"
 #include "ServerFixture.h"
 
 namespace HttpTest {

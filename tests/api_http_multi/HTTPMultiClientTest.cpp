@@ -5,8 +5,8 @@
 #include <functional>
 #include <sstream>
 
-#include "API/base/ExceptionTree.h"
-#include "API/base/InvalidEnumException.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/InvalidEnumException.h"
 #include "HttpMultiFixture.h"
 
 using namespace HttpMultiTest;

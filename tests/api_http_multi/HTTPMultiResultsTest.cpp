@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "API/base/ExceptionTree.h"
-#include "API/base/ResultsRefresh.h"
-#include "Corvane/Communication/MalformedReply.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/ResultsRefresh.h"
+#include "flumen/communication/MalformedReply.h"
 #include "HttpMultiFixture.h"
 
 using namespace HttpMultiTest;

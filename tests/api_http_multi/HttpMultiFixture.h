@@ -14,12 +14,12 @@
 #include <utility>
 #include <vector>
 
-#include "API/base/HTTPMultiClient.h"
-#include "API/base/HTTPMultiResultData.h"
-#include "API/base/HTTPMultiResultHistory.h"
-#include "API/base/HTTPMultiResultSnapshot.h"
-#include "API/base/HTTPMultiServer.h"
-#include "Corvane/Communication/HTTPMultiCommands.h"
+#include "flumen/api/HTTPMultiClient.h"
+#include "flumen/api/HTTPMultiResultData.h"
+#include "flumen/api/HTTPMultiResultHistory.h"
+#include "flumen/api/HTTPMultiResultSnapshot.h"
+#include "flumen/api/HTTPMultiServer.h"
+#include "flumen/communication/HTTPMultiCommands.h"
 #include "ServerFixture.h"
 
 namespace HttpMultiTest {

@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "API/base/ExceptionTree.h"
-#include "API/base/InstanceCounter.h"
-#include "API/base/Frame.h"
-#include "API/base/FrameTagRx.h"
-#include "API/base/FrameTagTx.h"
-#include "API/base/LatencyBasicResultHistory.h"
-#include "API/base/LatencyBasicResultSnapshot.h"
-#include "API/base/LatencyDistributionResultHistory.h"
-#include "API/base/LatencyDistributionResultSnapshot.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/InstanceCounter.h"
+#include "flumen/api/Frame.h"
+#include "flumen/api/FrameTagRx.h"
+#include "flumen/api/FrameTagTx.h"
+#include "flumen/api/LatencyBasicResultHistory.h"
+#include "flumen/api/LatencyBasicResultSnapshot.h"
+#include "flumen/api/LatencyDistributionResultHistory.h"
+#include "flumen/api/LatencyDistributionResultSnapshot.h"
 #include "BindingReferrer.h"
-#include "Corvane/Communication/MalformedReply.h"
+#include "flumen/communication/MalformedReply.h"
 #include "LatencyFixture.h"
 
 using namespace LatencyTest;

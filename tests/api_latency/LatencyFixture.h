@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "API/base/LatencyBasic.h"
-#include "API/base/LatencyDistribution.h"
-#include "Corvane/Communication/LatencyCommands.h"
+#include "flumen/api/LatencyBasic.h"
+#include "flumen/api/LatencyDistribution.h"
+#include "flumen/communication/LatencyCommands.h"
 #include "StreamFixture.h"
 
 namespace LatencyTest {

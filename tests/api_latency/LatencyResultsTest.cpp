@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "API/base/ExceptionTree.h"
-#include "API/base/LatencyBasicResultHistory.h"
-#include "API/base/LatencyBasicResultSnapshot.h"
-#include "API/base/LatencyDistributionResultHistory.h"
-#include "API/base/LatencyDistributionResultSnapshot.h"
-#include "API/base/TriggerBasic.h"
-#include "API/base/TriggerBasicResultHistory.h"
-#include "API/base/TriggerBasicResultSnapshot.h"
-#include "Corvane/Communication/MalformedReply.h"
-#include "Corvane/Communication/TriggerTypes.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/LatencyBasicResultHistory.h"
+#include "flumen/api/LatencyBasicResultSnapshot.h"
+#include "flumen/api/LatencyDistributionResultHistory.h"
+#include "flumen/api/LatencyDistributionResultSnapshot.h"
+#include "flumen/api/TriggerBasic.h"
+#include "flumen/api/TriggerBasicResultHistory.h"
+#include "flumen/api/TriggerBasicResultSnapshot.h"
+#include "flumen/communication/MalformedReply.h"
+#include "flumen/communication/TriggerTypes.h"
 #include "ExtremeCounters.h"
 #include "LatencyFixture.h"
 

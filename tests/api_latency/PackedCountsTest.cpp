@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "API/base/PackedCounts.h"
+#include "flumen/api/PackedCounts.h"
 
 namespace {
 

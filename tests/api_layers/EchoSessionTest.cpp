@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "API/base/EchoIdentifier.h"
-#include "API/base/ExceptionTree.h"
-#include "API/base/ICMPEchoSession.h"
-#include "API/base/ICMPEchoSessionInfo.h"
-#include "API/base/ICMPProtocol.h"
-#include "API/base/ICMPv6EchoSession.h"
-#include "API/base/ICMPv6EchoSessionInfo.h"
-#include "API/base/ICMPv6Protocol.h"
-#include "API/base/IPv4Configuration.h"
-#include "API/base/IPv6Configuration.h"
-#include "Corvane/Communication/ICMPCommands.h"
+#include "flumen/api/EchoIdentifier.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/ICMPEchoSession.h"
+#include "flumen/api/ICMPEchoSessionInfo.h"
+#include "flumen/api/ICMPProtocol.h"
+#include "flumen/api/ICMPv6EchoSession.h"
+#include "flumen/api/ICMPv6EchoSessionInfo.h"
+#include "flumen/api/ICMPv6Protocol.h"
+#include "flumen/api/IPv4Configuration.h"
+#include "flumen/api/IPv6Configuration.h"
+#include "flumen/communication/ICMPCommands.h"
 #include "LayerFixture.h"
 
 using namespace LayerTest;

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "API/base/ChildObject.h"
-#include "API/base/ExceptionTree.h"
-#include "API/base/IGMPMemberSession.h"
-#include "API/base/IGMPProtocol.h"
-#include "API/base/IGMPSchedules.h"
-#include "API/base/IPv4Configuration.h"
-#include "API/base/InvalidEnumException.h"
-#include "API/base/ScheduleGroup.h"
-#include "API/base/MulticastEnumerations.h"
-#include "API/base/MulticastProtocolInfo.h"
-#include "API/base/MulticastSessionInfo.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/IGMPMemberSession.h"
+#include "flumen/api/IGMPProtocol.h"
+#include "flumen/api/IGMPSchedules.h"
+#include "flumen/api/IPv4Configuration.h"
+#include "flumen/api/InvalidEnumException.h"
+#include "flumen/api/ScheduleGroup.h"
+#include "flumen/api/MulticastEnumerations.h"
+#include "flumen/api/MulticastProtocolInfo.h"
+#include "flumen/api/MulticastSessionInfo.h"
 #include "LayerFixture.h"
 
 using namespace LayerTest;

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <functional>
 
-#include "API/base/ExceptionTree.h"
-#include "API/base/IPv4Configuration.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/IPv4Configuration.h"
 #include "LayerFixture.h"
 
 using namespace LayerTest;

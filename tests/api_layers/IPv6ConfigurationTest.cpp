@@ -1,7 +1,7 @@
 // The IPv6 layer 3: the prefix-length split of manual addresses, the gateway
 // check and its empty answer, and the one background autoconfiguration.
-#include "API/base/ExceptionTree.h"
-#include "API/base/IPv6Configuration.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/IPv6Configuration.h"
 #include "LayerFixture.h"
 
 using namespace LayerTest;

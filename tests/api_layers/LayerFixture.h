@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "API/base/EthernetConfiguration.h"
+#include "flumen/api/EthernetConfiguration.h"
 #include "ServerFixture.h"
 
 namespace LayerTest {

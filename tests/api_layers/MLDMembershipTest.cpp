@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "API/base/ChildObject.h"
-#include "API/base/ExceptionTree.h"
-#include "API/base/IPv6Configuration.h"
-#include "API/base/MLDListenerSession.h"
-#include "API/base/MLDProtocol.h"
-#include "API/base/MLDSchedules.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/IPv6Configuration.h"
+#include "flumen/api/MLDListenerSession.h"
+#include "flumen/api/MLDProtocol.h"
+#include "flumen/api/MLDSchedules.h"
 #include "LayerFixture.h"
 
 using namespace LayerTest;

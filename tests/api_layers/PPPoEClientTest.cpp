@@ -6,15 +6,15 @@
 #include <functional>
 #include <memory>
 
-#include "API/base/CHAPProtocol.h"
-#include "API/base/ExceptionTree.h"
-#include "API/base/IPv4CPProtocol.h"
-#include "API/base/IPv6CPProtocol.h"
-#include "API/base/InvalidEnumException.h"
-#include "API/base/PAPProtocol.h"
-#include "API/base/PPPProtocol.h"
-#include "API/base/PPPoEClient.h"
-#include "Corvane/Communication/PPPoECommands.h"
+#include "flumen/api/CHAPProtocol.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/IPv4CPProtocol.h"
+#include "flumen/api/IPv6CPProtocol.h"
+#include "flumen/api/InvalidEnumException.h"
+#include "flumen/api/PAPProtocol.h"
+#include "flumen/api/PPPProtocol.h"
+#include "flumen/api/PPPoEClient.h"
+#include "flumen/communication/PPPoECommands.h"
 #include "LayerFixture.h"
 
 using namespace LayerTest;

@@ -2,9 +2,9 @@
 // the cached values, the TPID kept by the server or by the client.
 #include <atomic>
 
-#include "API/base/ExceptionTree.h"
-#include "API/base/VLANTag.h"
-#include "Corvane/Communication/ServerErrors.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/VLANTag.h"
+#include "flumen/communication/ServerErrors.h"
 #include "LayerFixture.h"
 
 using namespace LayerTest;

@@ -2,9 +2,9 @@
 // learns that an API object died.
 #include <gtest/gtest.h>
 
-#include "API/base/Proxy.h"
+#include "flumen/api/Proxy.h"
 #include "TestObjects.h"
-#include "API/base/WithBackReference.h"
+#include "flumen/api/WithBackReference.h"
 
 using namespace ApiModelTest;
 

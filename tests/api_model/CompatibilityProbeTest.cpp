@@ -6,7 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "API/base/CommunicationCompatibility.h"
+#include "flumen/api/CommunicationCompatibility.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // of those that a binding took only the ones it still refers to.
 #include <gtest/gtest.h>
 
-#include "API/base/HandedOutObjects.h"
+#include "flumen/api/HandedOutObjects.h"
 #include "BindingReferrer.h"
 #include "TestObjects.h"
 

@@ -8,8 +8,8 @@
 #include <random>
 #include <set>
 
-#include "API/base/InstanceCounter.h"
-#include "API/base/PointerTable.h"
+#include "flumen/api/InstanceCounter.h"
+#include "flumen/api/PointerTable.h"
 #include "TestObjects.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "API/base/FileLogChannel.h"
-#include "API/base/FlumenLogger.h"
+#include "flumen/api/FileLogChannel.h"
+#include "flumen/api/FlumenLogger.h"
 
 using API::Logging::FlumenLogger;
 using API::Logging::Channel::FileLogChannel;

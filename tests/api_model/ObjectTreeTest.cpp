@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <typeinfo>
 
-#include "API/base/AttributeTable.h"
-#include "API/base/ExceptionTree.h"
-#include "Corvane/Communication/ServerErrors.h"
+#include "flumen/api/AttributeTable.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/communication/ServerErrors.h"
 #include "TestObjects.h"
 
 using namespace ApiModelTest;

@@ -2,8 +2,8 @@
 // on letting go, list order, and what happens when the hooks fail.
 #include <gtest/gtest.h>
 
-#include "API/base/ChildObject.h"
-#include "API/base/ChildObjects.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/api/ChildObjects.h"
 #include "TestObjects.h"
 
 using namespace ApiModelTest;

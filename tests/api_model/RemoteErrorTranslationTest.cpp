@@ -5,10 +5,10 @@
 
 #include <typeinfo>
 
-#include "API/base/ExceptionTree.h"
-#include "API/base/RemoteErrorTranslator.h"
-#include "Corvane/Communication/ServerErrors.h"
-#include "Demangle.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/RemoteErrorTranslator.h"
+#include "flumen/communication/ServerErrors.h"
+#include "flumen/rpc/Demangle.h"
 #include "TestConnections.h"
 #include "TestObjects.h"
 

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "API/base/ExceptionTree.h"
-#include "API/base/RemoteSetting.h"
-#include "ReplyWait.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/RemoteSetting.h"
+#include "flumen/rpc/ReplyWait.h"
 
 namespace {
 

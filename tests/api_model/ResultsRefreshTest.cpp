@@ -7,9 +7,9 @@
 #include <future>
 #include <thread>
 
-#include "API/base/ExceptionTree.h"
-#include "API/base/RefreshableResult.h"
-#include "API/base/ResultsRefresh.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/RefreshableResult.h"
+#include "flumen/api/ResultsRefresh.h"
 #include "TestConnections.h"
 
 using namespace ApiModelTest;

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "API/base/AbstractRefreshableResult.h"
-#include "API/base/ClientOwner.h"
-#include "API/base/FlumenObject.h"
-#include "API/base/RefreshableResultImpl.h"
-#include "API/base/RemoteErrorTranslator.h"
-#include "Client.h"
-#include "ClientObject.h"
-#include "Commands.h"
+#include "flumen/api/AbstractRefreshableResult.h"
+#include "flumen/api/ClientOwner.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/RefreshableResultImpl.h"
+#include "flumen/api/RemoteErrorTranslator.h"
+#include "flumen/rpc/Client.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/rpc/Commands.h"
 #include "ScriptedServer.h"
 
 namespace Corvane::Communication::ModelTest {

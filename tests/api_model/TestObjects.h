@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "API/base/FlumenObject.h"
+#include "flumen/api/FlumenObject.h"
 #include "LogCapture.h"
-#include "Logger.h"
+#include "flumen/logging/Logger.h"
 
 namespace ApiModelTest {
 

@@ -5,8 +5,8 @@
 
 #include <boost/lexical_cast.hpp>
 
-#include "API/base/Capability.h"
-#include "API/base/CapabilityBuilder.h"
+#include "flumen/api/Capability.h"
+#include "flumen/api/CapabilityBuilder.h"
 #include "LogCapture.h"
 #include "PortStandIn.h"
 

@@ -2,10 +2,10 @@
 // and the layer 3 address check of the layer bases.
 #include <gtest/gtest.h>
 
-#include "API/base/EthernetConfiguration.h"
-#include "API/base/ExceptionTree.h"
-#include "API/base/InvalidEnumException.h"
-#include "API/base/Layer3Configuration.h"
+#include "flumen/api/EthernetConfiguration.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/InvalidEnumException.h"
+#include "flumen/api/Layer3Configuration.h"
 
 using API::EthernetConfiguration;
 

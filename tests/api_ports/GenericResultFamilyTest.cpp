@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "API/base/CounterResultData.h"
-#include "API/base/CounterResultSnapshot.h"
-#include "API/base/ResultHistoryImpl.h"
-#include "API/base/ResultsRefresh.h"
+#include "flumen/api/CounterResultData.h"
+#include "flumen/api/CounterResultSnapshot.h"
+#include "flumen/api/ResultHistoryImpl.h"
+#include "flumen/api/ResultsRefresh.h"
 #include "PortStandIn.h"
 
 // ---- the family ----------------------------------------------------------------

@@ -3,7 +3,7 @@
 // the batched commands, and batched answers of the wrong length.
 #include <gtest/gtest.h>
 
-#include "API/base/ResultsRefresh.h"
+#include "flumen/api/ResultsRefresh.h"
 #include "PortStandIn.h"
 
 using namespace PortTest;

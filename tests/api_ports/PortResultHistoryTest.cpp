@@ -3,7 +3,7 @@
 // lookups, and the sampling settings.
 #include <gtest/gtest.h>
 
-#include "API/base/FlumenPortResultData.h"
+#include "flumen/api/FlumenPortResultData.h"
 #include "LogCapture.h"
 #include "PortStandIn.h"
 

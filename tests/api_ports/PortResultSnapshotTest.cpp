@@ -3,8 +3,8 @@
 // refresh in place, Clear, and answers that fail or are malformed.
 #include <gtest/gtest.h>
 
-#include "API/base/FlumenPortResultRxData.h"
-#include "API/base/MetaDataPlainTextPrinter.h"
+#include "flumen/api/FlumenPortResultRxData.h"
+#include "flumen/api/MetaDataPlainTextPrinter.h"
 #include "ExtremeCounters.h"
 #include "LogCapture.h"
 #include "PortStandIn.h"

@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "API/base/ChildObject.h"
-#include "API/base/ClientOwner.h"
-#include "API/base/FlumenObject.h"
-#include "API/base/FlumenPortResultHistory.h"
-#include "API/base/FlumenPortResultSnapshot.h"
-#include "API/base/RemoteErrorTranslator.h"
-#include "Client.h"
-#include "ClientObject.h"
-#include "Corvane/Communication/PortResultTypes.h"
-#include "API/base/ExceptionTree.h"
-#include "Pack.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/api/ClientOwner.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/FlumenPortResultHistory.h"
+#include "flumen/api/FlumenPortResultSnapshot.h"
+#include "flumen/api/RemoteErrorTranslator.h"
+#include "flumen/rpc/Client.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/communication/PortResultTypes.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/rpc/Pack.h"
 #include "ScriptedServer.h"
 
 namespace PortTest {

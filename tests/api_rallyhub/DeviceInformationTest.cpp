@@ -5,12 +5,12 @@
 
 #include <sstream>
 
-#include "API/base/DeviceInfo.h"
-#include "API/base/ExceptionTree.h"
-#include "API/base/InvalidEnumException.h"
-#include "API/base/NetworkInfo.h"
-#include "API/base/NetworkInterface.h"
-#include "Corvane/Communication/MalformedReply.h"
+#include "flumen/api/DeviceInfo.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/InvalidEnumException.h"
+#include "flumen/api/NetworkInfo.h"
+#include "flumen/api/NetworkInterface.h"
+#include "flumen/communication/MalformedReply.h"
 #include "RallyhubFixture.h"
 
 using namespace ApiRallyhubTest;

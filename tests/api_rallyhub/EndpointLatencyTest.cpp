@@ -5,14 +5,14 @@
 // their endpoint lets go.
 #include <gtest/gtest.h>
 
-#include "API/base/LatencyBasicMobile.h"
-#include "API/base/LatencyBasicResultHistory.h"
-#include "API/base/LatencyBasicResultSnapshot.h"
-#include "API/base/LatencyDistributionMobile.h"
-#include "API/base/LatencyDistributionResultHistory.h"
-#include "API/base/LatencyDistributionResultSnapshot.h"
-#include "API/base/StreamMobile.h"
-#include "API/base/TriggerBasicMobile.h"
+#include "flumen/api/LatencyBasicMobile.h"
+#include "flumen/api/LatencyBasicResultHistory.h"
+#include "flumen/api/LatencyBasicResultSnapshot.h"
+#include "flumen/api/LatencyDistributionMobile.h"
+#include "flumen/api/LatencyDistributionResultHistory.h"
+#include "flumen/api/LatencyDistributionResultSnapshot.h"
+#include "flumen/api/StreamMobile.h"
+#include "flumen/api/TriggerBasicMobile.h"
 #include "EndpointTrafficFixture.h"
 
 using namespace ApiRallyhubTest;

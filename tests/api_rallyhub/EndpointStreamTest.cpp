@@ -7,15 +7,15 @@
 #include <optional>
 #include <stdexcept>
 
-#include "API/base/AbstractStream.h"
-#include "API/base/ExceptionTree.h"
-#include "API/base/FrameMobile.h"
-#include "API/base/FrameResultSnapshot.h"
-#include "API/base/FrameTagTx.h"
-#include "API/base/StreamMobile.h"
-#include "API/base/StreamResultHistory.h"
-#include "API/base/StreamResultSnapshot.h"
-#include "Corvane/Communication/ServerErrors.h"
+#include "flumen/api/AbstractStream.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/FrameMobile.h"
+#include "flumen/api/FrameResultSnapshot.h"
+#include "flumen/api/FrameTagTx.h"
+#include "flumen/api/StreamMobile.h"
+#include "flumen/api/StreamResultHistory.h"
+#include "flumen/api/StreamResultSnapshot.h"
+#include "flumen/communication/ServerErrors.h"
 #include "EndpointTrafficFixture.h"
 
 using namespace ApiRallyhubTest;

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "API/base/ExceptionTree.h"
-#include "Corvane/Communication/FrameTypes.h"
-#include "Corvane/Communication/LatencyBasicTypes.h"
-#include "Corvane/Communication/LatencyTrackerTypes.h"
-#include "Corvane/Communication/ServerErrors.h"
-#include "Corvane/Communication/StreamTypes.h"
-#include "Corvane/Communication/TriggerTypes.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/communication/FrameTypes.h"
+#include "flumen/communication/LatencyBasicTypes.h"
+#include "flumen/communication/LatencyTrackerTypes.h"
+#include "flumen/communication/ServerErrors.h"
+#include "flumen/communication/StreamTypes.h"
+#include "flumen/communication/TriggerTypes.h"
 #include "RallyhubFixture.h"
 
 namespace ApiRallyhubTest {

@@ -6,12 +6,12 @@
 
 #include <functional>
 
-#include "API/base/ExceptionTree.h"
-#include "API/base/StreamMobile.h"
-#include "API/base/TriggerBasicMobile.h"
-#include "API/base/TriggerBasicResultHistory.h"
-#include "API/base/TriggerBasicResultSnapshot.h"
-#include "Corvane/Communication/ServerErrors.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/StreamMobile.h"
+#include "flumen/api/TriggerBasicMobile.h"
+#include "flumen/api/TriggerBasicResultHistory.h"
+#include "flumen/api/TriggerBasicResultSnapshot.h"
+#include "flumen/communication/ServerErrors.h"
 #include "EndpointTrafficFixture.h"
 
 using namespace ApiRallyhubTest;

@@ -6,13 +6,13 @@
 #include <atomic>
 #include <functional>
 
-#include "API/base/ExceptionTree.h"
-#include "API/base/HTTPClientMobile.h"
-#include "API/base/HTTPResultSnapshot.h"
-#include "API/base/HTTPSessionInfo.h"
-#include "API/base/InvalidEnumException.h"
-#include "Corvane/Communication/HTTPTypes.h"
-#include "Corvane/Communication/ServerErrors.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/HTTPClientMobile.h"
+#include "flumen/api/HTTPResultSnapshot.h"
+#include "flumen/api/HTTPSessionInfo.h"
+#include "flumen/api/InvalidEnumException.h"
+#include "flumen/communication/HTTPTypes.h"
+#include "flumen/communication/ServerErrors.h"
 #include "RallyhubFixture.h"
 
 using namespace ApiRallyhubTest;

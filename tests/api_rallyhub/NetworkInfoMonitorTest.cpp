@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <optional>
 
-#include "API/base/DeviceInfo.h"
-#include "API/base/ExceptionTree.h"
-#include "API/base/NetworkInfoMonitor.h"
-#include "API/base/NetworkInfoMonitorResultData.h"
-#include "API/base/NetworkInfoMonitorResultHistory.h"
-#include "API/base/NetworkInterface.h"
-#include "Corvane/Communication/MalformedReply.h"
+#include "flumen/api/DeviceInfo.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/NetworkInfoMonitor.h"
+#include "flumen/api/NetworkInfoMonitorResultData.h"
+#include "flumen/api/NetworkInfoMonitorResultHistory.h"
+#include "flumen/api/NetworkInterface.h"
+#include "flumen/communication/MalformedReply.h"
 #include "RallyhubFixture.h"
 #include "TreeBuilders.h"
 

@@ -5,12 +5,12 @@
 
 #include <chrono>
 
-#include "API/base/ExceptionTree.h"
-#include "API/base/UserMobile.h"
-#include "API/base/Utils.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/UserMobile.h"
+#include "flumen/api/Utils.h"
 #include "ExtremeCounters.h"
 #include "RallyhubFixture.h"
-#include "ReplyWait.h"
+#include "flumen/rpc/ReplyWait.h"
 #include "ScopedWaitHook.h"
 
 using namespace ApiRallyhubTest;

@@ -16,14 +16,14 @@
 #include <tuple>
 #include <vector>
 
-#include "API/base/ChildObject.h"
-#include "API/base/Flumen.h"
-#include "API/base/Rallyhub.h"
-#include "API/base/WirelessEndpoint.h"
-#include "Corvane/Communication/NetworkInfoTypes.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/api/Flumen.h"
+#include "flumen/api/Rallyhub.h"
+#include "flumen/api/WirelessEndpoint.h"
+#include "flumen/communication/NetworkInfoTypes.h"
 #include "LogCapture.h"
-#include "Pack.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Pack.h"
+#include "flumen/rpc/RemoteId.h"
 #include "ScriptedServer.h"
 
 namespace ApiRallyhubTest {

@@ -2,7 +2,7 @@
 // text and its splitting, the fallbacks and what the connection knows.
 #include <gtest/gtest.h>
 
-#include "API/base/RallyhubServiceInfo.h"
+#include "flumen/api/RallyhubServiceInfo.h"
 #include "RallyhubFixture.h"
 
 using namespace ApiRallyhubTest;

@@ -7,13 +7,13 @@
 #include <sstream>
 #include <thread>
 
-#include "API/base/Capability.h"
-#include "API/base/CapabilityValue.h"
-#include "API/base/ExceptionTree.h"
-#include "API/base/InvalidEnumException.h"
-#include "API/base/ScenarioResponseTimeout.h"
-#include "Corvane/Communication/Capabilities.h"
-#include "Corvane/Communication/ServerErrors.h"
+#include "flumen/api/Capability.h"
+#include "flumen/api/CapabilityValue.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/InvalidEnumException.h"
+#include "flumen/api/ScenarioResponseTimeout.h"
+#include "flumen/communication/Capabilities.h"
+#include "flumen/communication/ServerErrors.h"
 #include "RallyhubFixture.h"
 
 using namespace ApiRallyhubTest;

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "API/base/OutOfSequence.h"
-#include "API/base/TriggerBasic.h"
-#include "API/base/TriggerSizeDistribution.h"
-#include "Corvane/Communication/OutOfSequenceCommands.h"
-#include "Corvane/Communication/SizeDistributionCommands.h"
-#include "Corvane/Communication/TriggerCommands.h"
+#include "flumen/api/OutOfSequence.h"
+#include "flumen/api/TriggerBasic.h"
+#include "flumen/api/TriggerSizeDistribution.h"
+#include "flumen/communication/OutOfSequenceCommands.h"
+#include "flumen/communication/SizeDistributionCommands.h"
+#include "flumen/communication/TriggerCommands.h"
 #include "ServerFixture.h"
 
 namespace ReceiverTest {

@@ -6,12 +6,12 @@
 
 #include <vector>
 
-#include "API/base/Flumen.h"
-#include "API/base/OutOfSequenceResultHistory.h"
-#include "API/base/OutOfSequenceResultSnapshot.h"
-#include "API/base/TriggerBasicResultHistory.h"
-#include "API/base/TriggerBasicResultSnapshot.h"
-#include "API/base/TriggerSizeDistributionResultSnapshot.h"
+#include "flumen/api/Flumen.h"
+#include "flumen/api/OutOfSequenceResultHistory.h"
+#include "flumen/api/OutOfSequenceResultSnapshot.h"
+#include "flumen/api/TriggerBasicResultHistory.h"
+#include "flumen/api/TriggerBasicResultSnapshot.h"
+#include "flumen/api/TriggerSizeDistributionResultSnapshot.h"
 #include "ExtremeCounters.h"
 #include "ReceiverFixture.h"
 

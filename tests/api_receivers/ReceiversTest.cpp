@@ -3,15 +3,15 @@
 // out-of-sequence analyser.
 #include <gtest/gtest.h>
 
-#include "API/base/ExceptionTree.h"
-#include "API/base/FrameTagFormat.h"
-#include "API/base/FrameTagMetrics.h"
-#include "API/base/FrameTagRx.h"
-#include "API/base/OutOfSequenceResultHistory.h"
-#include "API/base/OutOfSequenceResultSnapshot.h"
-#include "API/base/TriggerBasicResultHistory.h"
-#include "API/base/TriggerBasicResultSnapshot.h"
-#include "API/base/TriggerSizeDistributionResultSnapshot.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/FrameTagFormat.h"
+#include "flumen/api/FrameTagMetrics.h"
+#include "flumen/api/FrameTagRx.h"
+#include "flumen/api/OutOfSequenceResultHistory.h"
+#include "flumen/api/OutOfSequenceResultSnapshot.h"
+#include "flumen/api/TriggerBasicResultHistory.h"
+#include "flumen/api/TriggerBasicResultSnapshot.h"
+#include "flumen/api/TriggerSizeDistributionResultSnapshot.h"
 #include "ReceiverFixture.h"
 
 using namespace ReceiverTest;

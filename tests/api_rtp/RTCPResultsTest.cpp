@@ -1,9 +1,9 @@
 // The RTCP session information: made anew by each request or refresh of the
 // session, fetching the reports (which accumulate) and the sent count once.
-#include "API/base/RTCPInboundReceiverDetails.h"
-#include "API/base/RTCPInboundResult.h"
-#include "API/base/RTCPOutboundResult.h"
-#include "API/base/RTCPSessionInfo.h"
+#include "flumen/api/RTCPInboundReceiverDetails.h"
+#include "flumen/api/RTCPInboundResult.h"
+#include "flumen/api/RTCPOutboundResult.h"
+#include "flumen/api/RTCPSessionInfo.h"
 #include "SessionFixture.h"
 
 using namespace SessionTest;

@@ -1,9 +1,9 @@
 // The RTP session information: inbound results per source, replaced on every
 // fetch; the outbound result, made once and refreshed; counter lookups.
-#include "API/base/ErrorMessages.h"
-#include "API/base/RTPInboundResult.h"
-#include "API/base/RTPOutboundResult.h"
-#include "API/base/RTPSessionInfo.h"
+#include "flumen/api/ErrorMessages.h"
+#include "flumen/api/RTPInboundResult.h"
+#include "flumen/api/RTPOutboundResult.h"
+#include "flumen/api/RTPSessionInfo.h"
 #include "SessionFixture.h"
 
 using namespace SessionTest;

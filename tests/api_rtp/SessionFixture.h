@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "../api_servers/ServerFixture.h"
-#include "API/base/CaptureRawPacket.h"
-#include "API/base/ExceptionTree.h"
-#include "API/base/RTCPProtocol.h"
-#include "API/base/RTPProtocol.h"
-#include "Corvane/Communication/RTCPTypes.h"
-#include "Corvane/Communication/RTPTypes.h"
+#include "flumen/api/CaptureRawPacket.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/RTCPProtocol.h"
+#include "flumen/api/RTPProtocol.h"
+#include "flumen/communication/RTCPTypes.h"
+#include "flumen/communication/RTPTypes.h"
 
 namespace SessionTest {
 

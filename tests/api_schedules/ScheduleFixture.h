@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "API/base/ChildObject.h"
-#include "API/base/ExceptionTree.h"
-#include "API/base/Schedule.h"
-#include "API/base/ScheduleGroup.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/Schedule.h"
+#include "flumen/api/ScheduleGroup.h"
 #include "StreamFixture.h"
 #include "TestScheduleOwner.h"
 

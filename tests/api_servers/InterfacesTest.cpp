@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "API/base/ExceptionTree.h"
-#include "API/base/InterfaceMonitor.h"
-#include "API/base/InvalidEnumException.h"
-#include "API/base/PacketDump.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/InterfaceMonitor.h"
+#include "flumen/api/InvalidEnumException.h"
+#include "flumen/api/PacketDump.h"
 #include "ServerFixture.h"
 
 using namespace ApiServersTest;

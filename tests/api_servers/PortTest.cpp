@@ -2,9 +2,9 @@
 // maximum frame size on the wire, counters, description and teardown.
 #include <gtest/gtest.h>
 
-#include "API/base/CaptureRawPacket.h"
-#include "API/base/ExceptionTree.h"
-#include "API/base/Utils.h"
+#include "flumen/api/CaptureRawPacket.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/Utils.h"
 #include "ServerFixture.h"
 
 using namespace ApiServersTest;

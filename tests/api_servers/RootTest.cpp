@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "API/base/ExceptionTree.h"
+#include "flumen/api/ExceptionTree.h"
 #include "ServerFixture.h"
 
 using namespace ApiServersTest;

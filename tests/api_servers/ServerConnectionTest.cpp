@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "API/base/ExceptionTree.h"
+#include "flumen/api/ExceptionTree.h"
 #include "ScriptedPeer.h"
 #include "ServerFixture.h"
 

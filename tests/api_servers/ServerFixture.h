@@ -12,16 +12,16 @@
 #include <thread>
 #include <vector>
 
-#include "API/base/ChildObject.h"
-#include "API/base/Flumen.h"
-#include "API/base/FlumenInterface.h"
-#include "API/base/FlumenPort.h"
-#include "API/base/FlumenServer.h"
-#include "API/base/PhysicalInterface.h"
-#include "Corvane/Communication/ServerTypes.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/api/Flumen.h"
+#include "flumen/api/FlumenInterface.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/FlumenServer.h"
+#include "flumen/api/PhysicalInterface.h"
+#include "flumen/communication/ServerTypes.h"
 #include "LogCapture.h"
-#include "Pack.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Pack.h"
+#include "flumen/rpc/RemoteId.h"
 #include "ScriptedServer.h"
 
 namespace ApiServersTest {

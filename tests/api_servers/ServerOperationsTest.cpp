@@ -3,7 +3,7 @@
 // stopping them with one request, and the server's clock.
 #include <gtest/gtest.h>
 
-#include "API/base/ExceptionTree.h"
+#include "flumen/api/ExceptionTree.h"
 #include "ServerFixture.h"
 
 using namespace ApiServersTest;

@@ -3,8 +3,8 @@
 // connection itself knows.
 #include <gtest/gtest.h>
 
-#include "API/base/ExceptionTree.h"
-#include "API/base/FlumenServerServiceInfo.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/FlumenServerServiceInfo.h"
 #include "ServerFixture.h"
 
 using namespace ApiServersTest;

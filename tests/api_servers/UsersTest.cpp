@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "API/base/InstanceCounter.h"
-#include "API/base/User.h"
+#include "flumen/api/InstanceCounter.h"
+#include "flumen/api/User.h"
 #include "ServerFixture.h"
 
 using namespace ApiServersTest;

@@ -7,14 +7,14 @@
 #include <functional>
 #include <optional>
 
-#include "API/base/ExceptionTree.h"
-#include "API/base/FrameTagConversions.h"
-#include "API/base/FrameTagFormat.h"
-#include "API/base/FrameTagMetrics.h"
-#include "API/base/FrameTagRx.h"
-#include "API/base/FrameTagTx.h"
-#include "API/base/InvalidEnumException.h"
-#include "API/base/TaggedRx.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/FrameTagConversions.h"
+#include "flumen/api/FrameTagFormat.h"
+#include "flumen/api/FrameTagMetrics.h"
+#include "flumen/api/FrameTagRx.h"
+#include "flumen/api/FrameTagTx.h"
+#include "flumen/api/InvalidEnumException.h"
+#include "flumen/api/TaggedRx.h"
 #include "StreamFixture.h"
 
 using namespace StreamTest;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "API/base/Frame.h"
-#include "API/base/Stream.h"
+#include "flumen/api/Frame.h"
+#include "flumen/api/Stream.h"
 #include "ServerFixture.h"
 
 namespace StreamTest {

@@ -5,11 +5,11 @@
 
 #include <sstream>
 
-#include "API/base/ExceptionTree.h"
-#include "API/base/Flumen.h"
-#include "API/base/InvalidEnumException.h"
-#include "API/base/StreamResultSnapshot.h"
-#include "API/base/StreamRuntimeStatus.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/Flumen.h"
+#include "flumen/api/InvalidEnumException.h"
+#include "flumen/api/StreamResultSnapshot.h"
+#include "flumen/api/StreamRuntimeStatus.h"
 #include "StreamFixture.h"
 
 using namespace StreamTest;

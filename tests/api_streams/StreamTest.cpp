@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "API/base/ExceptionTree.h"
+#include "flumen/api/ExceptionTree.h"
 #include "StreamFixture.h"
 
 using namespace StreamTest;

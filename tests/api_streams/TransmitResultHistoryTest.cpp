@@ -10,13 +10,13 @@
 #include <mutex>
 #include <optional>
 
-#include "API/base/ExceptionTree.h"
-#include "API/base/Flumen.h"
-#include "API/base/FrameResultHistory.h"
-#include "API/base/FrameResultSnapshot.h"
-#include "API/base/StreamResultHistory.h"
-#include "API/base/StreamResultSnapshot.h"
-#include "Corvane/Communication/MalformedReply.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/Flumen.h"
+#include "flumen/api/FrameResultHistory.h"
+#include "flumen/api/FrameResultSnapshot.h"
+#include "flumen/api/StreamResultHistory.h"
+#include "flumen/api/StreamResultSnapshot.h"
+#include "flumen/communication/MalformedReply.h"
 #include "StreamFixture.h"
 
 using namespace StreamTest;

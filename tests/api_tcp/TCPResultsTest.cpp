@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "API/base/DataRate.h"
-#include "API/base/Duration.h"
-#include "API/base/ExceptionTree.h"
-#include "API/base/ResultsRefresh.h"
+#include "flumen/api/DataRate.h"
+#include "flumen/api/Duration.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/ResultsRefresh.h"
 #include "ExtremeCounters.h"
 #include "TcpFixture.h"
 

@@ -23,14 +23,14 @@
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 
-#include "API/base/ExceptionTree.h"
-#include "API/base/FlumenPort.h"
-#include "API/base/TCPTunnel.h"
-#include "CommandCompletion.h"
-#include "Exception.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/TCPTunnel.h"
+#include "flumen/rpc/CommandCompletion.h"
+#include "flumen/rpc/Exception.h"
 #include "HeldUpWrites.h"
 #include "HttpFixture.h"
-#include "Server.h"
+#include "flumen/rpc/Server.h"
 
 using namespace HttpTest;
 

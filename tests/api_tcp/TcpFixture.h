@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "API/base/TCPResultHistory.h"
-#include "API/base/TCPResultSnapshot.h"
-#include "API/base/TCPSessionInfo.h"
-#include "Corvane/Communication/TCPCommands.h"
+#include "flumen/api/TCPResultHistory.h"
+#include "flumen/api/TCPResultSnapshot.h"
+#include "flumen/api/TCPSessionInfo.h"
+#include "flumen/communication/TCPCommands.h"
 #include "HttpFixture.h"
 
 namespace TcpTest {

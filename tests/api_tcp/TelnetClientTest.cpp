@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "API/base/EthernetConfiguration.h"
-#include "API/base/ExceptionTree.h"
-#include "API/base/FlumenPort.h"
-#include "API/base/TelnetClient.h"
+#include "flumen/api/EthernetConfiguration.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/TelnetClient.h"
 #include "HttpFixture.h"
 
 using namespace HttpTest;

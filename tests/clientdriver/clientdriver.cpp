@@ -22,9 +22,9 @@
 #include <utility>
 #include <vector>
 
-#include "Client.h"
-#include "Demangle.h"
-#include "Logger.h"
+#include "flumen/rpc/Client.h"
+#include "flumen/rpc/Demangle.h"
+#include "flumen/logging/Logger.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "Logger.h"
+#include "flumen/logging/Logger.h"
 
 using namespace Corvane::Logging;
 

@@ -18,6 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include "Client.h"
-#include "Pack.h"
-#include "Server.h"
+#include "flumen/rpc/Client.h"
+#include "flumen/rpc/Pack.h"
+#include "flumen/rpc/Server.h"

@@ -15,9 +15,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include "Pack.h"
-#include "PbMessage.pb.h"
-#include "Serialization.h"
+#include "flumen/rpc/Pack.h"
+#include "flumen/rpc/proto/PbMessage.pb.h"
+#include "flumen/rpc/Serialization.h"
 #include "WireTestSupport.h"
 
 using namespace Corvane::RPC;

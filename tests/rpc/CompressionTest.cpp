@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "Compression.h"
+#include "flumen/rpc/Compression.h"
 #include "WireTestSupport.h"
 
 using namespace Corvane::RPC;

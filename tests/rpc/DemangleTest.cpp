@@ -4,8 +4,8 @@
 #include <string>
 #include <typeinfo>
 
-#include "Demangle.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Demangle.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::Interface {
 struct GetSpeed {};

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Exception.h"
+#include "flumen/rpc/Exception.h"
 #include "WireTestSupport.h"
 
 using namespace Corvane::RPC;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "Compression.h"
+#include "flumen/rpc/Compression.h"
 #include "FrameBytes.h"
 #include "LogCapture.h"
-#include "Message.h"
+#include "flumen/rpc/Message.h"
 #include "WireTestSupport.h"
 
 using namespace Corvane::RPC;

@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "Pack.h"
-#include "RemoteId.h"
-#include "Serialization.h"
+#include "flumen/rpc/Pack.h"
+#include "flumen/rpc/RemoteId.h"
+#include "flumen/rpc/Serialization.h"
 #include "WireTestSupport.h"
 
 using namespace Corvane::RPC;

@@ -9,7 +9,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "RemoteId.h"
+#include "flumen/rpc/RemoteId.h"
 #include "WireTestSupport.h"
 
 using namespace Corvane::RPC;

@@ -7,14 +7,14 @@
 #include <string>
 #include <typeinfo>
 
-#include "Client.h"
+#include "flumen/rpc/Client.h"
 
 #include "FrameBytes.h"
-#include "Compression.h"
-#include "Message.h"
-#include "Pack.h"
+#include "flumen/rpc/Compression.h"
+#include "flumen/rpc/Message.h"
+#include "flumen/rpc/Pack.h"
 #include "ScriptedPeer.h"
-#include "Serialization.h"
+#include "flumen/rpc/Serialization.h"
 #include "WireTestSupport.h"
 
 using namespace Corvane::RPC;

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "Pack.h"
-#include "Serialization.h"
+#include "flumen/rpc/Pack.h"
+#include "flumen/rpc/Serialization.h"
 #include "WireTestSupport.h"
 
 using namespace Corvane::RPC;

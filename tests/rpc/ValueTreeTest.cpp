@@ -8,7 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "RecursiveAttribute.h"
+#include "flumen/rpc/RecursiveAttribute.h"
 #include "WireTestSupport.h"
 
 using namespace Corvane::RPC;

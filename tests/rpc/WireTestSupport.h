@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Logger.h"
-#include "RecursiveAttribute.h"
+#include "flumen/logging/Logger.h"
+#include "flumen/rpc/RecursiveAttribute.h"
 
 namespace WireTest {
 

@@ -16,10 +16,10 @@
 #include <stdexcept>
 #include <thread>
 
-#include "Client.h"
-#include "ClientObject.h"
+#include "flumen/rpc/Client.h"
+#include "flumen/rpc/ClientObject.h"
 #include "LogCapture.h"
-#include "Logger.h"
+#include "flumen/logging/Logger.h"
 #include "ScriptedPeer.h"
 #include "TestCommands.h"
 #include "TreeBuilders.h"

@@ -3,10 +3,10 @@
 
 #include <stdexcept>
 
-#include "Commands.h"
-#include "Expected.h"
-#include "Pack.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/rpc/Expected.h"
+#include "flumen/rpc/Pack.h"
+#include "flumen/rpc/RemoteId.h"
 #include "TestCommands.h"
 #include "TreeBuilders.h"
 

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "IoThread.h"
+#include "flumen/rpc/IoThread.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "Client.h"
+#include "flumen/rpc/Client.h"
 #include "ScriptedPeer.h"
 #include "TreeBuilders.h"
 

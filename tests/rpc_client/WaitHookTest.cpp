@@ -16,9 +16,9 @@
 #include <tuple>
 #include <vector>
 
-#include "Client.h"
+#include "flumen/rpc/Client.h"
 #include "LogCapture.h"
-#include "ReplyWait.h"
+#include "flumen/rpc/ReplyWait.h"
 #include "ScopedWaitHook.h"
 #include "ScriptedServer.h"
 #include "TestCommands.h"

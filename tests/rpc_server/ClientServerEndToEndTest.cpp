@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Client.h"
-#include "Commands.h"
-#include "Pack.h"
+#include "flumen/rpc/Client.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/rpc/Pack.h"
 #include "ScriptedServer.h"
 #include "ServerTestSupport.h"
 

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Client.h"
+#include "flumen/rpc/Client.h"
 #include "LogCapture.h"
-#include "Pack.h"
-#include "Serialization.h"
+#include "flumen/rpc/Pack.h"
+#include "flumen/rpc/Serialization.h"
 #include "ServerTestSupport.h"
 
 namespace Corvane::Communication::ServerTest {

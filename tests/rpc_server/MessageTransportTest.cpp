@@ -6,12 +6,12 @@
 #include <boost/system/system_error.hpp>
 #include <gtest/gtest.h>
 
-#include "Compression.h"
+#include "flumen/rpc/Compression.h"
 #include "FrameBytes.h"
 #include "LogCapture.h"
-#include "Message.h"
-#include "Pack.h"
-#include "Serialization.h"
+#include "flumen/rpc/Message.h"
+#include "flumen/rpc/Pack.h"
+#include "flumen/rpc/Serialization.h"
 #include "ServerTestSupport.h"
 
 namespace Corvane::Testing {

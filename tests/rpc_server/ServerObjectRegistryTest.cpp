@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Server.h"
-#include "ServerObject.h"
+#include "flumen/rpc/Server.h"
+#include "flumen/rpc/ServerObject.h"
 
 namespace Corvane::Testing {
 namespace {

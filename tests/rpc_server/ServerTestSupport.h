@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Exception.h"
+#include "flumen/rpc/Exception.h"
 #include "RawConnection.h"
-#include "Server.h"
+#include "flumen/rpc/Server.h"
 #include "ServerThread.h"
 
 namespace Corvane::Testing {

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Client.h"
-#include "ClientSession.h"
+#include "flumen/rpc/Client.h"
+#include "flumen/rpc/ClientSession.h"
 #include "LogCapture.h"
-#include "Pack.h"
+#include "flumen/rpc/Pack.h"
 #include "ServerTestSupport.h"
 
 namespace Corvane::Testing {

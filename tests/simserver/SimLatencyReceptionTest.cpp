@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Corvane/Communication/ServerErrors.h"
+#include "flumen/communication/ServerErrors.h"
 #include "SimTraffic.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Corvane/Communication/ServerErrors.h"
+#include "flumen/communication/ServerErrors.h"
 #include "SimFilter.h"
 #include "SimTraffic.h"
 

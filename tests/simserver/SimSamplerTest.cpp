@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Corvane/Communication/ServerErrors.h"
-#include "Corvane/Communication/StreamTypes.h"
+#include "flumen/communication/ServerErrors.h"
+#include "flumen/communication/StreamTypes.h"
 #include "SimSampler.h"
 #include "SimTraffic.h"
 

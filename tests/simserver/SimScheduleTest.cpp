@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Client.h"
-#include "Corvane/Communication/ScheduleCommands.h"
+#include "flumen/rpc/Client.h"
+#include "flumen/communication/ScheduleCommands.h"
 #include "ServerThread.h"
 #include "SimSchedule.h"
 #include "SimServer.h"

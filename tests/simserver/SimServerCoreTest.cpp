@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "CommandArea.h"
-#include "Exception.h"
-#include "Pack.h"
+#include "flumen/rpc/Exception.h"
+#include "flumen/rpc/Pack.h"
 #include "RawConnection.h"
 #include "ServerThread.h"
 #include "SimServer.h"

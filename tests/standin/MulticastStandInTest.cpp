@@ -8,19 +8,19 @@
 #include <typeinfo>
 #include <vector>
 
-#include "API/base/ChildObject.h"
-#include "API/base/ExceptionTree.h"
-#include "API/base/Flumen.h"
-#include "API/base/FlumenInterface.h"
-#include "API/base/FlumenPort.h"
-#include "API/base/FlumenServer.h"
-#include "API/base/IGMPMemberSession.h"
-#include "API/base/IGMPProtocol.h"
-#include "API/base/IGMPSchedules.h"
-#include "API/base/IPv4Configuration.h"
-#include "API/base/ScheduleGroup.h"
-#include "Pack.h"
-#include "RemoteId.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/Flumen.h"
+#include "flumen/api/FlumenInterface.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/FlumenServer.h"
+#include "flumen/api/IGMPMemberSession.h"
+#include "flumen/api/IGMPProtocol.h"
+#include "flumen/api/IGMPSchedules.h"
+#include "flumen/api/IPv4Configuration.h"
+#include "flumen/api/ScheduleGroup.h"
+#include "flumen/rpc/Pack.h"
+#include "flumen/rpc/RemoteId.h"
 #include "StandIn.h"
 
 namespace {

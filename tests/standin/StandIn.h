@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "Client.h"
+#include "flumen/rpc/Client.h"
 #include "SimServer.h"
 
 namespace FlumenTest {

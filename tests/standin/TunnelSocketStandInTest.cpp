@@ -15,10 +15,10 @@
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 
-#include "Client.h"
-#include "Corvane/Communication/PortCommands.h"
-#include "Corvane/Communication/TCPCommands.h"
-#include "Exception.h"
+#include "flumen/rpc/Client.h"
+#include "flumen/communication/PortCommands.h"
+#include "flumen/communication/TCPCommands.h"
+#include "flumen/rpc/Exception.h"
 #include "HeldUpWrites.h"
 #include "StandIn.h"
 

@@ -3,7 +3,7 @@
 // API object, and hears when the API object dies.
 #pragma once
 
-#include "API/base/WithBackReference.h"
+#include "flumen/api/WithBackReference.h"
 
 namespace Corvane::Testing {
 

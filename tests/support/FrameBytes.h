@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "Message.h"
+#include "flumen/rpc/Message.h"
 
 namespace Corvane::Testing {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Logger.h"
+#include "flumen/logging/Logger.h"
 
 namespace Corvane::Testing {
 

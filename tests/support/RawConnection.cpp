@@ -12,10 +12,10 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "Compression.h"
-#include "Message.h"
-#include "Pack.h"
-#include "Serialization.h"
+#include "flumen/rpc/Compression.h"
+#include "flumen/rpc/Message.h"
+#include "flumen/rpc/Pack.h"
+#include "flumen/rpc/Serialization.h"
 
 namespace Corvane::Testing {
 

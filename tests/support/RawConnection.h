@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "RecursiveAttribute.h"
+#include "flumen/rpc/RecursiveAttribute.h"
 
 namespace Corvane::Testing {
 

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "ReplyWait.h"
+#include "flumen/rpc/ReplyWait.h"
 
 namespace Corvane::Testing {
 

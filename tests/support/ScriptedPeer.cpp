@@ -9,9 +9,9 @@
 #include <atomic>
 #include <stdexcept>
 
-#include "Message.h"
-#include "Pack.h"
-#include "Serialization.h"
+#include "flumen/rpc/Message.h"
+#include "flumen/rpc/Pack.h"
+#include "flumen/rpc/Serialization.h"
 
 namespace Corvane::Testing {
 

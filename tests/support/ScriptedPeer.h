@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "RecursiveAttribute.h"
+#include "flumen/rpc/RecursiveAttribute.h"
 
 namespace Corvane::Testing {
 

@@ -3,8 +3,8 @@
 #include <exception>
 #include <utility>
 
-#include "Client.h"
-#include "Exception.h"
+#include "flumen/rpc/Client.h"
+#include "flumen/rpc/Exception.h"
 
 namespace Corvane::Testing {
 

@@ -31,8 +31,8 @@
 #include <string>
 #include <vector>
 
-#include "RecursiveAttribute.h"
-#include "Server.h"
+#include "flumen/rpc/RecursiveAttribute.h"
+#include "flumen/rpc/Server.h"
 #include "ServerThread.h"
 
 namespace Corvane::Testing {

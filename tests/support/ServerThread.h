@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "Server.h"
+#include "flumen/rpc/Server.h"
 
 namespace Corvane::Testing {
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <typeinfo>
 
-#include "API/base/FlumenPort.h"
-#include "API/base/SchedulableObject.h"
-#include "API/base/ScheduleHelper.h"
-#include "ClientObject.h"
-#include "Commands.h"
-#include "RemoteId.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/SchedulableObject.h"
+#include "flumen/api/ScheduleHelper.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::Sim {
 // (owner id) -> the id of a new schedule of that owner.

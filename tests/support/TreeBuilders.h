@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "RecursiveAttribute.h"
+#include "flumen/rpc/RecursiveAttribute.h"
 
 namespace FlumenTest {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Corvane/Communication/AddressSupport.h"
-#include "Pack.h"
+#include "flumen/communication/AddressSupport.h"
+#include "flumen/rpc/Pack.h"
 
 using namespace Corvane;
 using RPC::RecursiveAttribute;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Corvane/Communication/Capabilities.h"
-#include "Pack.h"
+#include "flumen/communication/Capabilities.h"
+#include "flumen/rpc/Pack.h"
 #include "TreeBuilders.h"
 
 using namespace Corvane::Communication;

@@ -4,13 +4,13 @@
 #include <numeric>
 #include <vector>
 
-#include "Corvane/Communication/FastMap.h"
-#include "Corvane/Communication/FrameTypes.h"
-#include "Corvane/Communication/MalformedReply.h"
-#include "Corvane/Communication/StaticMap.h"
-#include "Corvane/Communication/TriggerTypes.h"
-#include "Pack.h"
-#include "Serialization.h"
+#include "flumen/communication/FastMap.h"
+#include "flumen/communication/FrameTypes.h"
+#include "flumen/communication/MalformedReply.h"
+#include "flumen/communication/StaticMap.h"
+#include "flumen/communication/TriggerTypes.h"
+#include "flumen/rpc/Pack.h"
+#include "flumen/rpc/Serialization.h"
 
 using namespace Corvane::Communication;
 using Corvane::RPC::RecursiveAttribute;

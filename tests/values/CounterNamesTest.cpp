@@ -3,17 +3,17 @@
 #include <functional>
 #include <sstream>
 
-#include "Corvane/Communication/CaptureTypes.h"
-#include "Corvane/Communication/FrameTypes.h"
-#include "Corvane/Communication/HTTPMultiClientTypes.h"
-#include "Corvane/Communication/InterfaceMonitorTypes.h"
-#include "Corvane/Communication/LatencyBasicTypes.h"
-#include "Corvane/Communication/LatencyTrackerTypes.h"
-#include "Corvane/Communication/OutOfSequenceTypes.h"
-#include "Corvane/Communication/SizeDistributionCounterTypes.h"
-#include "Corvane/Communication/StreamTypes.h"
-#include "Corvane/Communication/TCPSessionInfoTypes.h"
-#include "Corvane/Communication/TriggerTypes.h"
+#include "flumen/communication/CaptureTypes.h"
+#include "flumen/communication/FrameTypes.h"
+#include "flumen/communication/HTTPMultiClientTypes.h"
+#include "flumen/communication/InterfaceMonitorTypes.h"
+#include "flumen/communication/LatencyBasicTypes.h"
+#include "flumen/communication/LatencyTrackerTypes.h"
+#include "flumen/communication/OutOfSequenceTypes.h"
+#include "flumen/communication/SizeDistributionCounterTypes.h"
+#include "flumen/communication/StreamTypes.h"
+#include "flumen/communication/TCPSessionInfoTypes.h"
+#include "flumen/communication/TriggerTypes.h"
 
 namespace C = Corvane::Communication;
 

@@ -3,9 +3,9 @@
 #include <locale>
 #include <sstream>
 
-#include "API/base/DataRate.h"
-#include "API/base/DataSize.h"
-#include "API/base/Duration.h"
+#include "flumen/api/DataRate.h"
+#include "flumen/api/DataSize.h"
+#include "flumen/api/Duration.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <functional>
 #include <sstream>
 
-#include "API/base/ExceptionTree.h"
-#include "API/base/InvalidEnumException.h"
-#include "API/base/LinkStatus.h"
-#include "API/base/LinkType.h"
-#include "API/base/ResultDataType.h"
-#include "API/base/RetransmissionConversions.h"
-#include "API/base/TimeUnit.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/InvalidEnumException.h"
+#include "flumen/api/LinkStatus.h"
+#include "flumen/api/LinkType.h"
+#include "flumen/api/ResultDataType.h"
+#include "flumen/api/RetransmissionConversions.h"
+#include "flumen/api/TimeUnit.h"
 
 namespace TestEnums {
 enum class ByteWide : std::uint8_t { One = 1 };

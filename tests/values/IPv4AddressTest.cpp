@@ -3,7 +3,7 @@
 #include <sstream>
 #include <string>
 
-#include "IPv4Address.h"
+#include "flumen/address/IPv4Address.h"
 
 using Corvane::IPv4Address;
 

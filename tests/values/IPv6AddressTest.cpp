@@ -3,7 +3,7 @@
 #include <sstream>
 #include <string>
 
-#include "IPv6Address.h"
+#include "flumen/address/IPv6Address.h"
 
 using Corvane::IPv6Address;
 

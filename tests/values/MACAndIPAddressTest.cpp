@@ -3,9 +3,9 @@
 #include <sstream>
 #include <string>
 
-#include "IPAddress.h"
-#include "IPv6Address.h"
-#include "MACAddress.h"
+#include "flumen/address/IPAddress.h"
+#include "flumen/address/IPv6Address.h"
+#include "flumen/address/MACAddress.h"
 
 using Corvane::IPAddress;
 using Corvane::IPv6Address;

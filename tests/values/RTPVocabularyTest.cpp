@@ -4,9 +4,9 @@
 #include <sstream>
 #include <string>
 
-#include "Corvane/Communication/RTPTypes.h"
-#include "Corvane/Communication/SecretBytes.h"
-#include "Pack.h"
+#include "flumen/communication/RTPTypes.h"
+#include "flumen/communication/SecretBytes.h"
+#include "flumen/rpc/Pack.h"
 
 namespace C = Corvane::Communication;
 

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "Corvane/Communication/RangedValue.h"
-#include "Pack.h"
+#include "flumen/communication/RangedValue.h"
+#include "flumen/rpc/Pack.h"
 
 using namespace Corvane::Communication;
 using Corvane::RPC::RecursiveAttribute;

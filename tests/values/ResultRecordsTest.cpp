@@ -3,18 +3,18 @@
 #include <chrono>
 #include <numeric>
 
-#include "Corvane/Communication/CaptureTypes.h"
-#include "Corvane/Communication/FrameTypes.h"
-#include "Corvane/Communication/HTTPMultiClientTypes.h"
-#include "Corvane/Communication/LatencyTrackerTypes.h"
-#include "Corvane/Communication/MalformedReply.h"
-#include "Corvane/Communication/PacketTagSupport.h"
-#include "Corvane/Communication/ServerTypes.h"
-#include "Corvane/Communication/SizeDistributionCounterTypes.h"
-#include "Corvane/Communication/StreamTypes.h"
-#include "Corvane/Communication/TriggerTypes.h"
-#include "Pack.h"
-#include "Serialization.h"
+#include "flumen/communication/CaptureTypes.h"
+#include "flumen/communication/FrameTypes.h"
+#include "flumen/communication/HTTPMultiClientTypes.h"
+#include "flumen/communication/LatencyTrackerTypes.h"
+#include "flumen/communication/MalformedReply.h"
+#include "flumen/communication/PacketTagSupport.h"
+#include "flumen/communication/ServerTypes.h"
+#include "flumen/communication/SizeDistributionCounterTypes.h"
+#include "flumen/communication/StreamTypes.h"
+#include "flumen/communication/TriggerTypes.h"
+#include "flumen/rpc/Pack.h"
+#include "flumen/rpc/Serialization.h"
 #include "TreeBuilders.h"
 
 namespace C = Corvane::Communication;

@@ -2,8 +2,8 @@
 
 #include <boost/lexical_cast.hpp>
 
-#include "API/base/ExceptionTree.h"
-#include "API/base/TimeConvertor.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/TimeConvertor.h"
 
 namespace {
 

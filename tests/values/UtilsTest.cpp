@@ -5,9 +5,9 @@
 #include <memory>
 #include <typeinfo>
 
-#include "API/base/DataRate.h"
-#include "API/base/RegexHelper.h"
-#include "API/base/Utils.h"
+#include "flumen/api/DataRate.h"
+#include "flumen/api/RegexHelper.h"
+#include "flumen/api/Utils.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "RecursiveAttribute.h"
+#include "flumen/rpc/RecursiveAttribute.h"
 
 namespace WireCheck {
 

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "FrameBytes.h"
-#include "Message.h"
-#include "RecursiveAttribute.h"
-#include "Serialization.h"
+#include "flumen/rpc/Message.h"
+#include "flumen/rpc/RecursiveAttribute.h"
+#include "flumen/rpc/Serialization.h"
 #include "TreeText.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "IPAddress.h"
+#include "flumen/address/IPAddress.h"
 
 #include <algorithm>
 #include <ostream>
 
-#include "IPv4Address.h"
-#include "IPv6Address.h"
+#include "flumen/address/IPv4Address.h"
+#include "flumen/address/IPv6Address.h"
 
 namespace Corvane {
 

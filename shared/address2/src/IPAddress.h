@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "AddressParseError.h"
+#include "flumen/address/AddressParseError.h"
 
 namespace Corvane {
 

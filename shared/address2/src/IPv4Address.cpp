@@ -1,10 +1,10 @@
-#include "IPv4Address.h"
+#include "flumen/address/IPv4Address.h"
 
 #include <optional>
 #include <ostream>
 
-#include "IPAddress.h"
-#include "TextScanner.h"
+#include "flumen/address/IPAddress.h"
+#include "flumen/address/TextScanner.h"
 
 namespace Corvane {
 namespace {

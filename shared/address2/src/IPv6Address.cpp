@@ -1,4 +1,4 @@
-#include "IPv6Address.h"
+#include "flumen/address/IPv6Address.h"
 
 #include <regex.h>
 
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "IPAddress.h"
+#include "flumen/address/IPAddress.h"
 
 namespace Corvane {
 namespace {

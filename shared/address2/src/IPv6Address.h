@@ -13,8 +13,8 @@
 #include <iosfwd>
 #include <string>
 
-#include "AddressParseError.h"
-#include "IPAddress.h"
+#include "flumen/address/AddressParseError.h"
+#include "flumen/address/IPAddress.h"
 
 namespace Corvane {
 

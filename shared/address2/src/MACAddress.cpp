@@ -1,10 +1,10 @@
-#include "MACAddress.h"
+#include "flumen/address/MACAddress.h"
 
 #include <cstdio>
 #include <optional>
 #include <ostream>
 
-#include "TextScanner.h"
+#include "flumen/address/TextScanner.h"
 
 namespace Corvane {
 namespace {

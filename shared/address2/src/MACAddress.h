@@ -14,7 +14,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "AddressParseError.h"
+#include "flumen/address/AddressParseError.h"
 
 namespace Corvane {
 

@@ -1,4 +1,4 @@
-#include "TextScanner.h"
+#include "flumen/address/TextScanner.h"
 
 #include <algorithm>
 

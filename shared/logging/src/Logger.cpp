@@ -1,4 +1,4 @@
-#include "Logger.h"
+#include "flumen/logging/Logger.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "Benchmark.h"
+#include "flumen/rpc/Benchmark.h"
 
-#include "Logger.h"
+#include "flumen/logging/Logger.h"
 
 namespace Corvane::RPC::Detail {
 

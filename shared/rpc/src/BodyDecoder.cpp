@@ -1,4 +1,4 @@
-#include "BodyDecoder.h"
+#include "flumen/rpc/BodyDecoder.h"
 
 #include <bit>
 #include <optional>

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "RecursiveAttribute.h"
+#include "flumen/rpc/RecursiveAttribute.h"
 
 namespace Corvane::RPC {
 

@@ -1,4 +1,4 @@
-#include "BodyEncoder.h"
+#include "flumen/rpc/BodyEncoder.h"
 
 namespace Corvane::RPC {
 

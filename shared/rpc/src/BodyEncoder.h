@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "RecursiveAttribute.h"
+#include "flumen/rpc/RecursiveAttribute.h"
 
 namespace Corvane::RPC {
 

@@ -1,4 +1,4 @@
-#include "Client.h"
+#include "flumen/rpc/Client.h"
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
@@ -9,8 +9,8 @@
 #include <set>
 #include <stdexcept>
 
-#include "Benchmark.h"
-#include "IoThread.h"
+#include "flumen/rpc/Benchmark.h"
+#include "flumen/rpc/IoThread.h"
 
 namespace Corvane::RPC {
 

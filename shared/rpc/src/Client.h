@@ -25,16 +25,16 @@
 #include <utility>
 #include <vector>
 
-#include "Commands.h"
-#include "Exception.h"
-#include "ExceptionMapper.h"
-#include "Expected.h"
-#include "Future.h"
-#include "MessageClient.h"
-#include "Pack.h"
-#include "RecursiveAttribute.h"
-#include "RemoteId.h"
-#include "Serialization.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/rpc/Exception.h"
+#include "flumen/rpc/ExceptionMapper.h"
+#include "flumen/rpc/Expected.h"
+#include "flumen/rpc/Future.h"
+#include "flumen/rpc/MessageClient.h"
+#include "flumen/rpc/Pack.h"
+#include "flumen/rpc/RecursiveAttribute.h"
+#include "flumen/rpc/RemoteId.h"
+#include "flumen/rpc/Serialization.h"
 
 namespace Corvane::RPC {
 

@@ -8,10 +8,10 @@
 
 #include <utility>
 
-#include "Client.h"
-#include "Future.h"
-#include "RemoteId.h"
-#include "RemoteObject.h"
+#include "flumen/rpc/Client.h"
+#include "flumen/rpc/Future.h"
+#include "flumen/rpc/RemoteId.h"
+#include "flumen/rpc/RemoteObject.h"
 
 namespace Corvane::RPC {
 

@@ -1,9 +1,9 @@
-#include "ClientSession.h"
+#include "flumen/rpc/ClientSession.h"
 
 #include <exception>
 #include <utility>
 
-#include "Logger.h"
+#include "flumen/logging/Logger.h"
 
 namespace Corvane::RPC {
 

@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "TimerTickListener.h"
+#include "flumen/rpc/TimerTickListener.h"
 
 namespace Corvane::RPC {
 

@@ -1,9 +1,9 @@
-#include "CommandCompletion.h"
+#include "flumen/rpc/CommandCompletion.h"
 
 #include <atomic>
 #include <utility>
 
-#include "Serialization.h"
+#include "flumen/rpc/Serialization.h"
 
 namespace Corvane::RPC {
 

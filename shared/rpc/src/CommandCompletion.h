@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "RecursiveAttribute.h"
+#include "flumen/rpc/RecursiveAttribute.h"
 
 namespace Corvane::RPC {
 

@@ -1,6 +1,6 @@
-#include "Commands.h"
+#include "flumen/rpc/Commands.h"
 
-#include "Demangle.h"
+#include "flumen/rpc/Demangle.h"
 
 namespace Corvane::RPC::Detail {
 

@@ -1,4 +1,4 @@
-#include "Compression.h"
+#include "flumen/rpc/Compression.h"
 
 #include <zlib.h>
 

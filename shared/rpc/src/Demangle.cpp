@@ -1,4 +1,4 @@
-#include "Demangle.h"
+#include "flumen/rpc/Demangle.h"
 
 #include <boost/algorithm/string/replace.hpp>
 #include <boost/core/demangle.hpp>

@@ -1,4 +1,4 @@
-#include "ExceptionMapper.h"
+#include "flumen/rpc/ExceptionMapper.h"
 
 namespace Corvane::RPC::Detail {
 

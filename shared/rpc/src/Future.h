@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-#include "ReplyWait.h"
+#include "flumen/rpc/ReplyWait.h"
 
 namespace Corvane::RPC {
 

@@ -1,4 +1,4 @@
-#include "IoThread.h"
+#include "flumen/rpc/IoThread.h"
 
 #include <sched.h>
 
@@ -6,7 +6,7 @@
 #include <boost/asio/post.hpp>
 #include <exception>
 
-#include "Logger.h"
+#include "flumen/logging/Logger.h"
 
 namespace Corvane::RPC::Detail {
 

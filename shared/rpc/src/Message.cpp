@@ -1,12 +1,12 @@
-#include "Message.h"
+#include "flumen/rpc/Message.h"
 
 #include <algorithm>
 #include <atomic>
 #include <exception>
 #include <stdexcept>
 
-#include "Compression.h"
-#include "Logger.h"
+#include "flumen/rpc/Compression.h"
+#include "flumen/logging/Logger.h"
 
 namespace Corvane::RPC::MessageProtocol {
 

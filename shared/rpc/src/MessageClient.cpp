@@ -1,4 +1,4 @@
-#include "MessageClient.h"
+#include "flumen/rpc/MessageClient.h"
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -14,10 +14,10 @@
 #include <map>
 #include <typeinfo>
 
-#include "Demangle.h"
-#include "Logger.h"
-#include "Message.h"
-#include "ReplyWait.h"
+#include "flumen/rpc/Demangle.h"
+#include "flumen/logging/Logger.h"
+#include "flumen/rpc/Message.h"
+#include "flumen/rpc/ReplyWait.h"
 
 namespace Corvane::RPC::MessageProtocol {
 

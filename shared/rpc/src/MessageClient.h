@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "Expected.h"
+#include "flumen/rpc/Expected.h"
 
 namespace boost::asio {
 class io_context;

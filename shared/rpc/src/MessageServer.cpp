@@ -1,11 +1,11 @@
-#include "MessageServer.h"
+#include "flumen/rpc/MessageServer.h"
 
 #include <algorithm>
 #include <chrono>
 
 #include <boost/asio/error.hpp>
 
-#include "Logger.h"
+#include "flumen/logging/Logger.h"
 
 namespace Corvane::RPC::MessageProtocol {
 

@@ -13,7 +13,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 
-#include "MessageSession.h"
+#include "flumen/rpc/MessageSession.h"
 
 namespace Corvane::RPC::MessageProtocol {
 

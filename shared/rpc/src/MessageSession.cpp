@@ -1,4 +1,4 @@
-#include "MessageSession.h"
+#include "flumen/rpc/MessageSession.h"
 
 #include <atomic>
 #include <utility>
@@ -6,7 +6,7 @@
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 
-#include "Logger.h"
+#include "flumen/logging/Logger.h"
 
 namespace Corvane::RPC::MessageProtocol {
 

@@ -17,7 +17,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 
-#include "Message.h"
+#include "flumen/rpc/Message.h"
 
 namespace Corvane::RPC::MessageProtocol {
 

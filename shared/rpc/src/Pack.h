@@ -27,9 +27,9 @@
 #include <utility>
 #include <vector>
 
-#include "BodyDecoder.h"
-#include "BodyEncoder.h"
-#include "RecursiveAttribute.h"
+#include "flumen/rpc/BodyDecoder.h"
+#include "flumen/rpc/BodyEncoder.h"
+#include "flumen/rpc/RecursiveAttribute.h"
 
 namespace Corvane::RPC {
 

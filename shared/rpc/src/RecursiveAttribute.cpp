@@ -1,4 +1,4 @@
-#include "RecursiveAttribute.h"
+#include "flumen/rpc/RecursiveAttribute.h"
 
 #include <charconv>
 #include <ostream>

@@ -1,4 +1,4 @@
-#include "RemoteId.h"
+#include "flumen/rpc/RemoteId.h"
 
 #include <ostream>
 

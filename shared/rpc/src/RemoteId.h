@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "Pack.h"
+#include "flumen/rpc/Pack.h"
 
 namespace Corvane::RPC {
 

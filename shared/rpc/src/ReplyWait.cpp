@@ -1,4 +1,4 @@
-#include "ReplyWait.h"
+#include "flumen/rpc/ReplyWait.h"
 
 #include <algorithm>
 #include <memory>

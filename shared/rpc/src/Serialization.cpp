@@ -1,11 +1,11 @@
-#include "Serialization.h"
+#include "flumen/rpc/Serialization.h"
 
 #include <google/protobuf/stubs/common.h>
 
 #include <stdexcept>
 
-#include "BodyDecoder.h"
-#include "BodyEncoder.h"
+#include "flumen/rpc/BodyDecoder.h"
+#include "flumen/rpc/BodyEncoder.h"
 
 namespace Corvane::RPC {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "BodyDecoder.h"
-#include "RecursiveAttribute.h"
+#include "flumen/rpc/BodyDecoder.h"
+#include "flumen/rpc/RecursiveAttribute.h"
 
 namespace Corvane::RPC {
 

@@ -1,4 +1,4 @@
-#include "Server.h"
+#include "flumen/rpc/Server.h"
 
 #include <exception>
 #include <map>
@@ -11,13 +11,13 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 
-#include "Client.h"
-#include "Exception.h"
-#include "Logger.h"
-#include "MessageServer.h"
-#include "MessageSession.h"
-#include "Pack.h"
-#include "Serialization.h"
+#include "flumen/rpc/Client.h"
+#include "flumen/rpc/Exception.h"
+#include "flumen/logging/Logger.h"
+#include "flumen/rpc/MessageServer.h"
+#include "flumen/rpc/MessageSession.h"
+#include "flumen/rpc/Pack.h"
+#include "flumen/rpc/Serialization.h"
 
 namespace Corvane::RPC {
 

@@ -23,12 +23,12 @@
 #include <string>
 #include <vector>
 
-#include "ClientSession.h"
-#include "CommandCompletion.h"
-#include "Commands.h"
-#include "RecursiveAttribute.h"
-#include "TimerTickListener.h"
-#include "TypedCommand.h"
+#include "flumen/rpc/ClientSession.h"
+#include "flumen/rpc/CommandCompletion.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/rpc/RecursiveAttribute.h"
+#include "flumen/rpc/TimerTickListener.h"
+#include "flumen/rpc/TypedCommand.h"
 
 namespace Corvane::RPC {
 

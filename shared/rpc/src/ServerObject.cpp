@@ -1,4 +1,4 @@
-#include "ServerObject.h"
+#include "flumen/rpc/ServerObject.h"
 
 #include <stdexcept>
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <mutex>
 
-#include "RemoteId.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::RPC {
 

@@ -1,4 +1,4 @@
-#include "StreamEnd.h"
+#include "flumen/rpc/StreamEnd.h"
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>

@@ -16,9 +16,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "ClientSession.h"
-#include "CommandCompletion.h"
-#include "Pack.h"
+#include "flumen/rpc/ClientSession.h"
+#include "flumen/rpc/CommandCompletion.h"
+#include "flumen/rpc/Pack.h"
 
 namespace Corvane::RPC {
 

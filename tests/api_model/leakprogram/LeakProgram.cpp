@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "API/base/ChildObjects.h"
-#include "API/base/FlumenObject.h"
+#include "flumen/api/ChildObjects.h"
+#include "flumen/api/FlumenObject.h"
 
 namespace LeakProgram {
 

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "API/base/Flumen.h"
-#include "API/base/FlumenInterface.h"
-#include "API/base/FlumenServer.h"
-#include "API/base/ScheduleGroup.h"
-#include "API/base/Stream.h"
-#include "Pack.h"
+#include "flumen/api/Flumen.h"
+#include "flumen/api/FlumenInterface.h"
+#include "flumen/api/FlumenServer.h"
+#include "flumen/api/ScheduleGroup.h"
+#include "flumen/api/Stream.h"
+#include "flumen/rpc/Pack.h"
 #include "ServerFixture.h"
 
 namespace {

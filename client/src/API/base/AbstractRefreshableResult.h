@@ -2,7 +2,7 @@
 // server and are fetched by its refresh, singly or in a batch.
 #pragma once
 
-#include "FlumenObject.h"
+#include "flumen/api/FlumenObject.h"
 
 namespace API {
 

@@ -1,4 +1,4 @@
-#include "AttributeTable.h"
+#include "flumen/api/AttributeTable.h"
 
 #include <algorithm>
 

@@ -27,7 +27,7 @@
 #include <utility>
 #include <vector>
 
-#include "MetaData.h"
+#include "flumen/api/MetaData.h"
 
 namespace API {
 

@@ -1,8 +1,8 @@
-#include "CHAPProtocol.h"
+#include "flumen/api/CHAPProtocol.h"
 
-#include "Corvane/Communication/PPPCommands.h"
-#include "PPPProtocol.h"
-#include "RemoteSetting.h"
+#include "flumen/communication/PPPCommands.h"
+#include "flumen/api/PPPProtocol.h"
+#include "flumen/api/RemoteSetting.h"
 
 namespace API {
 

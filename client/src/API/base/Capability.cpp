@@ -1,4 +1,4 @@
-#include "Capability.h"
+#include "flumen/api/Capability.h"
 
 #include <stdexcept>
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <type_traits>
 
-#include "CapabilityValue.h"
-#include "ChildObject.h"
-#include "Corvane/Communication/Capabilities.h"
-#include "FlumenObject.h"
-#include "Proxy.h"
+#include "flumen/api/CapabilityValue.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/communication/Capabilities.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

@@ -1,13 +1,13 @@
-#include "CapabilityBuilder.h"
+#include "flumen/api/CapabilityBuilder.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 #include <boost/lexical_cast.hpp>
 
-#include "Corvane/Communication/PortCapabilityCommands.h"
-#include "ExceptionTree.h"
-#include "Logger.h"
+#include "flumen/communication/PortCapabilityCommands.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/logging/Logger.h"
 
 namespace API::Detail {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "Capability.h"
-#include "ChildObjects.h"
-#include "ClientObject.h"
-#include "Corvane/Communication/Capabilities.h"
+#include "flumen/api/Capability.h"
+#include "flumen/api/ChildObjects.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/communication/Capabilities.h"
 
 namespace API::Detail {
 

@@ -1,9 +1,9 @@
-#include "CapabilityValue.h"
+#include "flumen/api/CapabilityValue.h"
 
 #include <ostream>
 #include <utility>
 
-#include "ExceptionTree.h"
+#include "flumen/api/ExceptionTree.h"
 
 namespace API {
 

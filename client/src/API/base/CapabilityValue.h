@@ -7,8 +7,8 @@
 #include <iosfwd>
 #include <string>
 
-#include "FlumenObject.h"
-#include "Proxy.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

@@ -1,7 +1,7 @@
-#include "CaptureRawPacket.h"
+#include "flumen/api/CaptureRawPacket.h"
 
-#include "Corvane/Communication/CaptureCommands.h"
-#include "FlumenPort.h"
+#include "flumen/communication/CaptureCommands.h"
+#include "flumen/api/FlumenPort.h"
 
 namespace API {
 

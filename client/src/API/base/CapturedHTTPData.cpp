@@ -1,12 +1,12 @@
-#include "CapturedHTTPData.h"
+#include "flumen/api/CapturedHTTPData.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 
-#include "Corvane/Communication/HTTPCommands.h"
-#include "DataSize.h"
-#include "HTTPClient.h"
+#include "flumen/communication/HTTPCommands.h"
+#include "flumen/api/DataSize.h"
+#include "flumen/api/HTTPClient.h"
 
 namespace API {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <typeinfo>
 
-#include "Utils.h"
-#include "Logger.h"
+#include "flumen/api/Utils.h"
+#include "flumen/logging/Logger.h"
 
 namespace API {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "ChildObject.h"
+#include "flumen/api/ChildObject.h"
 
 namespace API {
 

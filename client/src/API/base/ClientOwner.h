@@ -3,7 +3,7 @@
 // refresh groups results by their nearest owner.
 #pragma once
 
-#include "RemoteObject.h"
+#include "flumen/rpc/RemoteObject.h"
 
 namespace API::Detail {
 

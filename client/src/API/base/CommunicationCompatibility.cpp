@@ -1,4 +1,4 @@
-#include "CommunicationCompatibility.h"
+#include "flumen/api/CommunicationCompatibility.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>

@@ -20,8 +20,8 @@
 #include <string>
 #include <utility>
 
-#include "ResultCounters.h"
-#include "ResultSample.h"
+#include "flumen/api/ResultCounters.h"
+#include "flumen/api/ResultSample.h"
 
 namespace API {
 

@@ -19,9 +19,9 @@
 #include <string>
 #include <utility>
 
-#include "ChildObject.h"
-#include "ResultDataType.h"
-#include "ResultSnapshotImpl.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/api/ResultDataType.h"
+#include "flumen/api/ResultSnapshotImpl.h"
 
 namespace API {
 

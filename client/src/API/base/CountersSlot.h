@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ChildObject.h"
+#include "flumen/api/ChildObject.h"
 
 namespace API::Detail {
 

@@ -1,13 +1,13 @@
-#include "DHCPv4Protocol.h"
+#include "flumen/api/DHCPv4Protocol.h"
 
 #include <optional>
 
-#include "ChildObject.h"
-#include "Corvane/Communication/DHCPv4Commands.h"
-#include "DHCPv4SessionInfo.h"
-#include "Duration.h"
-#include "IPv4Configuration.h"
-#include "ParkedStart.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/communication/DHCPv4Commands.h"
+#include "flumen/api/DHCPv4SessionInfo.h"
+#include "flumen/api/Duration.h"
+#include "flumen/api/IPv4Configuration.h"
+#include "flumen/api/ParkedStart.h"
 
 namespace API {
 

@@ -1,9 +1,9 @@
-#include "DHCPv4SessionInfo.h"
+#include "flumen/api/DHCPv4SessionInfo.h"
 
-#include "Corvane/Communication/DHCPv4Commands.h"
-#include "DHCPv4Protocol.h"
-#include "Duration.h"
-#include "SessionCounterSnapshot.h"
+#include "flumen/communication/DHCPv4Commands.h"
+#include "flumen/api/DHCPv4Protocol.h"
+#include "flumen/api/Duration.h"
+#include "flumen/api/SessionCounterSnapshot.h"
 
 namespace API {
 

@@ -1,14 +1,14 @@
-#include "DHCPv6Protocol.h"
+#include "flumen/api/DHCPv6Protocol.h"
 
 #include <optional>
 #include <type_traits>
 
-#include "ChildObject.h"
-#include "Corvane/Communication/DHCPv6Commands.h"
-#include "DHCPv6SessionInfo.h"
-#include "Duration.h"
-#include "IPv6Configuration.h"
-#include "ParkedStart.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/communication/DHCPv6Commands.h"
+#include "flumen/api/DHCPv6SessionInfo.h"
+#include "flumen/api/Duration.h"
+#include "flumen/api/IPv6Configuration.h"
+#include "flumen/api/ParkedStart.h"
 
 namespace API {
 

@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "ClientObject.h"
-#include "Corvane/Communication/DHCPTypes.h"
-#include "FlumenObject.h"
-#include "Proxy.h"
-#include "RetransmissionConversions.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/communication/DHCPTypes.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/RetransmissionConversions.h"
 
 namespace API {
 

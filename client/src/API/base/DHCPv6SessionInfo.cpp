@@ -1,8 +1,8 @@
-#include "DHCPv6SessionInfo.h"
+#include "flumen/api/DHCPv6SessionInfo.h"
 
-#include "Corvane/Communication/DHCPv6Commands.h"
-#include "DHCPv6Protocol.h"
-#include "SessionCounterSnapshot.h"
+#include "flumen/communication/DHCPv6Commands.h"
+#include "flumen/api/DHCPv6Protocol.h"
+#include "flumen/api/SessionCounterSnapshot.h"
 
 namespace API {
 

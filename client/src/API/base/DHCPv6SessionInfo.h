@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "ClientObject.h"
-#include "FlumenObject.h"
-#include "Proxy.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

@@ -1,8 +1,8 @@
-#include "DataRate.h"
+#include "flumen/api/DataRate.h"
 
 #include <ostream>
 
-#include "FixedPointText.h"
+#include "flumen/api/FixedPointText.h"
 
 namespace API {
 namespace {

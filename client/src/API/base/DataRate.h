@@ -6,8 +6,8 @@
 #include <iosfwd>
 #include <string>
 
-#include "DataSize.h"
-#include "Duration.h"
+#include "flumen/api/DataSize.h"
+#include "flumen/api/Duration.h"
 
 namespace API {
 

@@ -1,8 +1,8 @@
-#include "DataSize.h"
+#include "flumen/api/DataSize.h"
 
 #include <ostream>
 
-#include "FixedPointText.h"
+#include "flumen/api/FixedPointText.h"
 
 namespace API {
 

@@ -1,12 +1,12 @@
-#include "DeviceInfo.h"
+#include "flumen/api/DeviceInfo.h"
 
-#include "ChildObject.h"
-#include "ChildObjects.h"
-#include "Corvane/Communication/MobileDeviceCommands.h"
-#include "InvalidEnumException.h"
-#include "NetworkInfo.h"
-#include "NetworkInfoMonitor.h"
-#include "WirelessEndpoint.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/api/ChildObjects.h"
+#include "flumen/communication/MobileDeviceCommands.h"
+#include "flumen/api/InvalidEnumException.h"
+#include "flumen/api/NetworkInfo.h"
+#include "flumen/api/NetworkInfoMonitor.h"
+#include "flumen/api/WirelessEndpoint.h"
 
 namespace API {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "FlumenObject.h"
-#include "Proxy.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

@@ -1,8 +1,8 @@
-#include "Duration.h"
+#include "flumen/api/Duration.h"
 
 #include <ostream>
 
-#include "FixedPointText.h"
+#include "flumen/api/FixedPointText.h"
 
 namespace API {
 

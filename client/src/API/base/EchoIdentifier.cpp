@@ -1,4 +1,4 @@
-#include "EchoIdentifier.h"
+#include "flumen/api/EchoIdentifier.h"
 
 #include <atomic>
 #include <mutex>

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Logger.h"
-#include "ResultSnapshotImpl.h"
+#include "flumen/logging/Logger.h"
+#include "flumen/api/ResultSnapshotImpl.h"
 
 namespace API {
 

@@ -1,8 +1,8 @@
-#include "EndpointEnumerations.h"
+#include "flumen/api/EndpointEnumerations.h"
 
 #include <array>
 
-#include "EnumConversion.h"
+#include "flumen/api/EnumConversion.h"
 
 namespace API {
 

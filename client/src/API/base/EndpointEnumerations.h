@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "Corvane/Communication/MobileDeviceCommands.h"
+#include "flumen/communication/MobileDeviceCommands.h"
 
 namespace API {
 

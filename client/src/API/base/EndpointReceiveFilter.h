@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "RemoteSetting.h"
+#include "flumen/api/RemoteSetting.h"
 
 namespace API::Detail {
 

@@ -5,9 +5,9 @@
 #include <span>
 #include <string>
 
-#include "ExceptionTree.h"
-#include "InvalidEnumException.h"
-#include "Utils.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/InvalidEnumException.h"
+#include "flumen/api/Utils.h"
 
 namespace API::Detail {
 

@@ -1,9 +1,9 @@
-#include "ErrorMessages.h"
+#include "flumen/api/ErrorMessages.h"
 
 #include <map>
 #include <utility>
 
-#include "Utils.h"
+#include "flumen/api/Utils.h"
 
 namespace API {
 namespace Detail {

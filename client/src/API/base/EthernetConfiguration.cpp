@@ -1,14 +1,14 @@
-#include "EthernetConfiguration.h"
+#include "flumen/api/EthernetConfiguration.h"
 
 #include <regex.h>
 
 #include <utility>
 
-#include "Corvane/Communication/EthernetCommands.h"
-#include "EnumConversion.h"
-#include "FlumenPort.h"
-#include "RegexHelper.h"
-#include "RemoteSetting.h"
+#include "flumen/communication/EthernetCommands.h"
+#include "flumen/api/EnumConversion.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/RegexHelper.h"
+#include "flumen/api/RemoteSetting.h"
 
 namespace API {
 namespace {

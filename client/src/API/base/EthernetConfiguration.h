@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "Layer2Configuration.h"
-#include "Proxy.h"
+#include "flumen/api/Layer2Configuration.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

@@ -1,6 +1,6 @@
-#include "Exception.h"
+#include "flumen/api/Exception.h"
 
-#include "ErrorMessages.h"
+#include "flumen/api/ErrorMessages.h"
 
 namespace API {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <type_traits>
 
-#include "remoteexception/RemoteException.h"
+#include "flumen/remoteexception/RemoteException.h"
 
 namespace API {
 

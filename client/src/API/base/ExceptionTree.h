@@ -8,7 +8,7 @@
 // class as code only. The message is the code's row of the error-message table.
 #pragma once
 
-#include "Exception.h"
+#include "flumen/api/Exception.h"
 
 // X-list of the tree, every base before its subclasses:
 // PUBLIC(Class, Base) and PRIVATE(Class, Base).

@@ -1,4 +1,4 @@
-#include "FileLogChannel.h"
+#include "flumen/api/FileLogChannel.h"
 
 #include <exception>
 #include <iostream>

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "LogChannel.h"
+#include "flumen/api/LogChannel.h"
 
 namespace API::Logging::Channel {
 

@@ -1,4 +1,4 @@
-#include "FixedPointText.h"
+#include "flumen/api/FixedPointText.h"
 
 #include <iomanip>
 #include <locale>

@@ -1,24 +1,24 @@
-#include "Flumen.h"
+#include "flumen/api/Flumen.h"
 
 #include <chrono>
 #include <map>
 #include <stdexcept>
 
-#include "ChildObjects.h"
-#include "Client.h"
-#include "CommunicationCompatibility.h"
-#include "ExceptionTree.h"
-#include "FlumenPort.h"
-#include "FlumenServer.h"
-#include "LivePointers.h"
-#include "Rallyhub.h"
-#include "ResultsRefresh.h"
-#include "WirelessEndpoint.h"
-#include "SchedulableObject.h"
-#include "Schedule.h"
-#include "ScheduleGroup.h"
-#include "WaitSleep.h"
-#include "WrappingArithmetic.h"
+#include "flumen/api/ChildObjects.h"
+#include "flumen/rpc/Client.h"
+#include "flumen/api/CommunicationCompatibility.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/FlumenServer.h"
+#include "flumen/api/LivePointers.h"
+#include "flumen/api/Rallyhub.h"
+#include "flumen/api/ResultsRefresh.h"
+#include "flumen/api/WirelessEndpoint.h"
+#include "flumen/api/SchedulableObject.h"
+#include "flumen/api/Schedule.h"
+#include "flumen/api/ScheduleGroup.h"
+#include "flumen/api/WaitSleep.h"
+#include "flumen/api/WrappingArithmetic.h"
 
 namespace API {
 

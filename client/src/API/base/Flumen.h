@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "ChildObject.h"
-#include "FlumenObject.h"
-#include "Proxy.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

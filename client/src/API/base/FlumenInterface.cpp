@@ -1,11 +1,11 @@
-#include "FlumenInterface.h"
+#include "flumen/api/FlumenInterface.h"
 
-#include "ChildObjects.h"
-#include "Corvane/Communication/InterfaceCommands.h"
-#include "FlumenPort.h"
-#include "InterfaceMonitor.h"
-#include "PacketDump.h"
-#include "PhysicalInterface.h"
+#include "flumen/api/ChildObjects.h"
+#include "flumen/communication/InterfaceCommands.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/InterfaceMonitor.h"
+#include "flumen/api/PacketDump.h"
+#include "flumen/api/PhysicalInterface.h"
 
 namespace API {
 

@@ -1,4 +1,4 @@
-#include "FlumenLogger.h"
+#include "flumen/api/FlumenLogger.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "LogChannel.h"
+#include "flumen/api/LogChannel.h"
 
 namespace API::Logging {
 

@@ -1,10 +1,10 @@
-#include "FlumenObject.h"
+#include "flumen/api/FlumenObject.h"
 
 #include <algorithm>
 #include <sstream>
 #include <typeinfo>
 
-#include "MetaDataPlainTextPrinter.h"
+#include "flumen/api/MetaDataPlainTextPrinter.h"
 
 namespace API {
 

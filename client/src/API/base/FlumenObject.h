@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "DescriptionFormat.h"
-#include "InstanceCounter.h"
-#include "MetaData.h"
-#include "WithBackReference.h"
+#include "flumen/api/DescriptionFormat.h"
+#include "flumen/api/InstanceCounter.h"
+#include "flumen/api/MetaData.h"
+#include "flumen/api/WithBackReference.h"
 
 namespace API {
 

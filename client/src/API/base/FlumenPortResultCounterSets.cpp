@@ -1,12 +1,12 @@
-#include "FlumenPortResultCounterSets.h"
+#include "flumen/api/FlumenPortResultCounterSets.h"
 
 #include <algorithm>
 #include <array>
 #include <iterator>
 #include <optional>
 
-#include "Logger.h"
-#include "WrappingArithmetic.h"
+#include "flumen/logging/Logger.h"
+#include "flumen/api/WrappingArithmetic.h"
 
 namespace API::Detail {
 namespace {

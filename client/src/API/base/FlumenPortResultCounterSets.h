@@ -9,9 +9,9 @@
 #include <functional>
 #include <memory>
 
-#include "ChildObject.h"
-#include "Corvane/Communication/PortResultTypes.h"
-#include "FlumenPortResultRxData.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/communication/PortResultTypes.h"
+#include "flumen/api/FlumenPortResultRxData.h"
 
 namespace API::Detail {
 

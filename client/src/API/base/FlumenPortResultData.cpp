@@ -1,8 +1,8 @@
-#include "FlumenPortResultData.h"
+#include "flumen/api/FlumenPortResultData.h"
 
-#include "AttributeTable.h"
-#include "FlumenPortResultHistory.h"
-#include "ResultCounters.h"
+#include "flumen/api/AttributeTable.h"
+#include "flumen/api/FlumenPortResultHistory.h"
+#include "flumen/api/ResultCounters.h"
 
 namespace API {
 namespace {

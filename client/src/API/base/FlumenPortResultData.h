@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "Corvane/Communication/PortResultTypes.h"
-#include "FlumenPortResultCounterSets.h"
-#include "FlumenPortResultRxData.h"
-#include "Proxy.h"
-#include "ResultSample.h"
+#include "flumen/communication/PortResultTypes.h"
+#include "flumen/api/FlumenPortResultCounterSets.h"
+#include "flumen/api/FlumenPortResultRxData.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/ResultSample.h"
 
 namespace API {
 

@@ -1,8 +1,8 @@
-#include "FlumenPortResultHistory.h"
+#include "flumen/api/FlumenPortResultHistory.h"
 
 #include <utility>
 
-#include "FlumenPort.h"
+#include "flumen/api/FlumenPort.h"
 
 namespace API {
 

@@ -3,10 +3,10 @@
 // and merged into the samples held here, which are kept until cleared.
 #pragma once
 
-#include "Corvane/Communication/PortResultTypes.h"
-#include "FlumenPortResultData.h"
-#include "Proxy.h"
-#include "ResultHistoryImpl.h"
+#include "flumen/communication/PortResultTypes.h"
+#include "flumen/api/FlumenPortResultData.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/ResultHistoryImpl.h"
 
 namespace API {
 

@@ -1,9 +1,9 @@
-#include "FlumenPortResultRxData.h"
+#include "flumen/api/FlumenPortResultRxData.h"
 
 #include <ostream>
 
-#include "ResultCounters.h"
-#include "WrappingArithmetic.h"
+#include "flumen/api/ResultCounters.h"
+#include "flumen/api/WrappingArithmetic.h"
 
 namespace API {
 namespace {

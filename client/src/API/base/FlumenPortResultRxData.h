@@ -7,9 +7,9 @@
 #include <iosfwd>
 #include <string>
 
-#include "Corvane/Communication/PortResultTypes.h"
-#include "FlumenObject.h"
-#include "Proxy.h"
+#include "flumen/communication/PortResultTypes.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

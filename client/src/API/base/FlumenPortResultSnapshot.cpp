@@ -1,9 +1,9 @@
-#include "FlumenPortResultSnapshot.h"
+#include "flumen/api/FlumenPortResultSnapshot.h"
 
 #include <utility>
 
-#include "FlumenPort.h"
-#include "FlumenPortResultHistory.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/FlumenPortResultHistory.h"
 
 namespace API {
 

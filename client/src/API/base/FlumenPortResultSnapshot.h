@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <functional>
 
-#include "Corvane/Communication/PortResultTypes.h"
-#include "FlumenPortResultCounterSets.h"
-#include "FlumenPortResultRxData.h"
-#include "Proxy.h"
-#include "ResultSnapshotImpl.h"
+#include "flumen/communication/PortResultTypes.h"
+#include "flumen/api/FlumenPortResultCounterSets.h"
+#include "flumen/api/FlumenPortResultRxData.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/ResultSnapshotImpl.h"
 
 namespace API {
 

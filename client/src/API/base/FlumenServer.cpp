@@ -1,4 +1,4 @@
-#include "FlumenServer.h"
+#include "flumen/api/FlumenServer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,23 +7,23 @@
 #include <map>
 #include <optional>
 
-#include "AbstractRefreshableResult.h"
-#include "ChildObjects.h"
-#include "Client.h"
-#include "Corvane/Communication/ServerCommands.h"
-#include "ExceptionTree.h"
-#include "Flumen.h"
-#include "FlumenInterface.h"
-#include "FlumenPort.h"
-#include "FlumenServerServiceInfo.h"
-#include "InterfaceMonitor.h"
-#include "LivePointers.h"
-#include "Logger.h"
-#include "PacketDump.h"
-#include "PhysicalInterface.h"
-#include "RemoteErrorTranslator.h"
-#include "Schedule.h"
-#include "User.h"
+#include "flumen/api/AbstractRefreshableResult.h"
+#include "flumen/api/ChildObjects.h"
+#include "flumen/rpc/Client.h"
+#include "flumen/communication/ServerCommands.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/Flumen.h"
+#include "flumen/api/FlumenInterface.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/FlumenServerServiceInfo.h"
+#include "flumen/api/InterfaceMonitor.h"
+#include "flumen/api/LivePointers.h"
+#include "flumen/logging/Logger.h"
+#include "flumen/api/PacketDump.h"
+#include "flumen/api/PhysicalInterface.h"
+#include "flumen/api/RemoteErrorTranslator.h"
+#include "flumen/api/Schedule.h"
+#include "flumen/api/User.h"
 
 namespace API {
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "ClientOwner.h"
-#include "FlumenObject.h"
-#include "PhysicalInterfaceType.h"
-#include "Proxy.h"
+#include "flumen/api/ClientOwner.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/PhysicalInterfaceType.h"
+#include "flumen/api/Proxy.h"
 
 namespace Corvane::RPC {
 class Exception;

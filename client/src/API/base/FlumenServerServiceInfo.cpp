@@ -1,10 +1,10 @@
-#include "FlumenServerServiceInfo.h"
+#include "flumen/api/FlumenServerServiceInfo.h"
 
-#include "Client.h"
-#include "Corvane/Communication/ServerCommands.h"
-#include "FlumenServer.h"
-#include "Logger.h"
-#include "TypeAndSeriesText.h"
+#include "flumen/rpc/Client.h"
+#include "flumen/communication/ServerCommands.h"
+#include "flumen/api/FlumenServer.h"
+#include "flumen/logging/Logger.h"
+#include "flumen/api/TypeAndSeriesText.h"
 
 namespace API {
 

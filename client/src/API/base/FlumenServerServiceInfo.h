@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Proxy.h"
-#include "ServiceInfo.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/ServiceInfo.h"
 
 namespace Corvane::RPC {
 class Client;

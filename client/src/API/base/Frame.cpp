@@ -1,24 +1,24 @@
-#include "Frame.h"
+#include "flumen/api/Frame.h"
 
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
-#include "ChildObject.h"
-#include "Corvane/Communication/FrameCommands.h"
-#include "Corvane/Communication/ServerErrors.h"
-#include "ExceptionTree.h"
-#include "FrameFieldModifierIncremental.h"
-#include "FrameFieldModifierRandom.h"
-#include "FrameResultHistory.h"
-#include "FrameResultSnapshot.h"
-#include "FrameSizeModifierGrowing.h"
-#include "FrameSizeModifierRandom.h"
-#include "FrameTagTx.h"
-#include "ModifierSlot.h"
-#include "RemoteSetting.h"
-#include "Stream.h"
-#include "Utils.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/communication/FrameCommands.h"
+#include "flumen/communication/ServerErrors.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/FrameFieldModifierIncremental.h"
+#include "flumen/api/FrameFieldModifierRandom.h"
+#include "flumen/api/FrameResultHistory.h"
+#include "flumen/api/FrameResultSnapshot.h"
+#include "flumen/api/FrameSizeModifierGrowing.h"
+#include "flumen/api/FrameSizeModifierRandom.h"
+#include "flumen/api/FrameTagTx.h"
+#include "flumen/api/ModifierSlot.h"
+#include "flumen/api/RemoteSetting.h"
+#include "flumen/api/Stream.h"
+#include "flumen/api/Utils.h"
 
 namespace API {
 

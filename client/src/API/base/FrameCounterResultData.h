@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-#include "AttributeTable.h"
-#include "CounterResultData.h"
-#include "ResultCounters.h"
-#include "ResultInterfaces.h"
+#include "flumen/api/AttributeTable.h"
+#include "flumen/api/CounterResultData.h"
+#include "flumen/api/ResultCounters.h"
+#include "flumen/api/ResultInterfaces.h"
 
 namespace API::Detail {
 

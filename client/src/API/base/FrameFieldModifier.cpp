@@ -1,10 +1,10 @@
-#include "FrameFieldModifier.h"
+#include "flumen/api/FrameFieldModifier.h"
 
-#include "ClientObject.h"
-#include "Corvane/Communication/FrameModifierCommands.h"
-#include "ExceptionTree.h"
-#include "Frame.h"
-#include "RemoteSetting.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/communication/FrameModifierCommands.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/Frame.h"
+#include "flumen/api/RemoteSetting.h"
 
 namespace API {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "FlumenObject.h"
+#include "flumen/api/FlumenObject.h"
 
 namespace API {
 

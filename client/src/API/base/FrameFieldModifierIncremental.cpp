@@ -1,4 +1,4 @@
-#include "FrameFieldModifierIncremental.h"
+#include "flumen/api/FrameFieldModifierIncremental.h"
 
 namespace API {
 

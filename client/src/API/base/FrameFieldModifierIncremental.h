@@ -2,8 +2,8 @@
 // Only the frame makes one (Frame::ModifierFieldIncrementalAdd).
 #pragma once
 
-#include "FrameFieldModifier.h"
-#include "Proxy.h"
+#include "flumen/api/FrameFieldModifier.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

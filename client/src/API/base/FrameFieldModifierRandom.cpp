@@ -1,4 +1,4 @@
-#include "FrameFieldModifierRandom.h"
+#include "flumen/api/FrameFieldModifierRandom.h"
 
 namespace API {
 

@@ -1,17 +1,17 @@
-#include "FrameMobile.h"
+#include "flumen/api/FrameMobile.h"
 
 #include <optional>
 #include <vector>
 
-#include "ChildObject.h"
-#include "Corvane/Communication/EndpointStreamCommands.h"
-#include "Corvane/Communication/FrameCommands.h"
-#include "FrameResultHistory.h"
-#include "FrameResultSnapshot.h"
-#include "FrameTagTx.h"
-#include "RemoteSetting.h"
-#include "StreamMobile.h"
-#include "Utils.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/communication/EndpointStreamCommands.h"
+#include "flumen/communication/FrameCommands.h"
+#include "flumen/api/FrameResultHistory.h"
+#include "flumen/api/FrameResultSnapshot.h"
+#include "flumen/api/FrameTagTx.h"
+#include "flumen/api/RemoteSetting.h"
+#include "flumen/api/StreamMobile.h"
+#include "flumen/api/Utils.h"
 
 namespace API {
 

@@ -1,6 +1,6 @@
-#include "FrameResultData.h"
+#include "flumen/api/FrameResultData.h"
 
-#include "FrameResultHistory.h"
+#include "flumen/api/FrameResultHistory.h"
 
 namespace API {
 

@@ -4,9 +4,9 @@
 // refresh do not reach it.
 #pragma once
 
-#include "Corvane/Communication/FrameTypes.h"
-#include "Proxy.h"
-#include "TransmitResultData.h"
+#include "flumen/communication/FrameTypes.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/TransmitResultData.h"
 
 namespace API {
 

@@ -1,7 +1,7 @@
-#include "FrameResultHistory.h"
+#include "flumen/api/FrameResultHistory.h"
 
-#include "Frame.h"
-#include "FrameMobile.h"
+#include "flumen/api/Frame.h"
+#include "flumen/api/FrameMobile.h"
 
 namespace API {
 

@@ -4,10 +4,10 @@
 // until cleared.
 #pragma once
 
-#include "Corvane/Communication/TransmitResultCommands.h"
-#include "FrameResultData.h"
-#include "Proxy.h"
-#include "ResultHistoryImpl.h"
+#include "flumen/communication/TransmitResultCommands.h"
+#include "flumen/api/FrameResultData.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/ResultHistoryImpl.h"
 
 namespace API {
 

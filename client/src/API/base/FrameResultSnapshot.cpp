@@ -1,8 +1,8 @@
-#include "FrameResultSnapshot.h"
+#include "flumen/api/FrameResultSnapshot.h"
 
-#include "Frame.h"
-#include "FrameMobile.h"
-#include "FrameResultHistory.h"
+#include "flumen/api/Frame.h"
+#include "flumen/api/FrameMobile.h"
+#include "flumen/api/FrameResultHistory.h"
 
 namespace API {
 

@@ -4,9 +4,9 @@
 // batch.
 #pragma once
 
-#include "Corvane/Communication/TransmitResultCommands.h"
-#include "Proxy.h"
-#include "TransmitResultSnapshot.h"
+#include "flumen/communication/TransmitResultCommands.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/TransmitResultSnapshot.h"
 
 namespace API {
 

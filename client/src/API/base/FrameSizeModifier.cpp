@@ -1,13 +1,13 @@
-#include "FrameSizeModifier.h"
+#include "flumen/api/FrameSizeModifier.h"
 
 #include <optional>
 
-#include "ChildObject.h"
-#include "ExceptionTree.h"
-#include "FlumenPort.h"
-#include "Frame.h"
-#include "FrameSizeModifierResultSnapshot.h"
-#include "Stream.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/Frame.h"
+#include "flumen/api/FrameSizeModifierResultSnapshot.h"
+#include "flumen/api/Stream.h"
 
 namespace API {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "FlumenObject.h"
+#include "flumen/api/FlumenObject.h"
 
 namespace API {
 

@@ -1,7 +1,7 @@
-#include "FrameSizeModifierGrowing.h"
+#include "flumen/api/FrameSizeModifierGrowing.h"
 
-#include "Corvane/Communication/FrameSizeModifierCommands.h"
-#include "Frame.h"
+#include "flumen/communication/FrameSizeModifierCommands.h"
+#include "flumen/api/Frame.h"
 
 namespace API {
 

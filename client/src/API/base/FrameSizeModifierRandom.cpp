@@ -1,7 +1,7 @@
-#include "FrameSizeModifierRandom.h"
+#include "flumen/api/FrameSizeModifierRandom.h"
 
-#include "Corvane/Communication/FrameSizeModifierCommands.h"
-#include "Frame.h"
+#include "flumen/communication/FrameSizeModifierCommands.h"
+#include "flumen/api/Frame.h"
 
 namespace API {
 

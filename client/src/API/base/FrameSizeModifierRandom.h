@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "FrameSizeModifier.h"
-#include "Proxy.h"
-#include "RemoteSetting.h"
+#include "flumen/api/FrameSizeModifier.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/RemoteSetting.h"
 
 namespace API {
 

@@ -1,9 +1,9 @@
-#include "FrameSizeModifierResultSnapshot.h"
+#include "flumen/api/FrameSizeModifierResultSnapshot.h"
 
-#include "Frame.h"
-#include "FrameResultHistory.h"
-#include "FrameSizeModifier.h"
-#include "ResultCounters.h"
+#include "flumen/api/Frame.h"
+#include "flumen/api/FrameResultHistory.h"
+#include "flumen/api/FrameSizeModifier.h"
+#include "flumen/api/ResultCounters.h"
 
 namespace API {
 

@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-#include "Corvane/Communication/FrameSizeModifierCommands.h"
-#include "Proxy.h"
-#include "ResultInterfaces.h"
-#include "ResultSnapshotImpl.h"
-#include "SizeDistributionFigures.h"
+#include "flumen/communication/FrameSizeModifierCommands.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/ResultInterfaces.h"
+#include "flumen/api/ResultSnapshotImpl.h"
+#include "flumen/api/SizeDistributionFigures.h"
 
 namespace API {
 

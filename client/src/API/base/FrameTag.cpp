@@ -1,11 +1,11 @@
-#include "FrameTag.h"
+#include "flumen/api/FrameTag.h"
 
 #include <optional>
 
-#include "ChildObject.h"
-#include "FrameTagFormat.h"
-#include "FrameTagMetrics.h"
-#include "InvalidEnumException.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/api/FrameTagFormat.h"
+#include "flumen/api/FrameTagMetrics.h"
+#include "flumen/api/InvalidEnumException.h"
 
 namespace API {
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "Corvane/Communication/PacketTagSupport.h"
-#include "FlumenObject.h"
-#include "FrameTagConversions.h"
+#include "flumen/communication/PacketTagSupport.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/FrameTagConversions.h"
 
 namespace API {
 

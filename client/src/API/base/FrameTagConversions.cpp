@@ -1,6 +1,6 @@
-#include "FrameTagConversions.h"
+#include "flumen/api/FrameTagConversions.h"
 
-#include "EnumConversion.h"
+#include "flumen/api/EnumConversion.h"
 
 namespace API {
 

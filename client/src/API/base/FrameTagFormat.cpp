@@ -1,7 +1,7 @@
-#include "FrameTagFormat.h"
+#include "flumen/api/FrameTagFormat.h"
 
-#include "ExceptionTree.h"
-#include "InvalidEnumException.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/InvalidEnumException.h"
 
 namespace API {
 

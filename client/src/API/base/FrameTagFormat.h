@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "Corvane/Communication/PacketTagSupport.h"
-#include "FlumenObject.h"
-#include "FrameTagConversions.h"
-#include "Proxy.h"
+#include "flumen/communication/PacketTagSupport.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/FrameTagConversions.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

@@ -1,6 +1,6 @@
-#include "FrameTagMetrics.h"
+#include "flumen/api/FrameTagMetrics.h"
 
-#include "FrameTag.h"
+#include "flumen/api/FrameTag.h"
 
 namespace API {
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "Corvane/Communication/PacketTagSupport.h"
-#include "FlumenObject.h"
-#include "Proxy.h"
+#include "flumen/communication/PacketTagSupport.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

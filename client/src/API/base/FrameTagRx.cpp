@@ -1,10 +1,10 @@
-#include "FrameTagRx.h"
+#include "flumen/api/FrameTagRx.h"
 
-#include "ExceptionTree.h"
-#include "FrameTagFormat.h"
-#include "FrameTagMetrics.h"
-#include "RemoteSetting.h"
-#include "TaggedRx.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/FrameTagFormat.h"
+#include "flumen/api/FrameTagMetrics.h"
+#include "flumen/api/RemoteSetting.h"
+#include "flumen/api/TaggedRx.h"
 
 namespace API {
 

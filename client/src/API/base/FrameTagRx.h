@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "FrameTag.h"
-#include "Proxy.h"
+#include "flumen/api/FrameTag.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

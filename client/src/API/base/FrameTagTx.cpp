@@ -1,8 +1,8 @@
-#include "FrameTagTx.h"
+#include "flumen/api/FrameTagTx.h"
 
-#include "Corvane/Communication/FrameTagCommands.h"
-#include "Frame.h"
-#include "FrameMobile.h"
+#include "flumen/communication/FrameTagCommands.h"
+#include "flumen/api/Frame.h"
+#include "flumen/api/FrameMobile.h"
 
 namespace API {
 

@@ -3,10 +3,10 @@
 // frame and name the tag type. A new tag is switched off on the server.
 #pragma once
 
-#include "ClientObject.h"
-#include "FrameTag.h"
-#include "Proxy.h"
-#include "RemoteSetting.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/api/FrameTag.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/RemoteSetting.h"
 
 namespace API {
 

@@ -1,8 +1,8 @@
-#include "GroupSchedulableObject.h"
+#include "flumen/api/GroupSchedulableObject.h"
 
 #include <algorithm>
 
-#include "ScheduleGroup.h"
+#include "flumen/api/ScheduleGroup.h"
 
 namespace API {
 

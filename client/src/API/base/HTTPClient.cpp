@@ -1,4 +1,4 @@
-#include "HTTPClient.h"
+#include "flumen/api/HTTPClient.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,21 +6,21 @@
 #include <optional>
 #include <string_view>
 
-#include "CapturedHTTPData.h"
-#include "ChildObject.h"
-#include "Corvane/Communication/HTTPCommands.h"
-#include "Corvane/Communication/MalformedReply.h"
-#include "Duration.h"
-#include "EnumConversion.h"
-#include "FlumenPort.h"
-#include "HTTPScheduleRequestPage.h"
-#include "HTTPSessionInfo.h"
-#include "HTTPRequestAmount.h"
-#include "HandedOutObjects.h"
-#include "RemoteSetting.h"
-#include "TryInstantiate.h"
-#include "Utils.h"
-#include "WaitSleep.h"
+#include "flumen/api/CapturedHTTPData.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/communication/HTTPCommands.h"
+#include "flumen/communication/MalformedReply.h"
+#include "flumen/api/Duration.h"
+#include "flumen/api/EnumConversion.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/HTTPScheduleRequestPage.h"
+#include "flumen/api/HTTPSessionInfo.h"
+#include "flumen/api/HTTPRequestAmount.h"
+#include "flumen/api/HandedOutObjects.h"
+#include "flumen/api/RemoteSetting.h"
+#include "flumen/api/TryInstantiate.h"
+#include "flumen/api/Utils.h"
+#include "flumen/api/WaitSleep.h"
 
 namespace API {
 

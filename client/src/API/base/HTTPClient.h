@@ -21,12 +21,12 @@
 #include <string>
 #include <typeinfo>
 
-#include "ClientObject.h"
-#include "GroupSchedulableObject.h"
-#include "HTTPEnumerations.h"
-#include "Proxy.h"
-#include "SchedulableObject.h"
-#include "TCPEnumerations.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/api/GroupSchedulableObject.h"
+#include "flumen/api/HTTPEnumerations.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/SchedulableObject.h"
+#include "flumen/api/TCPEnumerations.h"
 
 namespace API {
 

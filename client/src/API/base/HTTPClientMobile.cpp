@@ -1,14 +1,14 @@
-#include "HTTPClientMobile.h"
+#include "flumen/api/HTTPClientMobile.h"
 
 #include <optional>
 
-#include "ChildObject.h"
-#include "Corvane/Communication/HTTPCommands.h"
-#include "Duration.h"
-#include "HTTPSessionInfo.h"
-#include "HTTPRequestAmount.h"
-#include "RemoteSetting.h"
-#include "WirelessEndpoint.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/communication/HTTPCommands.h"
+#include "flumen/api/Duration.h"
+#include "flumen/api/HTTPSessionInfo.h"
+#include "flumen/api/HTTPRequestAmount.h"
+#include "flumen/api/RemoteSetting.h"
+#include "flumen/api/WirelessEndpoint.h"
 
 namespace API {
 

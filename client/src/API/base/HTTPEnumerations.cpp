@@ -1,10 +1,10 @@
-#include "HTTPEnumerations.h"
+#include "flumen/api/HTTPEnumerations.h"
 
 #include <ostream>
 
-#include "Corvane/Communication/HTTPTypes.h"
-#include "EnumConversion.h"
-#include "InvalidEnumException.h"
+#include "flumen/communication/HTTPTypes.h"
+#include "flumen/api/EnumConversion.h"
+#include "flumen/api/InvalidEnumException.h"
 
 namespace API {
 namespace {

@@ -1,18 +1,18 @@
-#include "HTTPMultiClient.h"
+#include "flumen/api/HTTPMultiClient.h"
 
 #include <optional>
 #include <ostream>
 
-#include "ChildObject.h"
-#include "Corvane/Communication/HTTPMultiCommands.h"
-#include "DataSize.h"
-#include "Duration.h"
-#include "FlumenPort.h"
-#include "HTTPMultiResultHistory.h"
-#include "HTTPMultiResultSnapshot.h"
-#include "InvalidEnumException.h"
-#include "RemoteSetting.h"
-#include "Utils.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/communication/HTTPMultiCommands.h"
+#include "flumen/api/DataSize.h"
+#include "flumen/api/Duration.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/HTTPMultiResultHistory.h"
+#include "flumen/api/HTTPMultiResultSnapshot.h"
+#include "flumen/api/InvalidEnumException.h"
+#include "flumen/api/RemoteSetting.h"
+#include "flumen/api/Utils.h"
 
 namespace API {
 

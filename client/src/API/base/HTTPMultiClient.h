@@ -27,11 +27,11 @@
 #include <string>
 #include <vector>
 
-#include "ClientObject.h"
-#include "FlumenObject.h"
-#include "HTTPEnumerations.h"
-#include "Proxy.h"
-#include "TCPEnumerations.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/HTTPEnumerations.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/TCPEnumerations.h"
 
 namespace API {
 

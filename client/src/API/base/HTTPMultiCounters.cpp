@@ -1,11 +1,11 @@
-#include "HTTPMultiCounters.h"
+#include "flumen/api/HTTPMultiCounters.h"
 
 #include <sstream>
 
-#include "DataSize.h"
-#include "Duration.h"
-#include "MetaData.h"
-#include "ResultCounters.h"
+#include "flumen/api/DataSize.h"
+#include "flumen/api/Duration.h"
+#include "flumen/api/MetaData.h"
+#include "flumen/api/ResultCounters.h"
 
 namespace API {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Corvane/Communication/HTTPMultiClientTypes.h"
-#include "DataRate.h"
+#include "flumen/communication/HTTPMultiClientTypes.h"
+#include "flumen/api/DataRate.h"
 
 namespace API {
 

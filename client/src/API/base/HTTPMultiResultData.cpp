@@ -1,6 +1,6 @@
-#include "HTTPMultiResultData.h"
+#include "flumen/api/HTTPMultiResultData.h"
 
-#include "HTTPMultiResultHistory.h"
+#include "flumen/api/HTTPMultiResultHistory.h"
 
 namespace API {
 

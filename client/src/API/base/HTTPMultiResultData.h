@@ -3,9 +3,9 @@
 // the sample's counter map as received and never talks to the server.
 #pragma once
 
-#include "CounterResultData.h"
-#include "HTTPMultiCounters.h"
-#include "Proxy.h"
+#include "flumen/api/CounterResultData.h"
+#include "flumen/api/HTTPMultiCounters.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

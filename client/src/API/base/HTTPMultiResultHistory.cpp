@@ -1,9 +1,9 @@
-#include "HTTPMultiResultHistory.h"
+#include "flumen/api/HTTPMultiResultHistory.h"
 
-#include "Corvane/Communication/HTTPMultiCommands.h"
-#include "HTTPMultiClient.h"
-#include "HTTPMultiServer.h"
-#include "ResultHistoryImpl.h"
+#include "flumen/communication/HTTPMultiCommands.h"
+#include "flumen/api/HTTPMultiClient.h"
+#include "flumen/api/HTTPMultiServer.h"
+#include "flumen/api/ResultHistoryImpl.h"
 
 namespace API {
 

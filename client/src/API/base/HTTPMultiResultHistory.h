@@ -9,10 +9,10 @@
 
 #include <string>
 
-#include "AbstractRefreshableResult.h"
-#include "HTTPMultiResultData.h"
-#include "Proxy.h"
-#include "ResultHistory.h"
+#include "flumen/api/AbstractRefreshableResult.h"
+#include "flumen/api/HTTPMultiResultData.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/ResultHistory.h"
 
 namespace API {
 

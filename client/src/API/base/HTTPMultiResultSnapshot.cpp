@@ -1,11 +1,11 @@
-#include "HTTPMultiResultSnapshot.h"
+#include "flumen/api/HTTPMultiResultSnapshot.h"
 
 #include <utility>
 
-#include "Corvane/Communication/HTTPMultiCommands.h"
-#include "HTTPMultiClient.h"
-#include "HTTPMultiServer.h"
-#include "ResultSnapshotImpl.h"
+#include "flumen/communication/HTTPMultiCommands.h"
+#include "flumen/api/HTTPMultiClient.h"
+#include "flumen/api/HTTPMultiServer.h"
+#include "flumen/api/ResultSnapshotImpl.h"
 
 namespace API {
 

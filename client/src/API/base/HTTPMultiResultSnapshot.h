@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "AbstractRefreshableResult.h"
-#include "HTTPMultiCounters.h"
-#include "Proxy.h"
+#include "flumen/api/AbstractRefreshableResult.h"
+#include "flumen/api/HTTPMultiCounters.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

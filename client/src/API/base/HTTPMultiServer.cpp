@@ -1,16 +1,16 @@
-#include "HTTPMultiServer.h"
+#include "flumen/api/HTTPMultiServer.h"
 
 #include <optional>
 #include <ostream>
 
-#include "ChildObject.h"
-#include "Corvane/Communication/HTTPMultiCommands.h"
-#include "FlumenPort.h"
-#include "HTTPMultiResultHistory.h"
-#include "HTTPMultiResultSnapshot.h"
-#include "RemoteSetting.h"
-#include "TryInstantiate.h"
-#include "Utils.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/communication/HTTPMultiCommands.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/HTTPMultiResultHistory.h"
+#include "flumen/api/HTTPMultiResultSnapshot.h"
+#include "flumen/api/RemoteSetting.h"
+#include "flumen/api/TryInstantiate.h"
+#include "flumen/api/Utils.h"
 
 namespace API {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "HTTPEnumerations.h"
-#include "InvalidEnumException.h"
-#include "RemoteSetting.h"
+#include "flumen/api/HTTPEnumerations.h"
+#include "flumen/api/InvalidEnumException.h"
+#include "flumen/api/RemoteSetting.h"
 
 namespace API::Detail {
 

@@ -1,9 +1,9 @@
-#include "HTTPResultData.h"
+#include "flumen/api/HTTPResultData.h"
 
-#include "AttributeTable.h"
-#include "HTTPResultHistory.h"
-#include "HTTPSessionInfo.h"
-#include "ResultCounters.h"
+#include "flumen/api/AttributeTable.h"
+#include "flumen/api/HTTPResultHistory.h"
+#include "flumen/api/HTTPSessionInfo.h"
+#include "flumen/api/ResultCounters.h"
 
 namespace API {
 

@@ -8,10 +8,10 @@
 
 #include <cstdint>
 
-#include "CounterResultData.h"
-#include "Corvane/Communication/HTTPTypes.h"
-#include "HTTPSessionFigures.h"
-#include "Proxy.h"
+#include "flumen/api/CounterResultData.h"
+#include "flumen/communication/HTTPTypes.h"
+#include "flumen/api/HTTPSessionFigures.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

@@ -1,6 +1,6 @@
-#include "HTTPResultHistory.h"
+#include "flumen/api/HTTPResultHistory.h"
 
-#include "HTTPSessionInfo.h"
+#include "flumen/api/HTTPSessionInfo.h"
 
 namespace API {
 

@@ -6,10 +6,10 @@
 // remembered.
 #pragma once
 
-#include "Corvane/Communication/HTTPCommands.h"
-#include "HTTPResultData.h"
-#include "Proxy.h"
-#include "ResultHistoryImpl.h"
+#include "flumen/communication/HTTPCommands.h"
+#include "flumen/api/HTTPResultData.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/ResultHistoryImpl.h"
 
 namespace API {
 

@@ -1,8 +1,8 @@
-#include "HTTPResultSnapshot.h"
+#include "flumen/api/HTTPResultSnapshot.h"
 
-#include "HTTPSessionInfo.h"
-#include "ResultCounters.h"
-#include "ResultDataType.h"
+#include "flumen/api/HTTPSessionInfo.h"
+#include "flumen/api/ResultCounters.h"
+#include "flumen/api/ResultDataType.h"
 
 namespace API {
 

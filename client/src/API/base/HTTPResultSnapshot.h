@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
-#include "Corvane/Communication/HTTPCommands.h"
-#include "HTTPSessionFigures.h"
-#include "Proxy.h"
-#include "ResultSnapshotImpl.h"
+#include "flumen/communication/HTTPCommands.h"
+#include "flumen/api/HTTPSessionFigures.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/ResultSnapshotImpl.h"
 
 namespace API {
 

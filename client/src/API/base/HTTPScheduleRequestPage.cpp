@@ -1,7 +1,7 @@
-#include "HTTPScheduleRequestPage.h"
+#include "flumen/api/HTTPScheduleRequestPage.h"
 
-#include "Corvane/Communication/HTTPCommands.h"
-#include "HTTPClient.h"
+#include "flumen/communication/HTTPCommands.h"
+#include "flumen/api/HTTPClient.h"
 
 namespace API {
 

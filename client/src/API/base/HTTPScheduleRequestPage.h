@@ -3,7 +3,7 @@
 // is the schedule's (initial time to wait, prepare, start, stop, groups).
 #pragma once
 
-#include "ScheduleHelper.h"
+#include "flumen/api/ScheduleHelper.h"
 
 namespace API {
 

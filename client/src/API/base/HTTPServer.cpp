@@ -1,16 +1,16 @@
-#include "HTTPServer.h"
+#include "flumen/api/HTTPServer.h"
 
 #include <map>
 #include <optional>
 #include <ostream>
 
-#include "ChildObject.h"
-#include "Corvane/Communication/HTTPCommands.h"
-#include "FlumenPort.h"
-#include "HTTPSessionInfo.h"
-#include "RemoteSetting.h"
-#include "TryInstantiate.h"
-#include "Utils.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/communication/HTTPCommands.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/HTTPSessionInfo.h"
+#include "flumen/api/RemoteSetting.h"
+#include "flumen/api/TryInstantiate.h"
+#include "flumen/api/Utils.h"
 
 namespace API {
 

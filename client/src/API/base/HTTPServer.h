@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "ClientObject.h"
-#include "FlumenObject.h"
-#include "Proxy.h"
-#include "TCPEnumerations.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/TCPEnumerations.h"
 
 namespace API {
 

@@ -1,13 +1,13 @@
-#include "HTTPSessionFigures.h"
+#include "flumen/api/HTTPSessionFigures.h"
 
-#include "AttributeTable.h"
-#include "DataSize.h"
-#include "Duration.h"
-#include "HTTPSessionInfo.h"
-#include "InvalidEnumException.h"
-#include "MetaData.h"
-#include "ResultCounters.h"
-#include "WrappingArithmetic.h"
+#include "flumen/api/AttributeTable.h"
+#include "flumen/api/DataSize.h"
+#include "flumen/api/Duration.h"
+#include "flumen/api/HTTPSessionInfo.h"
+#include "flumen/api/InvalidEnumException.h"
+#include "flumen/api/MetaData.h"
+#include "flumen/api/ResultCounters.h"
+#include "flumen/api/WrappingArithmetic.h"
 
 namespace API {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Corvane/Communication/HTTPTypes.h"
-#include "DataRate.h"
+#include "flumen/communication/HTTPTypes.h"
+#include "flumen/api/DataRate.h"
 
 namespace API {
 

@@ -1,20 +1,20 @@
-#include "HTTPSessionInfo.h"
+#include "flumen/api/HTTPSessionInfo.h"
 
 #include <cmath>
 #include <optional>
 
-#include "ChildObject.h"
-#include "Corvane/Communication/HTTPCommands.h"
-#include "DataSize.h"
-#include "Duration.h"
-#include "HTTPClient.h"
-#include "ExceptionTree.h"
-#include "HTTPClientMobile.h"
-#include "HTTPResultHistory.h"
-#include "HTTPResultSnapshot.h"
-#include "HTTPServer.h"
-#include "InvalidEnumException.h"
-#include "TCPSessionInfo.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/communication/HTTPCommands.h"
+#include "flumen/api/DataSize.h"
+#include "flumen/api/Duration.h"
+#include "flumen/api/HTTPClient.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/HTTPClientMobile.h"
+#include "flumen/api/HTTPResultHistory.h"
+#include "flumen/api/HTTPResultSnapshot.h"
+#include "flumen/api/HTTPServer.h"
+#include "flumen/api/InvalidEnumException.h"
+#include "flumen/api/TCPSessionInfo.h"
 
 namespace API {
 

@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "ClientObject.h"
-#include "FlumenObject.h"
-#include "HTTPEnumerations.h"
-#include "Proxy.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/HTTPEnumerations.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

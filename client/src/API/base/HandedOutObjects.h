@@ -17,7 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "ChildObject.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/api/MetaData.h"
 
 namespace API {
 

@@ -1,17 +1,17 @@
-#include "ICMPEchoSession.h"
+#include "flumen/api/ICMPEchoSession.h"
 
 #include <cstdint>
 #include <limits>
 #include <optional>
 
-#include "ChildObject.h"
-#include "Corvane/Communication/ICMPCommands.h"
-#include "ExceptionTree.h"
-#include "FlumenPort.h"
-#include "ICMPEchoSessionInfo.h"
-#include "ICMPProtocol.h"
-#include "IPv4Address.h"
-#include "RemoteSetting.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/communication/ICMPCommands.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/ICMPEchoSessionInfo.h"
+#include "flumen/api/ICMPProtocol.h"
+#include "flumen/address/IPv4Address.h"
+#include "flumen/api/RemoteSetting.h"
 
 namespace API {
 

@@ -1,4 +1,4 @@
-#include "ICMPEchoSessionInfo.h"
+#include "flumen/api/ICMPEchoSessionInfo.h"
 
 namespace API {
 

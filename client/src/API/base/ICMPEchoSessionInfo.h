@@ -2,10 +2,10 @@
 // owned by it; a refreshable result (single refresh or ResultsRefresh).
 #pragma once
 
-#include "Corvane/Communication/ICMPCommands.h"
-#include "EchoSessionInfoImpl.h"
-#include "ICMPEchoSession.h"
-#include "Proxy.h"
+#include "flumen/communication/ICMPCommands.h"
+#include "flumen/api/EchoSessionInfoImpl.h"
+#include "flumen/api/ICMPEchoSession.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

@@ -1,13 +1,13 @@
-#include "ICMPProtocol.h"
+#include "flumen/api/ICMPProtocol.h"
 
 #include <cstdint>
 
-#include "ChildObjects.h"
-#include "Corvane/Communication/ICMPCommands.h"
-#include "EchoIdentifier.h"
-#include "FlumenPort.h"
-#include "ICMPEchoSession.h"
-#include "IPv4Configuration.h"
+#include "flumen/api/ChildObjects.h"
+#include "flumen/communication/ICMPCommands.h"
+#include "flumen/api/EchoIdentifier.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/ICMPEchoSession.h"
+#include "flumen/api/IPv4Configuration.h"
 
 namespace API {
 

@@ -1,17 +1,17 @@
-#include "ICMPv6EchoSession.h"
+#include "flumen/api/ICMPv6EchoSession.h"
 
 #include <cstdint>
 #include <limits>
 #include <optional>
 
-#include "ChildObject.h"
-#include "Corvane/Communication/ICMPCommands.h"
-#include "ExceptionTree.h"
-#include "FlumenPort.h"
-#include "ICMPv6EchoSessionInfo.h"
-#include "ICMPv6Protocol.h"
-#include "IPv6Address.h"
-#include "RemoteSetting.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/communication/ICMPCommands.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/ICMPv6EchoSessionInfo.h"
+#include "flumen/api/ICMPv6Protocol.h"
+#include "flumen/address/IPv6Address.h"
+#include "flumen/api/RemoteSetting.h"
 
 namespace API {
 

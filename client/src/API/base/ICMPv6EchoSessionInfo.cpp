@@ -1,4 +1,4 @@
-#include "ICMPv6EchoSessionInfo.h"
+#include "flumen/api/ICMPv6EchoSessionInfo.h"
 
 namespace API {
 

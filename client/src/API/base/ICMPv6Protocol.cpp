@@ -1,9 +1,9 @@
-#include "ICMPv6Protocol.h"
+#include "flumen/api/ICMPv6Protocol.h"
 
-#include "ChildObjects.h"
-#include "EchoIdentifier.h"
-#include "ICMPv6EchoSession.h"
-#include "IPv6Configuration.h"
+#include "flumen/api/ChildObjects.h"
+#include "flumen/api/EchoIdentifier.h"
+#include "flumen/api/ICMPv6EchoSession.h"
+#include "flumen/api/IPv6Configuration.h"
 
 namespace API {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "FlumenObject.h"
-#include "Proxy.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

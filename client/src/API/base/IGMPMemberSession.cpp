@@ -1,11 +1,11 @@
-#include "IGMPMemberSession.h"
+#include "flumen/api/IGMPMemberSession.h"
 
-#include "ExceptionTree.h"
-#include "IGMPProtocol.h"
-#include "IGMPSchedules.h"
-#include "MulticastMembership.h"
-#include "MulticastSessionInfo.h"
-#include "Schedule.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/IGMPProtocol.h"
+#include "flumen/api/IGMPSchedules.h"
+#include "flumen/api/MulticastMembership.h"
+#include "flumen/api/MulticastSessionInfo.h"
+#include "flumen/api/Schedule.h"
 
 namespace API {
 

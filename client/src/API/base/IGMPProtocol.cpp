@@ -1,10 +1,10 @@
-#include "IGMPProtocol.h"
+#include "flumen/api/IGMPProtocol.h"
 
-#include "Corvane/Communication/IGMPCommands.h"
-#include "IGMPMemberSession.h"
-#include "IPv4Configuration.h"
-#include "MulticastMembership.h"
-#include "MulticastProtocolInfo.h"
+#include "flumen/communication/IGMPCommands.h"
+#include "flumen/api/IGMPMemberSession.h"
+#include "flumen/api/IPv4Configuration.h"
+#include "flumen/api/MulticastMembership.h"
+#include "flumen/api/MulticastProtocolInfo.h"
 
 namespace API {
 

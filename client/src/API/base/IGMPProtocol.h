@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ClientObject.h"
-#include "FlumenObject.h"
-#include "Proxy.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

@@ -1,8 +1,8 @@
-#include "IGMPSchedules.h"
+#include "flumen/api/IGMPSchedules.h"
 
-#include "Corvane/Communication/IGMPCommands.h"
-#include "IGMPMemberSession.h"
-#include "MulticastMembership.h"
+#include "flumen/communication/IGMPCommands.h"
+#include "flumen/api/IGMPMemberSession.h"
+#include "flumen/api/MulticastMembership.h"
 
 namespace API {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "MulticastEnumerations.h"
-#include "RemoteSetting.h"
-#include "ScheduleHelper.h"
+#include "flumen/api/MulticastEnumerations.h"
+#include "flumen/api/RemoteSetting.h"
+#include "flumen/api/ScheduleHelper.h"
 
 namespace API {
 

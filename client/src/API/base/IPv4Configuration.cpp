@@ -1,4 +1,4 @@
-#include "IPv4Configuration.h"
+#include "flumen/api/IPv4Configuration.h"
 
 #include <regex.h>
 
@@ -7,17 +7,17 @@
 #include <string>
 #include <utility>
 
-#include "ChildObject.h"
-#include "Corvane/Communication/DHCPv4Commands.h"
-#include "Corvane/Communication/IPv4Commands.h"
-#include "DHCPv4Protocol.h"
-#include "ExceptionTree.h"
-#include "FlumenPort.h"
-#include "ICMPProtocol.h"
-#include "IGMPProtocol.h"
-#include "IPv4Address.h"
-#include "ParkedRequests.h"
-#include "RegexHelper.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/communication/DHCPv4Commands.h"
+#include "flumen/communication/IPv4Commands.h"
+#include "flumen/api/DHCPv4Protocol.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/ICMPProtocol.h"
+#include "flumen/api/IGMPProtocol.h"
+#include "flumen/address/IPv4Address.h"
+#include "flumen/api/ParkedRequests.h"
+#include "flumen/api/RegexHelper.h"
 
 namespace API {
 

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "ClientObject.h"
-#include "Layer3Configuration.h"
-#include "Proxy.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/api/Layer3Configuration.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

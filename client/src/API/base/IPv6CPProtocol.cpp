@@ -1,7 +1,7 @@
-#include "IPv6CPProtocol.h"
+#include "flumen/api/IPv6CPProtocol.h"
 
-#include "Corvane/Communication/PPPCommands.h"
-#include "PPPProtocol.h"
+#include "flumen/communication/PPPCommands.h"
+#include "flumen/api/PPPProtocol.h"
 
 namespace API {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "PPPNetworkControlProtocol.h"
-#include "Proxy.h"
+#include "flumen/api/PPPNetworkControlProtocol.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

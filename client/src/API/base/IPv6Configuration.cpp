@@ -1,4 +1,4 @@
-#include "IPv6Configuration.h"
+#include "flumen/api/IPv6Configuration.h"
 
 #include <regex.h>
 
@@ -6,17 +6,17 @@
 #include <optional>
 #include <string>
 
-#include "ChildObject.h"
-#include "Corvane/Communication/DHCPv6Commands.h"
-#include "Corvane/Communication/IPv6Commands.h"
-#include "DHCPv6Protocol.h"
-#include "ExceptionTree.h"
-#include "FlumenPort.h"
-#include "ICMPv6Protocol.h"
-#include "MLDProtocol.h"
-#include "IPv6Address.h"
-#include "ParkedRequests.h"
-#include "RegexHelper.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/communication/DHCPv6Commands.h"
+#include "flumen/communication/IPv6Commands.h"
+#include "flumen/api/DHCPv6Protocol.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/ICMPv6Protocol.h"
+#include "flumen/api/MLDProtocol.h"
+#include "flumen/address/IPv6Address.h"
+#include "flumen/api/ParkedRequests.h"
+#include "flumen/api/RegexHelper.h"
 
 namespace API {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "ClientObject.h"
-#include "Layer3Configuration.h"
-#include "Proxy.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/api/Layer3Configuration.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

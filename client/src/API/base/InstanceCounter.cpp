@@ -1,4 +1,4 @@
-#include "InstanceCounter.h"
+#include "flumen/api/InstanceCounter.h"
 
 #include <algorithm>
 #include <iostream>
@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "PointerTable.h"
-#include "Utils.h"
+#include "flumen/api/PointerTable.h"
+#include "flumen/api/Utils.h"
 
 namespace API {
 

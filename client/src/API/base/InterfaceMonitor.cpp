@@ -1,8 +1,8 @@
-#include "InterfaceMonitor.h"
+#include "flumen/api/InterfaceMonitor.h"
 
-#include "Corvane/Communication/CaptureCommands.h"
-#include "FlumenInterface.h"
-#include "RequiredCommand.h"
+#include "flumen/communication/CaptureCommands.h"
+#include "flumen/api/FlumenInterface.h"
+#include "flumen/api/RequiredCommand.h"
 
 namespace API {
 

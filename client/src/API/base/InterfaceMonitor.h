@@ -2,9 +2,9 @@
 // and destruction exist so far: monitoring itself is not built.
 #pragma once
 
-#include "ClientObject.h"
-#include "FlumenObject.h"
-#include "Proxy.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

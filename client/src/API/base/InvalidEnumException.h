@@ -7,9 +7,9 @@
 #include <type_traits>
 #include <typeinfo>
 
-#include "Exception.h"
-#include "Utils.h"
-#include "remoteexception/RemoteException.h"
+#include "flumen/api/Exception.h"
+#include "flumen/api/Utils.h"
+#include "flumen/remoteexception/RemoteException.h"
 
 namespace API {
 

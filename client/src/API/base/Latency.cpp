@@ -1,4 +1,4 @@
-#include "Latency.h"
+#include "flumen/api/Latency.h"
 
 namespace API {
 

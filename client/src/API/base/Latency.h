@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "TaggedRx.h"
+#include "flumen/api/TaggedRx.h"
 
 namespace API {
 

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "ClientObject.h"
-#include "FlumenPort.h"
-#include "Latency.h"
-#include "RemoteSetting.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/Latency.h"
+#include "flumen/api/RemoteSetting.h"
 
 namespace API {
 

@@ -1,10 +1,10 @@
-#include "LatencyBasic.h"
+#include "flumen/api/LatencyBasic.h"
 
 #include <optional>
 
-#include "ChildObject.h"
-#include "LatencyBasicResultHistory.h"
-#include "LatencyBasicResultSnapshot.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/api/LatencyBasicResultHistory.h"
+#include "flumen/api/LatencyBasicResultSnapshot.h"
 
 namespace API {
 

@@ -1,12 +1,12 @@
-#include "LatencyBasicMobile.h"
+#include "flumen/api/LatencyBasicMobile.h"
 
 #include <optional>
 
-#include "ChildObject.h"
-#include "EndpointReceiveFilter.h"
-#include "LatencyBasicResultHistory.h"
-#include "LatencyBasicResultSnapshot.h"
-#include "WirelessEndpoint.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/api/EndpointReceiveFilter.h"
+#include "flumen/api/LatencyBasicResultHistory.h"
+#include "flumen/api/LatencyBasicResultSnapshot.h"
+#include "flumen/api/WirelessEndpoint.h"
 
 namespace API {
 

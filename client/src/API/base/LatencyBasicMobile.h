@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "Corvane/Communication/LatencyCommands.h"
-#include "LatencyAnalyser.h"
-#include "Proxy.h"
+#include "flumen/communication/LatencyCommands.h"
+#include "flumen/api/LatencyAnalyser.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

@@ -1,6 +1,6 @@
-#include "LatencyBasicResultData.h"
+#include "flumen/api/LatencyBasicResultData.h"
 
-#include "LatencyBasicResultHistory.h"
+#include "flumen/api/LatencyBasicResultHistory.h"
 
 namespace API {
 

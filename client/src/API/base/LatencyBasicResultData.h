@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <utility>
 
-#include "Corvane/Communication/LatencyBasicTypes.h"
-#include "LatencyResultData.h"
-#include "Proxy.h"
+#include "flumen/communication/LatencyBasicTypes.h"
+#include "flumen/api/LatencyResultData.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

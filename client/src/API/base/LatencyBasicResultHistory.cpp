@@ -1,7 +1,7 @@
-#include "LatencyBasicResultHistory.h"
+#include "flumen/api/LatencyBasicResultHistory.h"
 
-#include "LatencyBasic.h"
-#include "LatencyBasicMobile.h"
+#include "flumen/api/LatencyBasic.h"
+#include "flumen/api/LatencyBasicMobile.h"
 
 namespace API {
 

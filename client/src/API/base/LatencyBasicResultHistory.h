@@ -4,10 +4,10 @@
 // samples held here, which are kept until cleared.
 #pragma once
 
-#include "Corvane/Communication/LatencyCommands.h"
-#include "LatencyBasicResultData.h"
-#include "Proxy.h"
-#include "ResultHistoryImpl.h"
+#include "flumen/communication/LatencyCommands.h"
+#include "flumen/api/LatencyBasicResultData.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/ResultHistoryImpl.h"
 
 namespace API {
 

@@ -1,7 +1,7 @@
-#include "LatencyBasicResultSnapshot.h"
+#include "flumen/api/LatencyBasicResultSnapshot.h"
 
-#include "LatencyBasic.h"
-#include "LatencyBasicMobile.h"
+#include "flumen/api/LatencyBasic.h"
+#include "flumen/api/LatencyBasicMobile.h"
 
 namespace API {
 

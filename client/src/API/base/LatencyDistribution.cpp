@@ -1,18 +1,18 @@
-#include "LatencyDistribution.h"
+#include "flumen/api/LatencyDistribution.h"
 
 #include <optional>
 #include <vector>
 
-#include "ChildObject.h"
-#include "Corvane/Communication/MalformedReply.h"
-#include "FrameTagFormat.h"
-#include "FrameTagMetrics.h"
-#include "FrameTagRx.h"
-#include "FrameTagTx.h"
-#include "HandedOutObjects.h"
-#include "LatencyDistributionResultHistory.h"
-#include "LatencyDistributionResultSnapshot.h"
-#include "RemoteSetting.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/communication/MalformedReply.h"
+#include "flumen/api/FrameTagFormat.h"
+#include "flumen/api/FrameTagMetrics.h"
+#include "flumen/api/FrameTagRx.h"
+#include "flumen/api/FrameTagTx.h"
+#include "flumen/api/HandedOutObjects.h"
+#include "flumen/api/LatencyDistributionResultHistory.h"
+#include "flumen/api/LatencyDistributionResultSnapshot.h"
+#include "flumen/api/RemoteSetting.h"
 
 namespace API {
 

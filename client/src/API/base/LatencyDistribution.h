@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "Corvane/Communication/LatencyCommands.h"
-#include "LatencyAnalyser.h"
-#include "Proxy.h"
+#include "flumen/communication/LatencyCommands.h"
+#include "flumen/api/LatencyAnalyser.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

@@ -1,16 +1,16 @@
-#include "LatencyDistributionMobile.h"
+#include "flumen/api/LatencyDistributionMobile.h"
 
 #include <optional>
 #include <vector>
 
-#include "ChildObject.h"
-#include "Corvane/Communication/MalformedReply.h"
-#include "EndpointReceiveFilter.h"
-#include "HandedOutObjects.h"
-#include "LatencyDistributionResultHistory.h"
-#include "LatencyDistributionResultSnapshot.h"
-#include "RemoteSetting.h"
-#include "WirelessEndpoint.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/communication/MalformedReply.h"
+#include "flumen/api/EndpointReceiveFilter.h"
+#include "flumen/api/HandedOutObjects.h"
+#include "flumen/api/LatencyDistributionResultHistory.h"
+#include "flumen/api/LatencyDistributionResultSnapshot.h"
+#include "flumen/api/RemoteSetting.h"
+#include "flumen/api/WirelessEndpoint.h"
 
 namespace API {
 

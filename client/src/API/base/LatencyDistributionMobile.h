@@ -14,10 +14,10 @@
 #include <memory>
 #include <string>
 
-#include "Corvane/Communication/LatencyCommands.h"
-#include "LatencyAnalyser.h"
-#include "LatencyDistribution.h"
-#include "Proxy.h"
+#include "flumen/communication/LatencyCommands.h"
+#include "flumen/api/LatencyAnalyser.h"
+#include "flumen/api/LatencyDistribution.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

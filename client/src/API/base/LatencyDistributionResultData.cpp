@@ -1,10 +1,10 @@
-#include "LatencyDistributionResultData.h"
+#include "flumen/api/LatencyDistributionResultData.h"
 
 #include <string>
 
-#include "Corvane/Communication/LatencyCommands.h"
-#include "Corvane/Communication/MalformedReply.h"
-#include "LatencyDistributionResultHistory.h"
+#include "flumen/communication/LatencyCommands.h"
+#include "flumen/communication/MalformedReply.h"
+#include "flumen/api/LatencyDistributionResultHistory.h"
 
 namespace API {
 

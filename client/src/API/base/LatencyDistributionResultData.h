@@ -8,11 +8,11 @@
 #include <optional>
 #include <vector>
 
-#include "Corvane/Communication/LatencyTrackerTypes.h"
-#include "LatencyResultData.h"
-#include "PackedCounts.h"
-#include "Proxy.h"
-#include "ResultHistoryImpl.h"
+#include "flumen/communication/LatencyTrackerTypes.h"
+#include "flumen/api/LatencyResultData.h"
+#include "flumen/api/PackedCounts.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/ResultHistoryImpl.h"
 
 namespace API {
 

@@ -1,7 +1,7 @@
-#include "LatencyDistributionResultHistory.h"
+#include "flumen/api/LatencyDistributionResultHistory.h"
 
-#include "LatencyDistribution.h"
-#include "LatencyDistributionMobile.h"
+#include "flumen/api/LatencyDistribution.h"
+#include "flumen/api/LatencyDistributionMobile.h"
 
 namespace API {
 

@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "Corvane/Communication/LatencyCommands.h"
-#include "LatencyDistributionResultData.h"
-#include "Proxy.h"
-#include "ResultHistoryImpl.h"
+#include "flumen/communication/LatencyCommands.h"
+#include "flumen/api/LatencyDistributionResultData.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/ResultHistoryImpl.h"
 
 namespace API {
 

@@ -1,9 +1,9 @@
-#include "LatencyDistributionResultSnapshot.h"
+#include "flumen/api/LatencyDistributionResultSnapshot.h"
 
 #include <string>
 
-#include "LatencyDistribution.h"
-#include "LatencyDistributionMobile.h"
+#include "flumen/api/LatencyDistribution.h"
+#include "flumen/api/LatencyDistributionMobile.h"
 
 namespace API {
 

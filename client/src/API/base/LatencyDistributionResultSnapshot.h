@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "Corvane/Communication/LatencyCommands.h"
-#include "LatencyResultSnapshot.h"
-#include "Proxy.h"
+#include "flumen/communication/LatencyCommands.h"
+#include "flumen/api/LatencyResultSnapshot.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "AttributeTable.h"
-#include "CounterResultData.h"
-#include "MetaData.h"
+#include "flumen/api/AttributeTable.h"
+#include "flumen/api/CounterResultData.h"
+#include "flumen/api/MetaData.h"
 
 namespace API::Detail {
 

@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <string>
 
-#include "FrameCounterResultData.h"
-#include "LatencyFigures.h"
-#include "ResultInterfaces.h"
-#include "WrappingArithmetic.h"
+#include "flumen/api/FrameCounterResultData.h"
+#include "flumen/api/LatencyFigures.h"
+#include "flumen/api/ResultInterfaces.h"
+#include "flumen/api/WrappingArithmetic.h"
 
 namespace API {
 

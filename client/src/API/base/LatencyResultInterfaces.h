@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ResultInterfaces.h"
+#include "flumen/api/ResultInterfaces.h"
 
 namespace API {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <utility>
 
-#include "LatencyFigures.h"
-#include "LatencyResultInterfaces.h"
-#include "ResultSnapshotImpl.h"
-#include "WrappingArithmetic.h"
+#include "flumen/api/LatencyFigures.h"
+#include "flumen/api/LatencyResultInterfaces.h"
+#include "flumen/api/ResultSnapshotImpl.h"
+#include "flumen/api/WrappingArithmetic.h"
 
 namespace API {
 

@@ -1,6 +1,6 @@
-#include "Layer25Configuration.h"
+#include "flumen/api/Layer25Configuration.h"
 
-#include "FlumenPort.h"
+#include "flumen/api/FlumenPort.h"
 
 namespace API {
 

@@ -1,6 +1,6 @@
-#include "Layer2Configuration.h"
+#include "flumen/api/Layer2Configuration.h"
 
-#include "FlumenPort.h"
+#include "flumen/api/FlumenPort.h"
 
 namespace API {
 

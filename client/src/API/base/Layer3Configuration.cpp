@@ -1,8 +1,8 @@
-#include "Layer3Configuration.h"
+#include "flumen/api/Layer3Configuration.h"
 
-#include "FlumenPort.h"
-#include "IPv4Address.h"
-#include "IPv6Address.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/address/IPv4Address.h"
+#include "flumen/address/IPv6Address.h"
 
 namespace API {
 

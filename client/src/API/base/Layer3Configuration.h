@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "FlumenObject.h"
+#include "flumen/api/FlumenObject.h"
 
 namespace API {
 

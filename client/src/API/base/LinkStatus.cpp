@@ -1,6 +1,6 @@
-#include "LinkStatus.h"
+#include "flumen/api/LinkStatus.h"
 
-#include "EnumConversion.h"
+#include "flumen/api/EnumConversion.h"
 
 namespace API {
 namespace {

@@ -1,8 +1,8 @@
-#include "LinkType.h"
+#include "flumen/api/LinkType.h"
 
 #include <ostream>
 
-#include "EnumConversion.h"
+#include "flumen/api/EnumConversion.h"
 
 namespace API {
 namespace {

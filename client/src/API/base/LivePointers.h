@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ExceptionTree.h"
-#include "InstanceCounter.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/InstanceCounter.h"
 
 namespace API::Detail {
 

@@ -1,4 +1,4 @@
-#include "LogChannel.h"
+#include "flumen/api/LogChannel.h"
 
 #include <ctime>
 

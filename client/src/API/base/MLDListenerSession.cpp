@@ -1,11 +1,11 @@
-#include "MLDListenerSession.h"
+#include "flumen/api/MLDListenerSession.h"
 
-#include "ExceptionTree.h"
-#include "MLDProtocol.h"
-#include "MLDSchedules.h"
-#include "MulticastMembership.h"
-#include "MulticastSessionInfo.h"
-#include "Schedule.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/MLDProtocol.h"
+#include "flumen/api/MLDSchedules.h"
+#include "flumen/api/MulticastMembership.h"
+#include "flumen/api/MulticastSessionInfo.h"
+#include "flumen/api/Schedule.h"
 
 namespace API {
 

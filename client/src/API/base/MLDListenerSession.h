@@ -10,12 +10,12 @@
 #include <typeinfo>
 #include <vector>
 
-#include "ClientObject.h"
-#include "Corvane/Communication/MLDCommands.h"
-#include "IPv6Address.h"
-#include "MulticastEnumerations.h"
-#include "Proxy.h"
-#include "SchedulableObject.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/communication/MLDCommands.h"
+#include "flumen/address/IPv6Address.h"
+#include "flumen/api/MulticastEnumerations.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/SchedulableObject.h"
 
 namespace API {
 

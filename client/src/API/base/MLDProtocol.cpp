@@ -1,10 +1,10 @@
-#include "MLDProtocol.h"
+#include "flumen/api/MLDProtocol.h"
 
-#include "Corvane/Communication/MLDCommands.h"
-#include "IPv6Configuration.h"
-#include "MLDListenerSession.h"
-#include "MulticastMembership.h"
-#include "MulticastProtocolInfo.h"
+#include "flumen/communication/MLDCommands.h"
+#include "flumen/api/IPv6Configuration.h"
+#include "flumen/api/MLDListenerSession.h"
+#include "flumen/api/MulticastMembership.h"
+#include "flumen/api/MulticastProtocolInfo.h"
 
 namespace API {
 

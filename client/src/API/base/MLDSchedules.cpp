@@ -1,8 +1,8 @@
-#include "MLDSchedules.h"
+#include "flumen/api/MLDSchedules.h"
 
-#include "Corvane/Communication/MLDCommands.h"
-#include "MLDListenerSession.h"
-#include "MulticastMembership.h"
+#include "flumen/communication/MLDCommands.h"
+#include "flumen/api/MLDListenerSession.h"
+#include "flumen/api/MulticastMembership.h"
 
 namespace API {
 

@@ -1,4 +1,4 @@
-#include "MetaData.h"
+#include "flumen/api/MetaData.h"
 
 #include <algorithm>
 #include <mutex>
@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "AttributeTable.h"
+#include "flumen/api/AttributeTable.h"
 
 namespace API {
 

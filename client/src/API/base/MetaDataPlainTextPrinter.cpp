@@ -1,13 +1,13 @@
-#include "MetaDataPlainTextPrinter.h"
+#include "flumen/api/MetaDataPlainTextPrinter.h"
 
 #include <exception>
 #include <ostream>
 
-#include "ErrorMessages.h"
-#include "Exception.h"
-#include "ExceptionTree.h"
-#include "MetaData.h"
-#include "Corvane/Communication/ServerErrors.h"
+#include "flumen/api/ErrorMessages.h"
+#include "flumen/api/Exception.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/MetaData.h"
+#include "flumen/communication/ServerErrors.h"
 
 namespace API {
 

@@ -10,7 +10,7 @@
 // leaves a note in place of its value and printing goes on.
 #pragma once
 
-#include "AbstractMetaDataPrinter.h"
+#include "flumen/api/AbstractMetaDataPrinter.h"
 
 namespace API {
 

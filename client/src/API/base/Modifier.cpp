@@ -1,6 +1,6 @@
-#include "Modifier.h"
+#include "flumen/api/Modifier.h"
 
-#include "Stream.h"
+#include "flumen/api/Stream.h"
 
 namespace API {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "FlumenObject.h"
+#include "flumen/api/FlumenObject.h"
 
 namespace API {
 

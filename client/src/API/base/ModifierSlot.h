@@ -9,8 +9,8 @@
 #include <optional>
 #include <utility>
 
-#include "ChildObject.h"
-#include "RemoteSetting.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/api/RemoteSetting.h"
 
 namespace API::Detail {
 

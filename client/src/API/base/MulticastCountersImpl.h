@@ -15,8 +15,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "Client.h"
-#include "ResultSnapshotImpl.h"
+#include "flumen/rpc/Client.h"
+#include "flumen/api/ResultSnapshotImpl.h"
 
 namespace API {
 

@@ -1,8 +1,8 @@
-#include "MulticastEnumerations.h"
+#include "flumen/api/MulticastEnumerations.h"
 
 #include <span>
 
-#include "EnumConversion.h"
+#include "flumen/api/EnumConversion.h"
 
 namespace API {
 

@@ -1,7 +1,7 @@
-#include "MulticastMembership.h"
+#include "flumen/api/MulticastMembership.h"
 
-#include "ExceptionTree.h"
-#include "Utils.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/Utils.h"
 
 namespace API::Detail {
 

@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "ChildObjects.h"
-#include "CountersSlot.h"
-#include "InvalidEnumException.h"
-#include "MulticastEnumerations.h"
-#include "RemoteId.h"
-#include "RemoteSetting.h"
+#include "flumen/api/ChildObjects.h"
+#include "flumen/api/CountersSlot.h"
+#include "flumen/api/InvalidEnumException.h"
+#include "flumen/api/MulticastEnumerations.h"
+#include "flumen/rpc/RemoteId.h"
+#include "flumen/api/RemoteSetting.h"
 
 namespace API::Detail {
 

@@ -1,7 +1,7 @@
-#include "MulticastProtocolInfo.h"
+#include "flumen/api/MulticastProtocolInfo.h"
 
-#include "IGMPProtocol.h"
-#include "MLDProtocol.h"
+#include "flumen/api/IGMPProtocol.h"
+#include "flumen/api/MLDProtocol.h"
 
 namespace API {
 

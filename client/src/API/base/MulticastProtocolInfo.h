@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "Corvane/Communication/IGMPCommands.h"
-#include "Corvane/Communication/MLDCommands.h"
-#include "MulticastCountersImpl.h"
-#include "Proxy.h"
+#include "flumen/communication/IGMPCommands.h"
+#include "flumen/communication/MLDCommands.h"
+#include "flumen/api/MulticastCountersImpl.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

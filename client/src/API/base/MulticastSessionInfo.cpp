@@ -1,7 +1,7 @@
-#include "MulticastSessionInfo.h"
+#include "flumen/api/MulticastSessionInfo.h"
 
-#include "IGMPMemberSession.h"
-#include "MLDListenerSession.h"
+#include "flumen/api/IGMPMemberSession.h"
+#include "flumen/api/MLDListenerSession.h"
 
 namespace API {
 

@@ -1,8 +1,8 @@
-#include "MultipleBurstModifier.h"
+#include "flumen/api/MultipleBurstModifier.h"
 
-#include "Corvane/Communication/StreamModifierCommands.h"
-#include "Duration.h"
-#include "Stream.h"
+#include "flumen/communication/StreamModifierCommands.h"
+#include "flumen/api/Duration.h"
+#include "flumen/api/Stream.h"
 
 namespace API {
 

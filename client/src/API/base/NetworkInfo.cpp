@@ -1,11 +1,11 @@
-#include "NetworkInfo.h"
+#include "flumen/api/NetworkInfo.h"
 
-#include "ChildObjects.h"
-#include "Client.h"
-#include "Corvane/Communication/MobileDeviceCommands.h"
-#include "DeviceInfo.h"
-#include "NetworkInterface.h"
-#include "WirelessEndpoint.h"
+#include "flumen/api/ChildObjects.h"
+#include "flumen/rpc/Client.h"
+#include "flumen/communication/MobileDeviceCommands.h"
+#include "flumen/api/DeviceInfo.h"
+#include "flumen/api/NetworkInterface.h"
+#include "flumen/api/WirelessEndpoint.h"
 
 namespace API {
 

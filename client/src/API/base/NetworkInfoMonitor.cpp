@@ -1,9 +1,9 @@
-#include "NetworkInfoMonitor.h"
+#include "flumen/api/NetworkInfoMonitor.h"
 
-#include "Corvane/Communication/MobileDeviceCommands.h"
-#include "DeviceInfo.h"
-#include "NetworkInfoMonitorResultHistory.h"
-#include "WirelessEndpoint.h"
+#include "flumen/communication/MobileDeviceCommands.h"
+#include "flumen/api/DeviceInfo.h"
+#include "flumen/api/NetworkInfoMonitorResultHistory.h"
+#include "flumen/api/WirelessEndpoint.h"
 
 namespace API {
 

@@ -10,10 +10,10 @@
 
 #include <optional>
 
-#include "ChildObject.h"
-#include "ClientObject.h"
-#include "FlumenObject.h"
-#include "Proxy.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

@@ -1,10 +1,10 @@
-#include "NetworkInfoMonitorResultData.h"
+#include "flumen/api/NetworkInfoMonitorResultData.h"
 
-#include "AttributeTable.h"
-#include "ChildObjects.h"
-#include "Corvane/Communication/MalformedReply.h"
-#include "Duration.h"
-#include "NetworkInfoMonitorResultHistory.h"
+#include "flumen/api/AttributeTable.h"
+#include "flumen/api/ChildObjects.h"
+#include "flumen/communication/MalformedReply.h"
+#include "flumen/api/Duration.h"
+#include "flumen/api/NetworkInfoMonitorResultHistory.h"
 
 namespace API {
 

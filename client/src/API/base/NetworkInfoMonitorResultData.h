@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "Corvane/Communication/NetworkInfoMonitorTypes.h"
-#include "NetworkInterface.h"
-#include "Proxy.h"
-#include "ResultSample.h"
+#include "flumen/communication/NetworkInfoMonitorTypes.h"
+#include "flumen/api/NetworkInterface.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/ResultSample.h"
 
 
 namespace API {

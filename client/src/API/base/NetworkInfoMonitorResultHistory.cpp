@@ -1,15 +1,15 @@
-#include "NetworkInfoMonitorResultHistory.h"
+#include "flumen/api/NetworkInfoMonitorResultHistory.h"
 
 #include <optional>
 #include <utility>
 
-#include "ChildObject.h"
-#include "Duration.h"
-#include "NetworkInfoMonitor.h"
-#include "NetworkInfoMonitorResultData.h"
-#include "NetworkInterface.h"
-#include "RemoteSetting.h"
-#include "ResultSampleList.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/api/Duration.h"
+#include "flumen/api/NetworkInfoMonitor.h"
+#include "flumen/api/NetworkInfoMonitorResultData.h"
+#include "flumen/api/NetworkInterface.h"
+#include "flumen/api/RemoteSetting.h"
+#include "flumen/api/ResultSampleList.h"
 
 namespace API {
 

@@ -12,10 +12,10 @@
 #include <memory>
 #include <vector>
 
-#include "AbstractRefreshableResult.h"
-#include "Corvane/Communication/MobileDeviceCommands.h"
-#include "Proxy.h"
-#include "RefreshableResultImpl.h"
+#include "flumen/api/AbstractRefreshableResult.h"
+#include "flumen/communication/MobileDeviceCommands.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/RefreshableResultImpl.h"
 
 namespace API {
 

@@ -1,11 +1,11 @@
-#include "NetworkInterface.h"
+#include "flumen/api/NetworkInterface.h"
 
 #include <map>
 
-#include "AttributeTable.h"
-#include "ChildObjects.h"
-#include "Corvane/Communication/NetworkInfoTypes.h"
-#include "RequiredProperty.h"
+#include "flumen/api/AttributeTable.h"
+#include "flumen/api/ChildObjects.h"
+#include "flumen/communication/NetworkInfoTypes.h"
+#include "flumen/api/RequiredProperty.h"
 
 namespace API {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "FlumenObject.h"
-#include "NetworkInterfaceType.h"
-#include "Proxy.h"
-#include "WiFiLink.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/NetworkInterfaceType.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/WiFiLink.h"
 
 namespace Corvane::Communication::MobileDevice {
 struct InterfaceExt;

@@ -1,4 +1,4 @@
-#include "NetworkInterfaceType.h"
+#include "flumen/api/NetworkInterfaceType.h"
 
 namespace API {
 

@@ -1,7 +1,7 @@
-#include "NormalDistributionTimingModifier.h"
+#include "flumen/api/NormalDistributionTimingModifier.h"
 
-#include "Corvane/Communication/StreamModifierCommands.h"
-#include "Stream.h"
+#include "flumen/communication/StreamModifierCommands.h"
+#include "flumen/api/Stream.h"
 
 namespace API {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "Modifier.h"
-#include "Proxy.h"
-#include "RemoteSetting.h"
+#include "flumen/api/Modifier.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/RemoteSetting.h"
 
 namespace API {
 

@@ -1,13 +1,13 @@
-#include "OutOfSequence.h"
+#include "flumen/api/OutOfSequence.h"
 
 #include <optional>
 
-#include "ChildObject.h"
-#include "Corvane/Communication/OutOfSequenceCommands.h"
-#include "FlumenPort.h"
-#include "OutOfSequenceResultHistory.h"
-#include "OutOfSequenceResultSnapshot.h"
-#include "RemoteSetting.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/communication/OutOfSequenceCommands.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/OutOfSequenceResultHistory.h"
+#include "flumen/api/OutOfSequenceResultSnapshot.h"
+#include "flumen/api/RemoteSetting.h"
 
 namespace API {
 

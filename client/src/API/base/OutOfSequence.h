@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "ClientObject.h"
-#include "Proxy.h"
-#include "TaggedRx.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/TaggedRx.h"
 
 namespace API {
 

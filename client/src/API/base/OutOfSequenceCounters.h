@@ -8,10 +8,10 @@
 
 #include <cstdint>
 
-#include "Corvane/Communication/OutOfSequenceTypes.h"
-#include "ResultCounters.h"
-#include "ResultInterfaces.h"
-#include "WrappingArithmetic.h"
+#include "flumen/communication/OutOfSequenceTypes.h"
+#include "flumen/api/ResultCounters.h"
+#include "flumen/api/ResultInterfaces.h"
+#include "flumen/api/WrappingArithmetic.h"
 
 namespace API {
 

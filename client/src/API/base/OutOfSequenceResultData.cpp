@@ -1,6 +1,6 @@
-#include "OutOfSequenceResultData.h"
+#include "flumen/api/OutOfSequenceResultData.h"
 
-#include "OutOfSequenceResultHistory.h"
+#include "flumen/api/OutOfSequenceResultHistory.h"
 
 namespace API {
 

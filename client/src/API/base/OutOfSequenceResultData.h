@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
-#include "CounterResultData.h"
-#include "Corvane/Communication/OutOfSequenceTypes.h"
-#include "OutOfSequenceCounters.h"
-#include "Proxy.h"
+#include "flumen/api/CounterResultData.h"
+#include "flumen/communication/OutOfSequenceTypes.h"
+#include "flumen/api/OutOfSequenceCounters.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

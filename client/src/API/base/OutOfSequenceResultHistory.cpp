@@ -1,6 +1,6 @@
-#include "OutOfSequenceResultHistory.h"
+#include "flumen/api/OutOfSequenceResultHistory.h"
 
-#include "OutOfSequence.h"
+#include "flumen/api/OutOfSequence.h"
 
 namespace API {
 

@@ -4,10 +4,10 @@
 // samples held here, which are kept until cleared.
 #pragma once
 
-#include "Corvane/Communication/OutOfSequenceCommands.h"
-#include "OutOfSequenceResultData.h"
-#include "Proxy.h"
-#include "ResultHistoryImpl.h"
+#include "flumen/communication/OutOfSequenceCommands.h"
+#include "flumen/api/OutOfSequenceResultData.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/ResultHistoryImpl.h"
 
 namespace API {
 

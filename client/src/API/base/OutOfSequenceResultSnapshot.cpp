@@ -1,7 +1,7 @@
-#include "OutOfSequenceResultSnapshot.h"
+#include "flumen/api/OutOfSequenceResultSnapshot.h"
 
-#include "OutOfSequence.h"
-#include "OutOfSequenceResultHistory.h"
+#include "flumen/api/OutOfSequence.h"
+#include "flumen/api/OutOfSequenceResultHistory.h"
 
 namespace API {
 

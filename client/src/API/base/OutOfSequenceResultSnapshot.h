@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
-#include "Corvane/Communication/OutOfSequenceCommands.h"
-#include "OutOfSequenceCounters.h"
-#include "Proxy.h"
-#include "ResultSnapshotImpl.h"
+#include "flumen/communication/OutOfSequenceCommands.h"
+#include "flumen/api/OutOfSequenceCounters.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/ResultSnapshotImpl.h"
 
 namespace API {
 

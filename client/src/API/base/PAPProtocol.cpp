@@ -1,10 +1,10 @@
-#include "PAPProtocol.h"
+#include "flumen/api/PAPProtocol.h"
 
 #include <optional>
 
-#include "Corvane/Communication/PPPCommands.h"
-#include "PPPProtocol.h"
-#include "RemoteSetting.h"
+#include "flumen/communication/PPPCommands.h"
+#include "flumen/api/PPPProtocol.h"
+#include "flumen/api/RemoteSetting.h"
 
 namespace API {
 

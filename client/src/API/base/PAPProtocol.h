@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "PPPAuthProtocol.h"
-#include "Proxy.h"
+#include "flumen/api/PPPAuthProtocol.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

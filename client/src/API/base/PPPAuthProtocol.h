@@ -2,7 +2,7 @@
 // under the link that hold credentials and pass them to the server's link.
 #pragma once
 
-#include "FlumenObject.h"
+#include "flumen/api/FlumenObject.h"
 
 namespace API {
 

@@ -3,7 +3,7 @@
 // their own. Every command goes on the link's client with the link's id.
 #pragma once
 
-#include "FlumenObject.h"
+#include "flumen/api/FlumenObject.h"
 
 namespace API {
 

@@ -1,13 +1,13 @@
-#include "PPPProtocol.h"
+#include "flumen/api/PPPProtocol.h"
 
-#include "CHAPProtocol.h"
-#include "ChildObjects.h"
-#include "Corvane/Communication/PPPCommands.h"
-#include "FlumenPort.h"
-#include "IPv4CPProtocol.h"
-#include "IPv6CPProtocol.h"
-#include "PAPProtocol.h"
-#include "PPPoEClient.h"
+#include "flumen/api/CHAPProtocol.h"
+#include "flumen/api/ChildObjects.h"
+#include "flumen/communication/PPPCommands.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/IPv4CPProtocol.h"
+#include "flumen/api/IPv6CPProtocol.h"
+#include "flumen/api/PAPProtocol.h"
+#include "flumen/api/PPPoEClient.h"
 
 namespace API {
 

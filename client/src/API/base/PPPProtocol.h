@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "ClientObject.h"
-#include "FlumenObject.h"
-#include "Proxy.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

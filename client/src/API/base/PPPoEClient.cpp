@@ -1,18 +1,18 @@
-#include "PPPoEClient.h"
+#include "flumen/api/PPPoEClient.h"
 
 #include <cstdint>
 #include <optional>
 #include <ostream>
 #include <utility>
 
-#include "ChildObject.h"
-#include "Corvane/Communication/PPPoECommands.h"
-#include "EnumConversion.h"
-#include "ExceptionTree.h"
-#include "FlumenPort.h"
-#include "PPPProtocol.h"
-#include "ParkedRequests.h"
-#include "RemoteSetting.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/communication/PPPoECommands.h"
+#include "flumen/api/EnumConversion.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/PPPProtocol.h"
+#include "flumen/api/ParkedRequests.h"
+#include "flumen/api/RemoteSetting.h"
 
 namespace API {
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <typeinfo>
 
-#include "ClientObject.h"
-#include "Layer25Configuration.h"
-#include "Proxy.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/api/Layer25Configuration.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

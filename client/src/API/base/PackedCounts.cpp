@@ -1,4 +1,4 @@
-#include "PackedCounts.h"
+#include "flumen/api/PackedCounts.h"
 
 namespace API::Detail {
 

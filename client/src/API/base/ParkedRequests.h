@@ -23,7 +23,7 @@
 #include <utility>
 #include <variant>
 
-#include "Future.h"
+#include "flumen/rpc/Future.h"
 
 namespace API::Detail {
 

@@ -14,7 +14,7 @@
 
 #include <utility>
 
-#include "ParkedRequests.h"
+#include "flumen/api/ParkedRequests.h"
 
 namespace API::Detail {
 

@@ -1,10 +1,10 @@
-#include "PhysicalInterface.h"
+#include "flumen/api/PhysicalInterface.h"
 
-#include "ChildObjects.h"
-#include "ExceptionTree.h"
-#include "FlumenInterface.h"
-#include "FlumenServer.h"
-#include "Logger.h"
+#include "flumen/api/ChildObjects.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/FlumenInterface.h"
+#include "flumen/api/FlumenServer.h"
+#include "flumen/logging/Logger.h"
 
 namespace API {
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "ClientObject.h"
-#include "Corvane/Communication/ServerTypes.h"
-#include "FlumenObject.h"
-#include "LinkStatus.h"
-#include "LinkType.h"
-#include "PhysicalInterfaceType.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/communication/ServerTypes.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/LinkStatus.h"
+#include "flumen/api/LinkType.h"
+#include "flumen/api/PhysicalInterfaceType.h"
 
 namespace API {
 

@@ -1,6 +1,6 @@
-#include "PhysicalInterfaceType.h"
+#include "flumen/api/PhysicalInterfaceType.h"
 
-#include "EnumConversion.h"
+#include "flumen/api/EnumConversion.h"
 
 namespace API {
 namespace {

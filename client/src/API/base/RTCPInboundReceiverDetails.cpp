@@ -1,6 +1,6 @@
-#include "RTCPInboundReceiverDetails.h"
+#include "flumen/api/RTCPInboundReceiverDetails.h"
 
-#include "RTCPInboundResult.h"
+#include "flumen/api/RTCPInboundResult.h"
 
 namespace API {
 

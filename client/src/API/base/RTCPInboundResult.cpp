@@ -1,8 +1,8 @@
-#include "RTCPInboundResult.h"
+#include "flumen/api/RTCPInboundResult.h"
 
-#include "DataSize.h"
-#include "RTCPInboundReceiverDetails.h"
-#include "RTCPSessionInfo.h"
+#include "flumen/api/DataSize.h"
+#include "flumen/api/RTCPInboundReceiverDetails.h"
+#include "flumen/api/RTCPSessionInfo.h"
 
 namespace API {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ChildObjects.h"
-#include "Corvane/Communication/RTCPTypes.h"
-#include "FlumenObject.h"
+#include "flumen/api/ChildObjects.h"
+#include "flumen/communication/RTCPTypes.h"
+#include "flumen/api/FlumenObject.h"
 
 namespace API {
 

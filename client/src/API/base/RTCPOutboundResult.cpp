@@ -1,6 +1,6 @@
-#include "RTCPOutboundResult.h"
+#include "flumen/api/RTCPOutboundResult.h"
 
-#include "RTCPSessionInfo.h"
+#include "flumen/api/RTCPSessionInfo.h"
 
 namespace API {
 

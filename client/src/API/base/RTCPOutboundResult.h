@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "Corvane/Communication/RTCPTypes.h"
-#include "FlumenObject.h"
+#include "flumen/communication/RTCPTypes.h"
+#include "flumen/api/FlumenObject.h"
 
 namespace API {
 

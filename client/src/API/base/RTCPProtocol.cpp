@@ -1,14 +1,14 @@
-#include "RTCPProtocol.h"
+#include "flumen/api/RTCPProtocol.h"
 
 #include <optional>
 
-#include "CaptureRawPacket.h"
-#include "ChildObject.h"
-#include "Corvane/Communication/RTCPCommands.h"
-#include "FlumenPort.h"
-#include "RTCPSessionInfo.h"
-#include "RTPProtocol.h"
-#include "RemoteSetting.h"
+#include "flumen/api/CaptureRawPacket.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/communication/RTCPCommands.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/RTCPSessionInfo.h"
+#include "flumen/api/RTPProtocol.h"
+#include "flumen/api/RemoteSetting.h"
 
 namespace API {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "ClientObject.h"
-#include "Corvane/Communication/RTCPTypes.h"
-#include "FlumenObject.h"
-#include "Proxy.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/communication/RTCPTypes.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

@@ -1,13 +1,13 @@
-#include "RTCPSessionInfo.h"
+#include "flumen/api/RTCPSessionInfo.h"
 
 #include <optional>
 
-#include "ChildObject.h"
-#include "ChildObjects.h"
-#include "Corvane/Communication/RTCPCommands.h"
-#include "RTCPInboundResult.h"
-#include "RTCPOutboundResult.h"
-#include "RTCPProtocol.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/api/ChildObjects.h"
+#include "flumen/communication/RTCPCommands.h"
+#include "flumen/api/RTCPInboundResult.h"
+#include "flumen/api/RTCPOutboundResult.h"
+#include "flumen/api/RTCPProtocol.h"
 
 namespace API {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "FlumenObject.h"
+#include "flumen/api/FlumenObject.h"
 
 namespace API {
 

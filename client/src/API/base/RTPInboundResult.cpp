@@ -1,7 +1,7 @@
-#include "RTPInboundResult.h"
+#include "flumen/api/RTPInboundResult.h"
 
-#include "RTPSessionInfo.h"
-#include "ResultCounters.h"
+#include "flumen/api/RTPSessionInfo.h"
+#include "flumen/api/ResultCounters.h"
 
 namespace API {
 

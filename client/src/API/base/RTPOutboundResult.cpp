@@ -1,9 +1,9 @@
-#include "RTPOutboundResult.h"
+#include "flumen/api/RTPOutboundResult.h"
 
-#include "Corvane/Communication/RTPCommands.h"
-#include "RTPProtocol.h"
-#include "RTPSessionInfo.h"
-#include "ResultCounters.h"
+#include "flumen/communication/RTPCommands.h"
+#include "flumen/api/RTPProtocol.h"
+#include "flumen/api/RTPSessionInfo.h"
+#include "flumen/api/ResultCounters.h"
 
 namespace API {
 

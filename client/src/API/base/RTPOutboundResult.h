@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "Corvane/Communication/RTPTypes.h"
-#include "FlumenObject.h"
+#include "flumen/communication/RTPTypes.h"
+#include "flumen/api/FlumenObject.h"
 
 namespace API {
 

@@ -1,13 +1,13 @@
-#include "RTPProtocol.h"
+#include "flumen/api/RTPProtocol.h"
 
 #include <optional>
 #include <stdexcept>
 
-#include "ChildObject.h"
-#include "Corvane/Communication/RTPCommands.h"
-#include "FlumenPort.h"
-#include "RTPSessionInfo.h"
-#include "RemoteSetting.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/communication/RTPCommands.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/RTPSessionInfo.h"
+#include "flumen/api/RemoteSetting.h"
 
 namespace API {
 

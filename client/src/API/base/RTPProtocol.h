@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "ClientObject.h"
-#include "Corvane/Communication/RTPTypes.h"
-#include "FlumenObject.h"
-#include "Proxy.h"
-#include "RTPPayloadBlock.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/communication/RTPTypes.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/RTPPayloadBlock.h"
 
 namespace API {
 

@@ -1,13 +1,13 @@
-#include "RTPSessionInfo.h"
+#include "flumen/api/RTPSessionInfo.h"
 
 #include <optional>
 
-#include "ChildObject.h"
-#include "ChildObjects.h"
-#include "Corvane/Communication/RTPCommands.h"
-#include "RTPInboundResult.h"
-#include "RTPOutboundResult.h"
-#include "RTPProtocol.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/api/ChildObjects.h"
+#include "flumen/communication/RTPCommands.h"
+#include "flumen/api/RTPInboundResult.h"
+#include "flumen/api/RTPOutboundResult.h"
+#include "flumen/api/RTPProtocol.h"
 
 namespace API {
 

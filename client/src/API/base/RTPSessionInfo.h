@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "FlumenObject.h"
+#include "flumen/api/FlumenObject.h"
 
 namespace API {
 

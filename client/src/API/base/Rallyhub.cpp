@@ -1,24 +1,24 @@
-#include "Rallyhub.h"
+#include "flumen/api/Rallyhub.h"
 
 #include <algorithm>
 #include <limits>
 #include <map>
 #include <optional>
 
-#include "AbstractRefreshableResult.h"
-#include "ChildObject.h"
-#include "ChildObjects.h"
-#include "Client.h"
-#include "Corvane/Communication/RallyhubCommands.h"
-#include "ExceptionTree.h"
-#include "Flumen.h"
-#include "LivePointers.h"
-#include "Logger.h"
-#include "RallyhubServiceInfo.h"
-#include "RemoteErrorTranslator.h"
-#include "UserMobile.h"
-#include "Utils.h"
-#include "WirelessEndpoint.h"
+#include "flumen/api/AbstractRefreshableResult.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/api/ChildObjects.h"
+#include "flumen/rpc/Client.h"
+#include "flumen/communication/RallyhubCommands.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/Flumen.h"
+#include "flumen/api/LivePointers.h"
+#include "flumen/logging/Logger.h"
+#include "flumen/api/RallyhubServiceInfo.h"
+#include "flumen/api/RemoteErrorTranslator.h"
+#include "flumen/api/UserMobile.h"
+#include "flumen/api/Utils.h"
+#include "flumen/api/WirelessEndpoint.h"
 
 namespace API {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "ClientOwner.h"
-#include "FlumenObject.h"
-#include "Proxy.h"
+#include "flumen/api/ClientOwner.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

@@ -1,12 +1,12 @@
-#include "RallyhubServiceInfo.h"
+#include "flumen/api/RallyhubServiceInfo.h"
 
 #include <optional>
 
-#include "Client.h"
-#include "Corvane/Communication/RallyhubCommands.h"
-#include "Logger.h"
-#include "Rallyhub.h"
-#include "TypeAndSeriesText.h"
+#include "flumen/rpc/Client.h"
+#include "flumen/communication/RallyhubCommands.h"
+#include "flumen/logging/Logger.h"
+#include "flumen/api/Rallyhub.h"
+#include "flumen/api/TypeAndSeriesText.h"
 
 namespace API {
 

@@ -1,4 +1,4 @@
-#include "RefreshableResult.h"
+#include "flumen/api/RefreshableResult.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "Utils.h"
+#include "flumen/api/Utils.h"
 
 namespace API::Detail {
 

@@ -6,8 +6,8 @@
 #include <typeindex>
 #include <vector>
 
-#include "AbstractAsyncResult.h"
-#include "AbstractRefreshableResult.h"
+#include "flumen/api/AbstractAsyncResult.h"
+#include "flumen/api/AbstractRefreshableResult.h"
 
 namespace Corvane::RPC {
 class Client;

@@ -21,12 +21,12 @@
 #include <utility>
 #include <vector>
 
-#include "AbstractAsyncResult.h"
-#include "AbstractRefreshableResult.h"
-#include "Client.h"
-#include "Commands.h"
-#include "RefreshableResult.h"
-#include "ExceptionTree.h"
+#include "flumen/api/AbstractAsyncResult.h"
+#include "flumen/api/AbstractRefreshableResult.h"
+#include "flumen/rpc/Client.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/api/RefreshableResult.h"
+#include "flumen/api/ExceptionTree.h"
 
 namespace API {
 

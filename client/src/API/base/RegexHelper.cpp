@@ -1,4 +1,4 @@
-#include "RegexHelper.h"
+#include "flumen/api/RegexHelper.h"
 
 #include <regex.h>
 

@@ -1,11 +1,11 @@
-#include "RemoteErrorTranslator.h"
+#include "flumen/api/RemoteErrorTranslator.h"
 
 #include <exception>
 #include <utility>
 
-#include "Logger.h"
-#include "Corvane/Communication/ServerErrors.h"
-#include "ExceptionTree.h"
+#include "flumen/logging/Logger.h"
+#include "flumen/communication/ServerErrors.h"
+#include "flumen/api/ExceptionTree.h"
 
 namespace API::Detail {
 

@@ -21,7 +21,7 @@
 #include <memory>
 #include <string>
 
-#include "Client.h"
+#include "flumen/rpc/Client.h"
 
 namespace API::Detail {
 

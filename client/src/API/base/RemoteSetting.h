@@ -33,8 +33,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "ExceptionTree.h"
-#include "ReplyWait.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/rpc/ReplyWait.h"
 
 namespace API::Detail {
 

@@ -2,8 +2,8 @@
 // server lists the create command before it sends anything.
 #pragma once
 
-#include "Client.h"
-#include "ExceptionTree.h"
+#include "flumen/rpc/Client.h"
+#include "flumen/api/ExceptionTree.h"
 
 namespace API::Detail {
 

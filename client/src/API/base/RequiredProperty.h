@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "Corvane/Communication/MalformedReply.h"
+#include "flumen/communication/MalformedReply.h"
 
 namespace API::Detail {
 

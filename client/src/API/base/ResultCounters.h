@@ -19,11 +19,11 @@
 #include <cstdint>
 #include <string>
 
-#include "AttributeTable.h"
-#include "DataSize.h"
-#include "Duration.h"
-#include "ExceptionTree.h"
-#include "MetaData.h"
+#include "flumen/api/AttributeTable.h"
+#include "flumen/api/DataSize.h"
+#include "flumen/api/Duration.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/MetaData.h"
 
 namespace API::Detail {
 

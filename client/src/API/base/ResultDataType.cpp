@@ -1,4 +1,4 @@
-#include "ResultDataType.h"
+#include "flumen/api/ResultDataType.h"
 
 #include <ostream>
 

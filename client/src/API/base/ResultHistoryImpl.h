@@ -39,16 +39,16 @@
 #include <utility>
 #include <vector>
 
-#include "AbstractRefreshableResult.h"
-#include "ChildObject.h"
-#include "ClientObject.h"
-#include "Corvane/Communication/MalformedReply.h"
-#include "Duration.h"
-#include "RefreshableResultImpl.h"
-#include "RemoteSetting.h"
-#include "ResultDataType.h"
-#include "ResultHistory.h"
-#include "ResultSampleList.h"
+#include "flumen/api/AbstractRefreshableResult.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/communication/MalformedReply.h"
+#include "flumen/api/Duration.h"
+#include "flumen/api/RefreshableResultImpl.h"
+#include "flumen/api/RemoteSetting.h"
+#include "flumen/api/ResultDataType.h"
+#include "flumen/api/ResultHistory.h"
+#include "flumen/api/ResultSampleList.h"
 
 namespace API {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "FlumenObject.h"
-#include "ResultDataType.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/ResultDataType.h"
 
 namespace API {
 

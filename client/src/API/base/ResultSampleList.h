@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "ChildObject.h"
-#include "ExceptionTree.h"
-#include "Logger.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/logging/Logger.h"
 
 namespace API::Detail {
 

@@ -18,11 +18,11 @@
 #include <string>
 #include <utility>
 
-#include "AbstractRefreshableResult.h"
-#include "AttributeTable.h"
-#include "ClientObject.h"
-#include "Duration.h"
-#include "RefreshableResultImpl.h"
+#include "flumen/api/AbstractRefreshableResult.h"
+#include "flumen/api/AttributeTable.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/api/Duration.h"
+#include "flumen/api/RefreshableResultImpl.h"
 
 namespace API {
 

@@ -1,13 +1,13 @@
-#include "ResultsRefresh.h"
+#include "flumen/api/ResultsRefresh.h"
 
 #include <map>
 #include <memory>
 #include <string>
 
-#include "ClientOwner.h"
-#include "InstanceCounter.h"
-#include "RefreshableResult.h"
-#include "ExceptionTree.h"
+#include "flumen/api/ClientOwner.h"
+#include "flumen/api/InstanceCounter.h"
+#include "flumen/api/RefreshableResult.h"
+#include "flumen/api/ExceptionTree.h"
 
 namespace API::Detail {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "AbstractRefreshableResult.h"
+#include "flumen/api/AbstractRefreshableResult.h"
 
 namespace API::Detail {
 

@@ -1,7 +1,7 @@
-#include "RetransmissionConversions.h"
+#include "flumen/api/RetransmissionConversions.h"
 
-#include "EnumConversion.h"
-#include "ExceptionTree.h"
+#include "flumen/api/EnumConversion.h"
+#include "flumen/api/ExceptionTree.h"
 
 namespace API {
 namespace {

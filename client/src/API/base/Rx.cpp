@@ -1,4 +1,4 @@
-#include "Rx.h"
+#include "flumen/api/Rx.h"
 
 namespace API {
 

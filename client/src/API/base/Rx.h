@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "FlumenObject.h"
+#include "flumen/api/FlumenObject.h"
 
 namespace API {
 

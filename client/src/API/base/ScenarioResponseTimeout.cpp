@@ -1,8 +1,8 @@
-#include "ScenarioResponseTimeout.h"
+#include "flumen/api/ScenarioResponseTimeout.h"
 
 #include <limits>
 
-#include "WaitSleep.h"
+#include "flumen/api/WaitSleep.h"
 
 namespace API::Detail {
 

@@ -1,10 +1,10 @@
-#include "SchedulableObject.h"
+#include "flumen/api/SchedulableObject.h"
 
 #include <stdexcept>
 
-#include "ChildObjects.h"
-#include "FlumenServer.h"
-#include "Schedule.h"
+#include "flumen/api/ChildObjects.h"
+#include "flumen/api/FlumenServer.h"
+#include "flumen/api/Schedule.h"
 
 namespace API {
 

@@ -13,8 +13,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "FlumenObject.h"
-#include "RemoteObject.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/rpc/RemoteObject.h"
 
 namespace API {
 

@@ -1,14 +1,14 @@
-#include "Schedule.h"
+#include "flumen/api/Schedule.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "Client.h"
-#include "Corvane/Communication/ScheduleCommands.h"
-#include "Duration.h"
-#include "ExceptionTree.h"
-#include "RemoteSetting.h"
-#include "SchedulableObject.h"
+#include "flumen/rpc/Client.h"
+#include "flumen/communication/ScheduleCommands.h"
+#include "flumen/api/Duration.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/RemoteSetting.h"
+#include "flumen/api/SchedulableObject.h"
 
 namespace API {
 

@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <string>
 
-#include "FlumenObject.h"
-#include "GroupSchedulableObject.h"
-#include "RemoteObject.h"
-#include "RemoteSetting.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/GroupSchedulableObject.h"
+#include "flumen/rpc/RemoteObject.h"
+#include "flumen/api/RemoteSetting.h"
 
 namespace Corvane::RPC {
 class RemoteId;

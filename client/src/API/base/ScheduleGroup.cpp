@@ -1,19 +1,19 @@
-#include "ScheduleGroup.h"
+#include "flumen/api/ScheduleGroup.h"
 
 #include <algorithm>
 #include <map>
 
-#include "Client.h"
-#include "Corvane/Communication/ScheduleCommands.h"
-#include "ExceptionTree.h"
-#include "Flumen.h"
-#include "FlumenPort.h"
-#include "FlumenServer.h"
-#include "GroupSchedulableObject.h"
-#include "HTTPClient.h"
-#include "RemoteSetting.h"
-#include "Schedule.h"
-#include "Stream.h"
+#include "flumen/rpc/Client.h"
+#include "flumen/communication/ScheduleCommands.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/Flumen.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/FlumenServer.h"
+#include "flumen/api/GroupSchedulableObject.h"
+#include "flumen/api/HTTPClient.h"
+#include "flumen/api/RemoteSetting.h"
+#include "flumen/api/Schedule.h"
+#include "flumen/api/Stream.h"
 
 namespace API {
 

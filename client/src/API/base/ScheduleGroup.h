@@ -15,9 +15,9 @@
 #include <memory>
 #include <vector>
 
-#include "FlumenObject.h"
-#include "Proxy.h"
-#include "ScheduleGroupStatus.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/ScheduleGroupStatus.h"
 
 namespace API {
 

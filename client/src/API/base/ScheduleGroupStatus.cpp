@@ -1,6 +1,6 @@
-#include "ScheduleGroupStatus.h"
+#include "flumen/api/ScheduleGroupStatus.h"
 
-#include "EnumConversion.h"
+#include "flumen/api/EnumConversion.h"
 
 namespace API {
 namespace {

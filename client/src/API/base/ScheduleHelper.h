@@ -15,11 +15,11 @@
 
 #include <string>
 
-#include "ClientObject.h"
-#include "Corvane/Communication/ScheduleCommands.h"
-#include "Proxy.h"
-#include "SchedulableObject.h"
-#include "Schedule.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/communication/ScheduleCommands.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/SchedulableObject.h"
+#include "flumen/api/Schedule.h"
 
 namespace API {
 

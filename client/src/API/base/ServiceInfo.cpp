@@ -1,4 +1,4 @@
-#include "ServiceInfo.h"
+#include "flumen/api/ServiceInfo.h"
 
 #include <netdb.h>
 #include <netinet/in.h>
@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "IPv4Address.h"
+#include "flumen/address/IPv4Address.h"
 
 namespace API {
 

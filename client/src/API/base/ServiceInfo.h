@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "FlumenObject.h"
+#include "flumen/api/FlumenObject.h"
 
 namespace API {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "ExceptionTree.h"
+#include "flumen/api/ExceptionTree.h"
 
 namespace API::Detail {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <map>
 
-#include "ResultCounters.h"
+#include "flumen/api/ResultCounters.h"
 
 namespace API::Detail {
 

@@ -1,10 +1,10 @@
-#include "SizeModifier.h"
+#include "flumen/api/SizeModifier.h"
 
 #include <limits>
 
-#include "ExceptionTree.h"
-#include "FlumenPort.h"
-#include "Stream.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/Stream.h"
 
 namespace API {
 

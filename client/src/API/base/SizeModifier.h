@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "Modifier.h"
+#include "flumen/api/Modifier.h"
 
 namespace API {
 

@@ -1,22 +1,22 @@
-#include "Stream.h"
+#include "flumen/api/Stream.h"
 
 #include <optional>
 
-#include "ChildObject.h"
-#include "ChildObjects.h"
-#include "Corvane/Communication/StreamCommands.h"
-#include "Duration.h"
-#include "FlumenPort.h"
-#include "Frame.h"
-#include "ModifierSlot.h"
-#include "MultipleBurstModifier.h"
-#include "NormalDistributionTimingModifier.h"
-#include "RemoteSetting.h"
-#include "StreamGrowingSizeModifier.h"
-#include "StreamRandomSizeModifier.h"
-#include "StreamResultHistory.h"
-#include "StreamResultSnapshot.h"
-#include "StreamRuntimeStatus.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/api/ChildObjects.h"
+#include "flumen/communication/StreamCommands.h"
+#include "flumen/api/Duration.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/Frame.h"
+#include "flumen/api/ModifierSlot.h"
+#include "flumen/api/MultipleBurstModifier.h"
+#include "flumen/api/NormalDistributionTimingModifier.h"
+#include "flumen/api/RemoteSetting.h"
+#include "flumen/api/StreamGrowingSizeModifier.h"
+#include "flumen/api/StreamRandomSizeModifier.h"
+#include "flumen/api/StreamResultHistory.h"
+#include "flumen/api/StreamResultSnapshot.h"
+#include "flumen/api/StreamRuntimeStatus.h"
 
 namespace API {
 

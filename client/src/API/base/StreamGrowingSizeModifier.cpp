@@ -1,8 +1,8 @@
-#include "StreamGrowingSizeModifier.h"
+#include "flumen/api/StreamGrowingSizeModifier.h"
 
-#include "Frame.h"
-#include "FrameSizeModifierGrowing.h"
-#include "Stream.h"
+#include "flumen/api/Frame.h"
+#include "flumen/api/FrameSizeModifierGrowing.h"
+#include "flumen/api/Stream.h"
 
 namespace API {
 

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "FrameSizeModifierGrowing.h"
-#include "Proxy.h"
-#include "RemoteSetting.h"
-#include "SizeModifier.h"
+#include "flumen/api/FrameSizeModifierGrowing.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/RemoteSetting.h"
+#include "flumen/api/SizeModifier.h"
 
 namespace API {
 

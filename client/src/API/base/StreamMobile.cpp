@@ -1,18 +1,18 @@
-#include "StreamMobile.h"
+#include "flumen/api/StreamMobile.h"
 
 #include <optional>
 
-#include "RemoteSetting.h"
-#include "ChildObject.h"
-#include "ChildObjects.h"
-#include "Corvane/Communication/EndpointStreamCommands.h"
-#include "Corvane/Communication/StreamCommands.h"
-#include "Duration.h"
-#include "FrameMobile.h"
-#include "RemoteSetting.h"
-#include "StreamResultHistory.h"
-#include "StreamResultSnapshot.h"
-#include "WirelessEndpoint.h"
+#include "flumen/api/RemoteSetting.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/api/ChildObjects.h"
+#include "flumen/communication/EndpointStreamCommands.h"
+#include "flumen/communication/StreamCommands.h"
+#include "flumen/api/Duration.h"
+#include "flumen/api/FrameMobile.h"
+#include "flumen/api/RemoteSetting.h"
+#include "flumen/api/StreamResultHistory.h"
+#include "flumen/api/StreamResultSnapshot.h"
+#include "flumen/api/WirelessEndpoint.h"
 
 namespace API {
 

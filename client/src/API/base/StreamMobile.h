@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "AbstractStream.h"
-#include "ClientObject.h"
-#include "FlumenObject.h"
-#include "GroupSchedulableObject.h"
-#include "Proxy.h"
+#include "flumen/api/AbstractStream.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/GroupSchedulableObject.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

@@ -1,8 +1,8 @@
-#include "StreamRandomSizeModifier.h"
+#include "flumen/api/StreamRandomSizeModifier.h"
 
-#include "Frame.h"
-#include "FrameSizeModifierRandom.h"
-#include "Stream.h"
+#include "flumen/api/Frame.h"
+#include "flumen/api/FrameSizeModifierRandom.h"
+#include "flumen/api/Stream.h"
 
 namespace API {
 

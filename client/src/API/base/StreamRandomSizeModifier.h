@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "FrameSizeModifierRandom.h"
-#include "Proxy.h"
-#include "RemoteSetting.h"
-#include "SizeModifier.h"
+#include "flumen/api/FrameSizeModifierRandom.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/RemoteSetting.h"
+#include "flumen/api/SizeModifier.h"
 
 namespace API {
 

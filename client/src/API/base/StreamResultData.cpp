@@ -1,6 +1,6 @@
-#include "StreamResultData.h"
+#include "flumen/api/StreamResultData.h"
 
-#include "StreamResultHistory.h"
+#include "flumen/api/StreamResultHistory.h"
 
 namespace API {
 

@@ -4,9 +4,9 @@
 // owns it; the history's description and refresh do not reach it.
 #pragma once
 
-#include "Corvane/Communication/StreamTypes.h"
-#include "Proxy.h"
-#include "TransmitResultData.h"
+#include "flumen/communication/StreamTypes.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/TransmitResultData.h"
 
 namespace API {
 

@@ -1,7 +1,7 @@
-#include "StreamResultHistory.h"
+#include "flumen/api/StreamResultHistory.h"
 
-#include "Stream.h"
-#include "StreamMobile.h"
+#include "flumen/api/Stream.h"
+#include "flumen/api/StreamMobile.h"
 
 namespace API {
 

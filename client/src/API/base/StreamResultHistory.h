@@ -4,10 +4,10 @@
 // until cleared.
 #pragma once
 
-#include "Corvane/Communication/TransmitResultCommands.h"
-#include "Proxy.h"
-#include "ResultHistoryImpl.h"
-#include "StreamResultData.h"
+#include "flumen/communication/TransmitResultCommands.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/ResultHistoryImpl.h"
+#include "flumen/api/StreamResultData.h"
 
 namespace API {
 

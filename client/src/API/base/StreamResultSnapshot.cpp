@@ -1,8 +1,8 @@
-#include "StreamResultSnapshot.h"
+#include "flumen/api/StreamResultSnapshot.h"
 
-#include "Stream.h"
-#include "StreamMobile.h"
-#include "StreamResultHistory.h"
+#include "flumen/api/Stream.h"
+#include "flumen/api/StreamMobile.h"
+#include "flumen/api/StreamResultHistory.h"
 
 namespace API {
 

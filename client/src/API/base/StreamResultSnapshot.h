@@ -4,9 +4,9 @@
 // made and on every refresh, singly or in a batch.
 #pragma once
 
-#include "Corvane/Communication/StreamCommands.h"
-#include "Proxy.h"
-#include "TransmitResultSnapshot.h"
+#include "flumen/communication/StreamCommands.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/TransmitResultSnapshot.h"
 
 namespace API {
 

@@ -1,9 +1,9 @@
-#include "StreamRuntimeStatus.h"
+#include "flumen/api/StreamRuntimeStatus.h"
 
 #include <ostream>
 
-#include "EnumConversion.h"
-#include "Stream.h"
+#include "flumen/api/EnumConversion.h"
+#include "flumen/api/Stream.h"
 
 namespace API {
 

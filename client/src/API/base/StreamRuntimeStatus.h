@@ -8,9 +8,9 @@
 #include <map>
 #include <string>
 
-#include "Corvane/Communication/StreamCommands.h"
-#include "Proxy.h"
-#include "ResultSnapshotImpl.h"
+#include "flumen/communication/StreamCommands.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/ResultSnapshotImpl.h"
 
 namespace API {
 

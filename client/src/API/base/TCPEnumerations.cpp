@@ -1,8 +1,8 @@
-#include "TCPEnumerations.h"
+#include "flumen/api/TCPEnumerations.h"
 
 #include <ostream>
 
-#include "EnumConversion.h"
+#include "flumen/api/EnumConversion.h"
 
 namespace API {
 namespace {

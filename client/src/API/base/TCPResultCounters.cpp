@@ -1,10 +1,10 @@
-#include "TCPResultCounters.h"
+#include "flumen/api/TCPResultCounters.h"
 
 #include <string>
 
-#include "DataSize.h"
-#include "Duration.h"
-#include "ResultDataType.h"
+#include "flumen/api/DataSize.h"
+#include "flumen/api/Duration.h"
+#include "flumen/api/ResultDataType.h"
 
 namespace API::Detail {
 

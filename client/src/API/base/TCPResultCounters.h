@@ -11,13 +11,13 @@
 
 #include <cstdint>
 
-#include "AttributeTable.h"
-#include "Corvane/Communication/TCPSessionInfoTypes.h"
-#include "DataRate.h"
-#include "MetaData.h"
-#include "ResultCounters.h"
-#include "TCPEnumerations.h"
-#include "WrappingArithmetic.h"
+#include "flumen/api/AttributeTable.h"
+#include "flumen/communication/TCPSessionInfoTypes.h"
+#include "flumen/api/DataRate.h"
+#include "flumen/api/MetaData.h"
+#include "flumen/api/ResultCounters.h"
+#include "flumen/api/TCPEnumerations.h"
+#include "flumen/api/WrappingArithmetic.h"
 
 namespace API {
 

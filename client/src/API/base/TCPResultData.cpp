@@ -1,6 +1,6 @@
-#include "TCPResultData.h"
+#include "flumen/api/TCPResultData.h"
 
-#include "TCPResultHistory.h"
+#include "flumen/api/TCPResultHistory.h"
 
 namespace API {
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "CounterResultData.h"
-#include "Corvane/Communication/TCPSessionInfoTypes.h"
-#include "Proxy.h"
-#include "TCPResultCounters.h"
+#include "flumen/api/CounterResultData.h"
+#include "flumen/communication/TCPSessionInfoTypes.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/TCPResultCounters.h"
 
 namespace API {
 

@@ -1,6 +1,6 @@
-#include "TCPResultHistory.h"
+#include "flumen/api/TCPResultHistory.h"
 
-#include "TCPSessionInfo.h"
+#include "flumen/api/TCPSessionInfo.h"
 
 namespace API {
 

@@ -4,10 +4,10 @@
 // and on every refresh, and merged into the samples held here until cleared.
 #pragma once
 
-#include "Corvane/Communication/TCPCommands.h"
-#include "Proxy.h"
-#include "ResultHistoryImpl.h"
-#include "TCPResultData.h"
+#include "flumen/communication/TCPCommands.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/ResultHistoryImpl.h"
+#include "flumen/api/TCPResultData.h"
 
 namespace API {
 

@@ -1,6 +1,6 @@
-#include "TCPResultSnapshot.h"
+#include "flumen/api/TCPResultSnapshot.h"
 
-#include "TCPSessionInfo.h"
+#include "flumen/api/TCPSessionInfo.h"
 
 namespace API {
 

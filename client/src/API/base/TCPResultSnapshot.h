@@ -4,10 +4,10 @@
 // of a TCP sample, read from the snapshot's own counters.
 #pragma once
 
-#include "Corvane/Communication/TCPCommands.h"
-#include "Proxy.h"
-#include "ResultSnapshotImpl.h"
-#include "TCPResultCounters.h"
+#include "flumen/communication/TCPCommands.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/ResultSnapshotImpl.h"
+#include "flumen/api/TCPResultCounters.h"
 
 namespace API {
 

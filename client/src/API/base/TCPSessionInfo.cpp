@@ -1,13 +1,13 @@
-#include "TCPSessionInfo.h"
+#include "flumen/api/TCPSessionInfo.h"
 
 #include <optional>
 
-#include "ChildObject.h"
-#include "Corvane/Communication/TCPCommands.h"
-#include "HTTPSessionInfo.h"
-#include "Logger.h"
-#include "TCPResultHistory.h"
-#include "TCPResultSnapshot.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/communication/TCPCommands.h"
+#include "flumen/api/HTTPSessionInfo.h"
+#include "flumen/logging/Logger.h"
+#include "flumen/api/TCPResultHistory.h"
+#include "flumen/api/TCPResultSnapshot.h"
 
 namespace API {
 

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "ClientObject.h"
-#include "FlumenObject.h"
-#include "Proxy.h"
-#include "TCPEnumerations.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/TCPEnumerations.h"
 
 namespace API {
 

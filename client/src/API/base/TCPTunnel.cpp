@@ -4,7 +4,7 @@
 // the thread is never held by a peer or by the server, and stopping it closes
 // the sockets first and then joins it. Every reply is read: a failed send ends
 // its session as a failed receive does.
-#include "TCPTunnel.h"
+#include "flumen/api/TCPTunnel.h"
 
 #include <algorithm>
 #include <array>
@@ -23,10 +23,10 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 
-#include "Corvane/Communication/TCPCommands.h"
-#include "ExceptionTree.h"
-#include "FlumenPort.h"
-#include "StreamEnd.h"
+#include "flumen/communication/TCPCommands.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/rpc/StreamEnd.h"
 
 namespace API {
 

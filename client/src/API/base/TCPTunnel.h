@@ -26,8 +26,8 @@
 #include <memory>
 #include <string>
 
-#include "FlumenObject.h"
-#include "Proxy.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

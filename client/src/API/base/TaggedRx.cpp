@@ -1,13 +1,13 @@
-#include "TaggedRx.h"
+#include "flumen/api/TaggedRx.h"
 
 #include <optional>
 
-#include "ChildObject.h"
-#include "ExceptionTree.h"
-#include "FrameTagFormat.h"
-#include "FrameTagMetrics.h"
-#include "FrameTagRx.h"
-#include "FrameTagTx.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/FrameTagFormat.h"
+#include "flumen/api/FrameTagMetrics.h"
+#include "flumen/api/FrameTagRx.h"
+#include "flumen/api/FrameTagTx.h"
 
 namespace API {
 

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "Corvane/Communication/PacketTagSupport.h"
-#include "FrameTagConversions.h"
-#include "Rx.h"
+#include "flumen/communication/PacketTagSupport.h"
+#include "flumen/api/FrameTagConversions.h"
+#include "flumen/api/Rx.h"
 
 namespace API {
 

@@ -1,15 +1,15 @@
-#include "TelnetClient.h"
+#include "flumen/api/TelnetClient.h"
 
 #include <optional>
 
-#include "Corvane/Communication/RangedValue.h"
-#include "Corvane/Communication/TCPCommands.h"
-#include "ExceptionTree.h"
-#include "FlumenPort.h"
-#include "IPv4Address.h"
-#include "IPv6Address.h"
-#include "RemoteSetting.h"
-#include "TryInstantiate.h"
+#include "flumen/communication/RangedValue.h"
+#include "flumen/communication/TCPCommands.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/address/IPv4Address.h"
+#include "flumen/address/IPv6Address.h"
+#include "flumen/api/RemoteSetting.h"
+#include "flumen/api/TryInstantiate.h"
 
 namespace API {
 

@@ -1,4 +1,4 @@
-#include "TimeConvertor.h"
+#include "flumen/api/TimeConvertor.h"
 
 #include <regex.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <map>
 
-#include "ExceptionTree.h"
+#include "flumen/api/ExceptionTree.h"
 
 namespace API {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "RegexHelper.h"
+#include "flumen/api/RegexHelper.h"
 
 namespace API {
 

@@ -1,6 +1,6 @@
-#include "TimeUnit.h"
+#include "flumen/api/TimeUnit.h"
 
-#include "EnumConversion.h"
+#include "flumen/api/EnumConversion.h"
 
 namespace API {
 namespace {

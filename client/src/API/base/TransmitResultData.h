@@ -16,14 +16,14 @@
 #include <cstdint>
 #include <string>
 
-#include "DataSize.h"
-#include "Duration.h"
-#include "FrameCounterResultData.h"
-#include "AttributeTable.h"
-#include "MetaData.h"
-#include "ResultCounters.h"
-#include "ResultHistory.h"
-#include "ResultInterfaces.h"
+#include "flumen/api/DataSize.h"
+#include "flumen/api/Duration.h"
+#include "flumen/api/FrameCounterResultData.h"
+#include "flumen/api/AttributeTable.h"
+#include "flumen/api/MetaData.h"
+#include "flumen/api/ResultCounters.h"
+#include "flumen/api/ResultHistory.h"
+#include "flumen/api/ResultInterfaces.h"
 
 namespace API {
 

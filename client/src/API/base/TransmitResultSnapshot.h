@@ -23,9 +23,9 @@
 #include <string>
 #include <utility>
 
-#include "ResultCounters.h"
-#include "ResultInterfaces.h"
-#include "ResultSnapshotImpl.h"
+#include "flumen/api/ResultCounters.h"
+#include "flumen/api/ResultInterfaces.h"
+#include "flumen/api/ResultSnapshotImpl.h"
 
 namespace API {
 

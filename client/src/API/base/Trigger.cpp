@@ -1,4 +1,4 @@
-#include "Trigger.h"
+#include "flumen/api/Trigger.h"
 
 namespace API {
 

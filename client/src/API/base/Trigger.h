@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Rx.h"
+#include "flumen/api/Rx.h"
 
 namespace API {
 

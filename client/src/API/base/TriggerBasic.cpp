@@ -1,13 +1,13 @@
-#include "TriggerBasic.h"
+#include "flumen/api/TriggerBasic.h"
 
 #include <optional>
 
-#include "ChildObject.h"
-#include "Corvane/Communication/TriggerCommands.h"
-#include "FlumenPort.h"
-#include "RemoteSetting.h"
-#include "TriggerBasicResultHistory.h"
-#include "TriggerBasicResultSnapshot.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/communication/TriggerCommands.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/RemoteSetting.h"
+#include "flumen/api/TriggerBasicResultHistory.h"
+#include "flumen/api/TriggerBasicResultSnapshot.h"
 
 namespace API {
 

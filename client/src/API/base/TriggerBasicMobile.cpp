@@ -1,14 +1,14 @@
-#include "TriggerBasicMobile.h"
+#include "flumen/api/TriggerBasicMobile.h"
 
 #include <optional>
 
-#include "ChildObject.h"
-#include "Corvane/Communication/EndpointReceiverCommands.h"
-#include "Corvane/Communication/TriggerCommands.h"
-#include "EndpointReceiveFilter.h"
-#include "TriggerBasicResultHistory.h"
-#include "TriggerBasicResultSnapshot.h"
-#include "WirelessEndpoint.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/communication/EndpointReceiverCommands.h"
+#include "flumen/communication/TriggerCommands.h"
+#include "flumen/api/EndpointReceiveFilter.h"
+#include "flumen/api/TriggerBasicResultHistory.h"
+#include "flumen/api/TriggerBasicResultSnapshot.h"
+#include "flumen/api/WirelessEndpoint.h"
 
 namespace API {
 

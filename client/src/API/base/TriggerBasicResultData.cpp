@@ -1,9 +1,9 @@
-#include "TriggerBasicResultData.h"
+#include "flumen/api/TriggerBasicResultData.h"
 
-#include "TriggerBasic.h"
-#include "TriggerBasicMobile.h"
-#include "TriggerBasicResultHistory.h"
-#include "TriggerBasicResultSnapshot.h"
+#include "flumen/api/TriggerBasic.h"
+#include "flumen/api/TriggerBasicMobile.h"
+#include "flumen/api/TriggerBasicResultHistory.h"
+#include "flumen/api/TriggerBasicResultSnapshot.h"
 
 namespace API {
 

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <optional>
 
-#include "AttributeTable.h"
-#include "CounterResultData.h"
-#include "Corvane/Communication/TriggerTypes.h"
-#include "Duration.h"
-#include "Proxy.h"
-#include "ResultInterfaces.h"
+#include "flumen/api/AttributeTable.h"
+#include "flumen/api/CounterResultData.h"
+#include "flumen/communication/TriggerTypes.h"
+#include "flumen/api/Duration.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/ResultInterfaces.h"
 
 namespace API {
 

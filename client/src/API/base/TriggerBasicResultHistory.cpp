@@ -1,7 +1,7 @@
-#include "TriggerBasicResultHistory.h"
+#include "flumen/api/TriggerBasicResultHistory.h"
 
-#include "TriggerBasic.h"
-#include "TriggerBasicMobile.h"
+#include "flumen/api/TriggerBasic.h"
+#include "flumen/api/TriggerBasicMobile.h"
 
 namespace API {
 

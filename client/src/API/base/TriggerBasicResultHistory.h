@@ -4,10 +4,10 @@
 // samples held here, which are kept until cleared.
 #pragma once
 
-#include "Corvane/Communication/TriggerCommands.h"
-#include "Proxy.h"
-#include "ResultHistoryImpl.h"
-#include "TriggerBasicResultData.h"
+#include "flumen/communication/TriggerCommands.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/ResultHistoryImpl.h"
+#include "flumen/api/TriggerBasicResultData.h"
 
 namespace API {
 

@@ -1,7 +1,7 @@
-#include "TriggerBasicResultSnapshot.h"
+#include "flumen/api/TriggerBasicResultSnapshot.h"
 
-#include "TriggerBasic.h"
-#include "TriggerBasicMobile.h"
+#include "flumen/api/TriggerBasic.h"
+#include "flumen/api/TriggerBasicMobile.h"
 
 namespace API {
 

@@ -7,11 +7,11 @@
 
 #include <cstdint>
 
-#include "CounterResultSnapshot.h"
-#include "Corvane/Communication/TriggerCommands.h"
-#include "Proxy.h"
-#include "ResultInterfaces.h"
-#include "TriggerBasicResultData.h"
+#include "flumen/api/CounterResultSnapshot.h"
+#include "flumen/communication/TriggerCommands.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/ResultInterfaces.h"
+#include "flumen/api/TriggerBasicResultData.h"
 
 namespace API {
 

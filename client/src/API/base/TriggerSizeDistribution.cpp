@@ -1,12 +1,12 @@
-#include "TriggerSizeDistribution.h"
+#include "flumen/api/TriggerSizeDistribution.h"
 
 #include <optional>
 
-#include "ChildObject.h"
-#include "Corvane/Communication/SizeDistributionCommands.h"
-#include "FlumenPort.h"
-#include "RemoteSetting.h"
-#include "TriggerSizeDistributionResultSnapshot.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/communication/SizeDistributionCommands.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/RemoteSetting.h"
+#include "flumen/api/TriggerSizeDistributionResultSnapshot.h"
 
 namespace API {
 

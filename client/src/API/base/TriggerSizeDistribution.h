@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "ClientObject.h"
-#include "Proxy.h"
-#include "Trigger.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/api/Proxy.h"
+#include "flumen/api/Trigger.h"
 
 namespace API {
 

@@ -1,7 +1,7 @@
-#include "TriggerSizeDistributionResultSnapshot.h"
+#include "flumen/api/TriggerSizeDistributionResultSnapshot.h"
 
-#include "ResultCounters.h"
-#include "TriggerSizeDistribution.h"
+#include "flumen/api/ResultCounters.h"
+#include "flumen/api/TriggerSizeDistribution.h"
 
 namespace API {
 

@@ -5,8 +5,8 @@
 //   send<SetLocalPort>(try_instantiate<CC::PositiveInt32>(*ServerGet(), port));
 #pragma once
 
-#include "Corvane/Communication/ServerErrors.h"
-#include "FlumenServer.h"
+#include "flumen/communication/ServerErrors.h"
+#include "flumen/api/FlumenServer.h"
 
 namespace API {
 

@@ -1,4 +1,4 @@
-#include "TypeAndSeriesText.h"
+#include "flumen/api/TypeAndSeriesText.h"
 
 namespace API::Detail {
 

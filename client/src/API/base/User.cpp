@@ -1,6 +1,6 @@
-#include "User.h"
+#include "flumen/api/User.h"
 
-#include "FlumenInterface.h"
+#include "flumen/api/FlumenInterface.h"
 
 namespace API {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "FlumenObject.h"
-#include "Proxy.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

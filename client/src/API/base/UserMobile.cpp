@@ -1,6 +1,6 @@
-#include "UserMobile.h"
+#include "flumen/api/UserMobile.h"
 
-#include "Rallyhub.h"
+#include "flumen/api/Rallyhub.h"
 
 namespace API {
 

@@ -1,4 +1,4 @@
-#include "Utils.h"
+#include "flumen/api/Utils.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -11,8 +11,8 @@
 #include <limits>
 #include <stdexcept>
 
-#include "Demangle.h"
-#include "Logger.h"
+#include "flumen/rpc/Demangle.h"
+#include "flumen/logging/Logger.h"
 
 namespace API {
 namespace {

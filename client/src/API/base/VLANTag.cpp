@@ -1,12 +1,12 @@
-#include "VLANTag.h"
+#include "flumen/api/VLANTag.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 
-#include "Corvane/Communication/VLANCommands.h"
-#include "FlumenPort.h"
-#include "RemoteSetting.h"
+#include "flumen/communication/VLANCommands.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/RemoteSetting.h"
 
 namespace API {
 

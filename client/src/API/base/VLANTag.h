@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "Layer25Configuration.h"
-#include "Proxy.h"
+#include "flumen/api/Layer25Configuration.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

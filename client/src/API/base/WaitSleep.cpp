@@ -1,9 +1,9 @@
-#include "WaitSleep.h"
+#include "flumen/api/WaitSleep.h"
 
 #include <chrono>
 #include <utility>
 
-#include "ReplyWait.h"
+#include "flumen/rpc/ReplyWait.h"
 
 namespace API::Detail {
 namespace {

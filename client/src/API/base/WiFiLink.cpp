@@ -1,8 +1,8 @@
-#include "WiFiLink.h"
+#include "flumen/api/WiFiLink.h"
 
-#include "AttributeTable.h"
-#include "Corvane/Communication/NetworkInfoTypes.h"
-#include "RequiredProperty.h"
+#include "flumen/api/AttributeTable.h"
+#include "flumen/communication/NetworkInfoTypes.h"
+#include "flumen/api/RequiredProperty.h"
 
 namespace API {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "FlumenObject.h"
-#include "NetworkInterfaceType.h"
-#include "Proxy.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/NetworkInterfaceType.h"
+#include "flumen/api/Proxy.h"
 
 namespace Corvane::Communication::MobileDevice {
 struct WifiLink;

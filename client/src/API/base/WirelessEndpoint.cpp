@@ -1,25 +1,25 @@
-#include "WirelessEndpoint.h"
+#include "flumen/api/WirelessEndpoint.h"
 
 #include <array>
 #include <chrono>
 #include <future>
 #include <optional>
 
-#include "Capability.h"
-#include "CapabilityBuilder.h"
-#include "ChildObject.h"
-#include "ChildObjects.h"
-#include "Corvane/Communication/MobileDeviceCommands.h"
-#include "DeviceInfo.h"
-#include "ExceptionTree.h"
-#include "HTTPClientMobile.h"
-#include "Rallyhub.h"
-#include "ScenarioResponseTimeout.h"
-#include "LatencyBasicMobile.h"
-#include "LatencyDistributionMobile.h"
-#include "StreamMobile.h"
-#include "TriggerBasicMobile.h"
-#include "Utils.h"
+#include "flumen/api/Capability.h"
+#include "flumen/api/CapabilityBuilder.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/api/ChildObjects.h"
+#include "flumen/communication/MobileDeviceCommands.h"
+#include "flumen/api/DeviceInfo.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/HTTPClientMobile.h"
+#include "flumen/api/Rallyhub.h"
+#include "flumen/api/ScenarioResponseTimeout.h"
+#include "flumen/api/LatencyBasicMobile.h"
+#include "flumen/api/LatencyDistributionMobile.h"
+#include "flumen/api/StreamMobile.h"
+#include "flumen/api/TriggerBasicMobile.h"
+#include "flumen/api/Utils.h"
 
 namespace API {
 

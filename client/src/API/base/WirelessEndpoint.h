@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "ClientObject.h"
-#include "EndpointEnumerations.h"
-#include "FlumenObject.h"
-#include "Proxy.h"
+#include "flumen/rpc/ClientObject.h"
+#include "flumen/api/EndpointEnumerations.h"
+#include "flumen/api/FlumenObject.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

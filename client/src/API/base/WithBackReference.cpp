@@ -1,4 +1,4 @@
-#include "WithBackReference.h"
+#include "flumen/api/WithBackReference.h"
 
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 // its own object for it, so that the binding learns when the API object dies.
 #pragma once
 
-#include "Proxy.h"
+#include "flumen/api/Proxy.h"
 
 namespace API {
 

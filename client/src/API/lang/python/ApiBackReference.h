@@ -11,7 +11,7 @@
 // object that later took the same address.
 #pragma once
 
-#include "API/base/FlumenObject.h"
+#include "flumen/api/FlumenObject.h"
 #include "runtime/BackReference.h"
 
 #include <cstdint>

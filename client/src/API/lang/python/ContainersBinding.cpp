@@ -4,7 +4,7 @@
 #include "TableOrder.h"
 #include "containers/Containers.h"
 
-#include "API/base/AbstractRefreshableResult.h"
+#include "flumen/api/AbstractRefreshableResult.h"
 
 #include <cstdint>
 #include <map>

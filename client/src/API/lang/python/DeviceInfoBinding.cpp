@@ -11,17 +11,17 @@
 #include "containers/Containers.h"
 #include "runtime/Binding.h"
 
-#include "API/base/DeviceInfo.h"
-#include "API/base/HTTPClientMobile.h"
-#include "API/base/HTTPResultHistory.h"
-#include "API/base/HTTPResultSnapshot.h"
-#include "API/base/HTTPSessionInfo.h"
-#include "API/base/NetworkInfo.h"
-#include "API/base/NetworkInfoMonitor.h"
-#include "API/base/NetworkInfoMonitorResultData.h"
-#include "API/base/NetworkInfoMonitorResultHistory.h"
-#include "API/base/NetworkInterface.h"
-#include "API/base/WiFiLink.h"
+#include "flumen/api/DeviceInfo.h"
+#include "flumen/api/HTTPClientMobile.h"
+#include "flumen/api/HTTPResultHistory.h"
+#include "flumen/api/HTTPResultSnapshot.h"
+#include "flumen/api/HTTPSessionInfo.h"
+#include "flumen/api/NetworkInfo.h"
+#include "flumen/api/NetworkInfoMonitor.h"
+#include "flumen/api/NetworkInfoMonitorResultData.h"
+#include "flumen/api/NetworkInfoMonitorResultHistory.h"
+#include "flumen/api/NetworkInterface.h"
+#include "flumen/api/WiFiLink.h"
 
 namespace {
 

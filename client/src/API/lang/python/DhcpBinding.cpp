@@ -5,10 +5,10 @@
 #include "TableOrder.h"
 #include "runtime/Binding.h"
 
-#include "API/base/DHCPv4Protocol.h"
-#include "API/base/DHCPv4SessionInfo.h"
-#include "API/base/DHCPv6Protocol.h"
-#include "API/base/DHCPv6SessionInfo.h"
+#include "flumen/api/DHCPv4Protocol.h"
+#include "flumen/api/DHCPv4SessionInfo.h"
+#include "flumen/api/DHCPv6Protocol.h"
+#include "flumen/api/DHCPv6SessionInfo.h"
 
 namespace {
 

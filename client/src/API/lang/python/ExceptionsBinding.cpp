@@ -5,7 +5,7 @@
 #include "TableOrder.h"
 #include "runtime/Binding.h"
 
-#include "API/base/ExceptionTree.h"
+#include "flumen/api/ExceptionTree.h"
 
 #include <string>
 

@@ -8,8 +8,8 @@
 #include "containers/Containers.h"
 #include "runtime/Binding.h"
 
-#include "API/base/FrameResultHistory.h"
-#include "API/base/FrameResultSnapshot.h"
+#include "flumen/api/FrameResultHistory.h"
+#include "flumen/api/FrameResultSnapshot.h"
 
 namespace {
 

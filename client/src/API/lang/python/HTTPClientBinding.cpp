@@ -7,11 +7,11 @@
 #include "containers/Containers.h"
 #include "runtime/Binding.h"
 
-#include "API/base/CapturedHTTPData.h"
-#include "API/base/HTTPClient.h"
-#include "API/base/HTTPResultHistory.h"
-#include "API/base/HTTPResultSnapshot.h"
-#include "API/base/HTTPSessionInfo.h"
+#include "flumen/api/CapturedHTTPData.h"
+#include "flumen/api/HTTPClient.h"
+#include "flumen/api/HTTPResultHistory.h"
+#include "flumen/api/HTTPResultSnapshot.h"
+#include "flumen/api/HTTPSessionInfo.h"
 
 namespace {
 

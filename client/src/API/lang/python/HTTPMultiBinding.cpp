@@ -8,11 +8,11 @@
 #include "containers/ObjectList.h"
 #include "runtime/Binding.h"
 
-#include "API/base/HTTPMultiClient.h"
-#include "API/base/HTTPMultiResultData.h"
-#include "API/base/HTTPMultiResultHistory.h"
-#include "API/base/HTTPMultiResultSnapshot.h"
-#include "API/base/HTTPMultiServer.h"
+#include "flumen/api/HTTPMultiClient.h"
+#include "flumen/api/HTTPMultiResultData.h"
+#include "flumen/api/HTTPMultiResultHistory.h"
+#include "flumen/api/HTTPMultiResultSnapshot.h"
+#include "flumen/api/HTTPMultiServer.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "containers/ObjectList.h"
 #include "runtime/Binding.h"
 
-#include "API/base/HTTPResultHistory.h"
+#include "flumen/api/HTTPResultHistory.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include "containers/Containers.h"
 #include "runtime/Binding.h"
 
-#include "API/base/CapturedHTTPData.h"
-#include "API/base/HTTPEnumerations.h"
-#include "API/base/HTTPResultHistory.h"
-#include "API/base/HTTPResultSnapshot.h"
-#include "API/base/HTTPServer.h"
-#include "API/base/HTTPSessionInfo.h"
-#include "API/base/TCPEnumerations.h"
-#include "API/base/TCPSessionInfo.h"
+#include "flumen/api/CapturedHTTPData.h"
+#include "flumen/api/HTTPEnumerations.h"
+#include "flumen/api/HTTPResultHistory.h"
+#include "flumen/api/HTTPResultSnapshot.h"
+#include "flumen/api/HTTPServer.h"
+#include "flumen/api/HTTPSessionInfo.h"
+#include "flumen/api/TCPEnumerations.h"
+#include "flumen/api/TCPSessionInfo.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include "containers/ObjectList.h"
 #include "runtime/Binding.h"
 
-#include "API/base/FlumenPort.h"
-#include "API/base/FrameTagTx.h"
-#include "API/base/LatencyBasic.h"
-#include "API/base/LatencyBasicResultHistory.h"
-#include "API/base/LatencyBasicResultSnapshot.h"
-#include "API/base/LatencyDistribution.h"
-#include "API/base/LatencyDistributionResultHistory.h"
-#include "API/base/LatencyDistributionResultSnapshot.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/FrameTagTx.h"
+#include "flumen/api/LatencyBasic.h"
+#include "flumen/api/LatencyBasicResultHistory.h"
+#include "flumen/api/LatencyBasicResultSnapshot.h"
+#include "flumen/api/LatencyDistribution.h"
+#include "flumen/api/LatencyDistributionResultHistory.h"
+#include "flumen/api/LatencyDistributionResultSnapshot.h"
 
 namespace {
 

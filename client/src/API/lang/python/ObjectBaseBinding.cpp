@@ -6,7 +6,7 @@
 #include "ApiBackReference.h"
 #include "runtime/Binding.h"
 
-#include "API/base/AbstractRefreshableResult.h"
+#include "flumen/api/AbstractRefreshableResult.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include "containers/Containers.h"
 #include "runtime/Binding.h"
 
-#include "API/base/CHAPProtocol.h"
-#include "API/base/FlumenPort.h"
-#include "API/base/FlumenServer.h"
-#include "API/base/IPv4CPProtocol.h"
-#include "API/base/IPv6CPProtocol.h"
-#include "API/base/PAPProtocol.h"
-#include "API/base/PPPProtocol.h"
-#include "API/base/PPPoEClient.h"
+#include "flumen/api/CHAPProtocol.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/FlumenServer.h"
+#include "flumen/api/IPv4CPProtocol.h"
+#include "flumen/api/IPv6CPProtocol.h"
+#include "flumen/api/PAPProtocol.h"
+#include "flumen/api/PPPProtocol.h"
+#include "flumen/api/PPPoEClient.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include "containers/Containers.h"
 #include "runtime/Binding.h"
 
-#include "API/base/CHAPProtocol.h"
-#include "API/base/IPv4CPProtocol.h"
-#include "API/base/IPv6CPProtocol.h"
-#include "API/base/PAPProtocol.h"
-#include "API/base/PPPAuthProtocol.h"
-#include "API/base/PPPNetworkControlProtocol.h"
-#include "API/base/PPPProtocol.h"
+#include "flumen/api/CHAPProtocol.h"
+#include "flumen/api/IPv4CPProtocol.h"
+#include "flumen/api/IPv6CPProtocol.h"
+#include "flumen/api/PAPProtocol.h"
+#include "flumen/api/PPPAuthProtocol.h"
+#include "flumen/api/PPPNetworkControlProtocol.h"
+#include "flumen/api/PPPProtocol.h"
 
 namespace {
 

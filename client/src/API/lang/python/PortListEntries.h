@@ -6,7 +6,7 @@
 //   module.more<API::FlumenPort>() FLUMEN_PORT_LIST_ENTRIES(RxTriggerBasic) FLUMEN_PORT_LIST_ENTRIES(TxStream);
 #pragma once
 
-#include "API/base/FlumenPort.h"
+#include "flumen/api/FlumenPort.h"
 #include "runtime/Binding.h"
 
 #define FLUMEN_PORT_LIST_ENTRIES(Kind)                                                  \

@@ -6,12 +6,12 @@
 #include "containers/ObjectList.h"
 #include "runtime/Binding.h"
 
-#include "API/base/Capability.h"
-#include "API/base/CapabilityValue.h"
-#include "API/base/FlumenPortResultData.h"
-#include "API/base/FlumenPortResultHistory.h"
-#include "API/base/FlumenPortResultRxData.h"
-#include "API/base/FlumenPortResultSnapshot.h"
+#include "flumen/api/Capability.h"
+#include "flumen/api/CapabilityValue.h"
+#include "flumen/api/FlumenPortResultData.h"
+#include "flumen/api/FlumenPortResultHistory.h"
+#include "flumen/api/FlumenPortResultRxData.h"
+#include "flumen/api/FlumenPortResultSnapshot.h"
 
 namespace {
 

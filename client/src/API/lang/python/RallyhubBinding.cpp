@@ -8,17 +8,17 @@
 #include "containers/Containers.h"
 #include "runtime/Binding.h"
 
-#include "API/base/Capability.h"
-#include "API/base/DeviceInfo.h"
-#include "API/base/HTTPClientMobile.h"
-#include "API/base/LatencyBasicMobile.h"
-#include "API/base/LatencyDistributionMobile.h"
-#include "API/base/Rallyhub.h"
-#include "API/base/RallyhubServiceInfo.h"
-#include "API/base/StreamMobile.h"
-#include "API/base/TriggerBasicMobile.h"
-#include "API/base/UserMobile.h"
-#include "API/base/WirelessEndpoint.h"
+#include "flumen/api/Capability.h"
+#include "flumen/api/DeviceInfo.h"
+#include "flumen/api/HTTPClientMobile.h"
+#include "flumen/api/LatencyBasicMobile.h"
+#include "flumen/api/LatencyDistributionMobile.h"
+#include "flumen/api/Rallyhub.h"
+#include "flumen/api/RallyhubServiceInfo.h"
+#include "flumen/api/StreamMobile.h"
+#include "flumen/api/TriggerBasicMobile.h"
+#include "flumen/api/UserMobile.h"
+#include "flumen/api/WirelessEndpoint.h"
 
 #include <string>
 

@@ -10,11 +10,11 @@
 #include "containers/ObjectList.h"
 #include "runtime/Binding.h"
 
-#include "API/base/OutOfSequenceResultHistory.h"
-#include "API/base/OutOfSequenceResultSnapshot.h"
-#include "API/base/TriggerBasicResultHistory.h"
-#include "API/base/TriggerBasicResultSnapshot.h"
-#include "API/base/TriggerSizeDistributionResultSnapshot.h"
+#include "flumen/api/OutOfSequenceResultHistory.h"
+#include "flumen/api/OutOfSequenceResultSnapshot.h"
+#include "flumen/api/TriggerBasicResultHistory.h"
+#include "flumen/api/TriggerBasicResultSnapshot.h"
+#include "flumen/api/TriggerSizeDistributionResultSnapshot.h"
 
 namespace {
 

@@ -8,17 +8,17 @@
 #include "containers/ObjectList.h"
 #include "runtime/Binding.h"
 
-#include "API/base/FlumenPort.h"
-#include "API/base/OutOfSequence.h"
-#include "API/base/OutOfSequenceResultHistory.h"
-#include "API/base/OutOfSequenceResultSnapshot.h"
-#include "API/base/TaggedRx.h"
-#include "API/base/Trigger.h"
-#include "API/base/TriggerBasic.h"
-#include "API/base/TriggerBasicResultHistory.h"
-#include "API/base/TriggerBasicResultSnapshot.h"
-#include "API/base/TriggerSizeDistribution.h"
-#include "API/base/TriggerSizeDistributionResultSnapshot.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/OutOfSequence.h"
+#include "flumen/api/OutOfSequenceResultHistory.h"
+#include "flumen/api/OutOfSequenceResultSnapshot.h"
+#include "flumen/api/TaggedRx.h"
+#include "flumen/api/Trigger.h"
+#include "flumen/api/TriggerBasic.h"
+#include "flumen/api/TriggerBasicResultHistory.h"
+#include "flumen/api/TriggerBasicResultSnapshot.h"
+#include "flumen/api/TriggerSizeDistribution.h"
+#include "flumen/api/TriggerSizeDistributionResultSnapshot.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include "containers/Containers.h"
 #include "runtime/Binding.h"
 
-#include "API/base/FlumenServer.h"
-#include "API/base/GroupSchedulableObject.h"
-#include "API/base/HTTPClient.h"
-#include "API/base/SchedulableObject.h"
-#include "API/base/Schedule.h"
-#include "API/base/ScheduleGroup.h"
-#include "API/base/Stream.h"
+#include "flumen/api/FlumenServer.h"
+#include "flumen/api/GroupSchedulableObject.h"
+#include "flumen/api/HTTPClient.h"
+#include "flumen/api/SchedulableObject.h"
+#include "flumen/api/Schedule.h"
+#include "flumen/api/ScheduleGroup.h"
+#include "flumen/api/Stream.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "containers/Containers.h"
 #include "runtime/Binding.h"
 
-#include "API/base/StreamResultHistory.h"
+#include "flumen/api/StreamResultHistory.h"
 
 namespace {
 

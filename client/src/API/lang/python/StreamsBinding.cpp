@@ -8,13 +8,13 @@
 #include "containers/Containers.h"
 #include "runtime/Binding.h"
 
-#include "API/base/Frame.h"
-#include "API/base/FrameResultHistory.h"
-#include "API/base/FrameResultSnapshot.h"
-#include "API/base/Stream.h"
-#include "API/base/StreamResultHistory.h"
-#include "API/base/StreamResultSnapshot.h"
-#include "API/base/StreamRuntimeStatus.h"
+#include "flumen/api/Frame.h"
+#include "flumen/api/FrameResultHistory.h"
+#include "flumen/api/FrameResultSnapshot.h"
+#include "flumen/api/Stream.h"
+#include "flumen/api/StreamResultHistory.h"
+#include "flumen/api/StreamResultSnapshot.h"
+#include "flumen/api/StreamRuntimeStatus.h"
 
 namespace {
 

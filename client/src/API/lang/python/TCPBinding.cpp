@@ -8,13 +8,13 @@
 #include "containers/ObjectList.h"
 #include "runtime/Binding.h"
 
-#include "API/base/FlumenPort.h"
-#include "API/base/TCPResultData.h"
-#include "API/base/TCPResultHistory.h"
-#include "API/base/TCPResultSnapshot.h"
-#include "API/base/TCPSessionInfo.h"
-#include "API/base/TCPTunnel.h"
-#include "API/base/TelnetClient.h"
+#include "flumen/api/FlumenPort.h"
+#include "flumen/api/TCPResultData.h"
+#include "flumen/api/TCPResultHistory.h"
+#include "flumen/api/TCPResultSnapshot.h"
+#include "flumen/api/TCPSessionInfo.h"
+#include "flumen/api/TCPTunnel.h"
+#include "flumen/api/TelnetClient.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include "TableOrder.h"
 #include "runtime/Binding.h"
 
-#include "API/base/FrameTag.h"
-#include "API/base/FrameTagFormat.h"
-#include "API/base/FrameTagMetrics.h"
-#include "API/base/FrameTagRx.h"
-#include "API/base/Rx.h"
-#include "API/base/TaggedRx.h"
+#include "flumen/api/FrameTag.h"
+#include "flumen/api/FrameTagFormat.h"
+#include "flumen/api/FrameTagMetrics.h"
+#include "flumen/api/FrameTagRx.h"
+#include "flumen/api/Rx.h"
+#include "flumen/api/TaggedRx.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include "TableOrder.h"
 #include "runtime/Binding.h"
 
-#include "API/base/DataRate.h"
-#include "API/base/LinkStatus.h"
-#include "API/base/LinkType.h"
-#include "API/base/TimeUnit.h"
-#include "API/base/Utils.h"
+#include "flumen/api/DataRate.h"
+#include "flumen/api/LinkStatus.h"
+#include "flumen/api/LinkType.h"
+#include "flumen/api/TimeUnit.h"
+#include "flumen/api/Utils.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "IPv4Address.h"
-#include "IPv6Address.h"
-#include "Pack.h"
+#include "flumen/address/IPv4Address.h"
+#include "flumen/address/IPv6Address.h"
+#include "flumen/rpc/Pack.h"
 
 namespace Corvane::Communication::Detail {
 

@@ -1,4 +1,4 @@
-#include "Corvane/Communication/Capabilities.h"
+#include "flumen/communication/Capabilities.h"
 
 #include <map>
 

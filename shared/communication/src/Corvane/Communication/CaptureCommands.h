@@ -3,8 +3,8 @@
 // its owner's id and answers the new object's id.
 #pragma once
 
-#include "Commands.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::Capture {
 struct Add : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};

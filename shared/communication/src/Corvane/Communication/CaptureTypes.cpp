@@ -1,4 +1,4 @@
-#include "Corvane/Communication/CaptureTypes.h"
+#include "flumen/communication/CaptureTypes.h"
 
 #include <ostream>
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "Corvane/Communication/CounterNames.h"
-#include "Corvane/Communication/FastMap.h"
+#include "flumen/communication/CounterNames.h"
+#include "flumen/communication/FastMap.h"
 
 #define FLUMEN_CAPTURE_STATUS_INFO(X) \
     X(PacketCount, 100)               \

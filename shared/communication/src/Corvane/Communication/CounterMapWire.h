@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Corvane/Communication/MalformedReply.h"
-#include "Pack.h"
+#include "flumen/communication/MalformedReply.h"
+#include "flumen/rpc/Pack.h"
 
 namespace Corvane::Communication::Detail {
 

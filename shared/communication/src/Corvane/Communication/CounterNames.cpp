@@ -1,4 +1,4 @@
-#include "Corvane/Communication/CounterNames.h"
+#include "flumen/communication/CounterNames.h"
 
 namespace Corvane::Communication::Detail {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <utility>
 
-#include "Commands.h"
-#include "Corvane/Communication/DHCPTypes.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/communication/DHCPTypes.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::DHCPv4 {
 

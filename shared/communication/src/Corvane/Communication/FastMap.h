@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "Corvane/Communication/CounterMapWire.h"
-#include "Pack.h"
+#include "flumen/communication/CounterMapWire.h"
+#include "flumen/rpc/Pack.h"
 
 namespace Corvane::Communication {
 

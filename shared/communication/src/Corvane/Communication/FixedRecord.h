@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "RecursiveAttribute.h"
+#include "flumen/rpc/RecursiveAttribute.h"
 
 namespace Corvane::Communication::Detail {
 

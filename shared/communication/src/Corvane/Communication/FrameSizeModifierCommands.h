@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "Commands.h"
-#include "Corvane/Communication/FrameTypes.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/communication/FrameTypes.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::Frame {
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "Commands.h"
-#include "Corvane/Communication/PacketTagSupport.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/communication/PacketTagSupport.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::Frame {
 

@@ -1,4 +1,4 @@
-#include "Corvane/Communication/FrameTypes.h"
+#include "flumen/communication/FrameTypes.h"
 
 #include <ostream>
 

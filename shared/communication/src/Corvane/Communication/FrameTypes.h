@@ -8,10 +8,10 @@
 #include <string>
 #include <tuple>
 
-#include "Corvane/Communication/BasicFrameCounters.h"
-#include "Corvane/Communication/CounterNames.h"
-#include "Corvane/Communication/CounterRecords.h"
-#include "Corvane/Communication/StaticMap.h"
+#include "flumen/communication/BasicFrameCounters.h"
+#include "flumen/communication/CounterNames.h"
+#include "flumen/communication/CounterRecords.h"
+#include "flumen/communication/StaticMap.h"
 
 #define FLUMEN_FRAME_COUNTERS(X) FLUMEN_BASIC_FRAME_COUNTERS(X) X(IntervalDuration, 170)
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "Commands.h"
-#include "Corvane/Communication/HTTPTypes.h"
-#include "Corvane/Communication/RangedValue.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/communication/HTTPTypes.h"
+#include "flumen/communication/RangedValue.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::HTTP {
 

@@ -1,4 +1,4 @@
-#include "Corvane/Communication/HTTPMultiClientTypes.h"
+#include "flumen/communication/HTTPMultiClientTypes.h"
 
 #include <ostream>
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "Commands.h"
-#include "Corvane/Communication/HTTPMultiClientTypes.h"
-#include "Corvane/Communication/RangedValue.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/communication/HTTPMultiClientTypes.h"
+#include "flumen/communication/RangedValue.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::HTTP {
 

@@ -1,4 +1,4 @@
-#include "Corvane/Communication/HTTPTypes.h"
+#include "flumen/communication/HTTPTypes.h"
 
 #include <ostream>
 

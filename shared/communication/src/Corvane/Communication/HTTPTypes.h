@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <iosfwd>
 
-#include "Corvane/Communication/CounterNames.h"
-#include "Corvane/Communication/CounterRecords.h"
-#include "Corvane/Communication/FastMap.h"
+#include "flumen/communication/CounterNames.h"
+#include "flumen/communication/CounterRecords.h"
+#include "flumen/communication/FastMap.h"
 
 #define FLUMEN_HTTP_SESSION_COUNTERS(X) \
     X(TimeFirstSnapshotCreated, 100)    \

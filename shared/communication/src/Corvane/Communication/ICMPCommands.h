@@ -7,8 +7,8 @@
 #include <string>
 #include <tuple>
 
-#include "Commands.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::Detail {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Commands.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::IPv4 {
 

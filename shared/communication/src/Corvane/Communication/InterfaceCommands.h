@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "Commands.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::Interface {
 

@@ -1,4 +1,4 @@
-#include "Corvane/Communication/InterfaceMonitorTypes.h"
+#include "flumen/communication/InterfaceMonitorTypes.h"
 
 #include <ostream>
 

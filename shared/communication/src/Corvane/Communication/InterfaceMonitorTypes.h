@@ -5,9 +5,9 @@
 #include <iosfwd>
 #include <string>
 
-#include "Corvane/Communication/CounterNames.h"
-#include "Corvane/Communication/CounterRecords.h"
-#include "Corvane/Communication/FastMap.h"
+#include "flumen/communication/CounterNames.h"
+#include "flumen/communication/CounterRecords.h"
+#include "flumen/communication/FastMap.h"
 
 #define FLUMEN_INTERFACE_MONITOR_COUNTERS(X) \
     X(Timestamp, 100)                        \

@@ -1,4 +1,4 @@
-#include "Corvane/Communication/LatencyBasicTypes.h"
+#include "flumen/communication/LatencyBasicTypes.h"
 
 #include <ostream>
 

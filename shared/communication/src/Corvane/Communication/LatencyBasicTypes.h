@@ -6,10 +6,10 @@
 #include <iosfwd>
 #include <string>
 
-#include "Corvane/Communication/BasicFrameCounters.h"
-#include "Corvane/Communication/CounterNames.h"
-#include "Corvane/Communication/CounterRecords.h"
-#include "Corvane/Communication/StaticMap.h"
+#include "flumen/communication/BasicFrameCounters.h"
+#include "flumen/communication/CounterNames.h"
+#include "flumen/communication/CounterRecords.h"
+#include "flumen/communication/StaticMap.h"
 
 #define FLUMEN_LATENCY_BASIC_COUNTERS(X) \
     FLUMEN_BASIC_FRAME_COUNTERS(X)       \

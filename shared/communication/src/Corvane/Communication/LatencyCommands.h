@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "Commands.h"
-#include "Corvane/Communication/LatencyBasicTypes.h"
-#include "Corvane/Communication/LatencyTrackerTypes.h"
-#include "Corvane/Communication/PacketTagSupport.h"
-#include "Corvane/Communication/RangedValue.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/communication/LatencyBasicTypes.h"
+#include "flumen/communication/LatencyTrackerTypes.h"
+#include "flumen/communication/PacketTagSupport.h"
+#include "flumen/communication/RangedValue.h"
+#include "flumen/rpc/RemoteId.h"
 
 // What both analysers understand; Result and History name the records of
 // the analyser's counters.

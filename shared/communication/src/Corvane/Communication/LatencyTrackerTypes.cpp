@@ -1,4 +1,4 @@
-#include "Corvane/Communication/LatencyTrackerTypes.h"
+#include "flumen/communication/LatencyTrackerTypes.h"
 
 #include <ostream>
 

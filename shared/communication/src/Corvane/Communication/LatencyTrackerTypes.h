@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "Corvane/Communication/BasicFrameCounters.h"
-#include "Corvane/Communication/CounterNames.h"
-#include "Corvane/Communication/StaticMap.h"
+#include "flumen/communication/BasicFrameCounters.h"
+#include "flumen/communication/CounterNames.h"
+#include "flumen/communication/StaticMap.h"
 
 #define FLUMEN_LATENCY_TRACKER_COUNTERS(X) \
     FLUMEN_BASIC_FRAME_COUNTERS(X)         \

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "Commands.h"
-#include "Corvane/Communication/AddressSupport.h"
-#include "Corvane/Communication/MulticastCounterTypes.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/communication/AddressSupport.h"
+#include "flumen/communication/MulticastCounterTypes.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::MLD {
 

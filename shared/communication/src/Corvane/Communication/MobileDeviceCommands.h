@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <string>
 
-#include "Commands.h"
-#include "Corvane/Communication/Capabilities.h"
-#include "Corvane/Communication/NetworkInfoMonitorTypes.h"
-#include "Corvane/Communication/NetworkInfoTypes.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/communication/Capabilities.h"
+#include "flumen/communication/NetworkInfoMonitorTypes.h"
+#include "flumen/communication/NetworkInfoTypes.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::MobileDevice {
 

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Corvane/Communication/CounterRecords.h"
-#include "Corvane/Communication/StaticMap.h"
+#include "flumen/communication/CounterRecords.h"
+#include "flumen/communication/StaticMap.h"
 
 namespace Corvane::Communication::Multicast {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "Corvane/Communication/NetworkInfoTypes.h"
-#include "Pack.h"
+#include "flumen/communication/NetworkInfoTypes.h"
+#include "flumen/rpc/Pack.h"
 
 namespace Corvane::Communication::MobileDevice {
 

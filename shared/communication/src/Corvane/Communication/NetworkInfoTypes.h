@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Pack.h"
+#include "flumen/rpc/Pack.h"
 
 namespace Corvane::Communication::MobileDevice {
 

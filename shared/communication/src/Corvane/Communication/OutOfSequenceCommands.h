@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "Commands.h"
-#include "Corvane/Communication/OutOfSequenceTypes.h"
-#include "Corvane/Communication/PacketTagSupport.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/communication/OutOfSequenceTypes.h"
+#include "flumen/communication/PacketTagSupport.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::OutOfSequence {
 

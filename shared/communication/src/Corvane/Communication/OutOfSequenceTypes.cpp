@@ -1,4 +1,4 @@
-#include "Corvane/Communication/OutOfSequenceTypes.h"
+#include "flumen/communication/OutOfSequenceTypes.h"
 
 #include <ostream>
 

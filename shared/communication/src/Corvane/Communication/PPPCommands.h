@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "Commands.h"
-#include "Corvane/Communication/SecretBytes.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/communication/SecretBytes.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::PPP {
 

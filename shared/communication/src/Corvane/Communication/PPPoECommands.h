@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Commands.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::PPPoE::Client {
 

@@ -1,8 +1,8 @@
-#include "Corvane/Communication/PacketTagSupport.h"
+#include "flumen/communication/PacketTagSupport.h"
 
 #include <stdexcept>
 
-#include "Corvane/Communication/FixedRecord.h"
+#include "flumen/communication/FixedRecord.h"
 
 namespace packet {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "Pack.h"
+#include "flumen/rpc/Pack.h"
 
 namespace packet {
 

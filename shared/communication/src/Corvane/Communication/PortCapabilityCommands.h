@@ -1,9 +1,9 @@
 // The capability query of a port: what the port's server reports it can do.
 #pragma once
 
-#include "Commands.h"
-#include "Corvane/Communication/Capabilities.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/communication/Capabilities.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::Port {
 

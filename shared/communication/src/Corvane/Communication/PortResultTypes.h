@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <tuple>
 
-#include "Commands.h"
-#include "Corvane/Communication/CounterRecords.h"
-#include "Corvane/Communication/TriggerTypes.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/communication/CounterRecords.h"
+#include "flumen/communication/TriggerTypes.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::Port {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "Commands.h"
-#include "Corvane/Communication/RTCPTypes.h"
-#include "Corvane/Communication/SecretBytes.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/communication/RTCPTypes.h"
+#include "flumen/communication/SecretBytes.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::RTCP {
 

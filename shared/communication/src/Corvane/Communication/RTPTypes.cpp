@@ -1,8 +1,8 @@
-#include "Corvane/Communication/RTPTypes.h"
+#include "flumen/communication/RTPTypes.h"
 
 #include <ostream>
 
-#include "Corvane/Communication/CounterNames.h"
+#include "flumen/communication/CounterNames.h"
 
 #define FLUMEN_RTP_COUNTER_NAME(Name, Value, Text) {Value, Text},
 

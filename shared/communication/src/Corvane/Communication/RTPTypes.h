@@ -8,7 +8,7 @@
 #include <string>
 #include <tuple>
 
-#include "Corvane/Communication/FastMap.h"
+#include "flumen/communication/FastMap.h"
 
 // (enumerator, wire value, printed name); the printed names of the inbound
 // counters are the per-source state variables of RFC 3550, appendix A.1.

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "Corvane/Communication/ServerErrors.h"
-#include "Pack.h"
+#include "flumen/communication/ServerErrors.h"
+#include "flumen/rpc/Pack.h"
 
 namespace Corvane::Communication {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "Commands.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::Schedule {
 

@@ -1,4 +1,4 @@
-#include "Corvane/Communication/SecretBytes.h"
+#include "flumen/communication/SecretBytes.h"
 
 #include <ostream>
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "Pack.h"
+#include "flumen/rpc/Pack.h"
 
 namespace Corvane::Communication {
 

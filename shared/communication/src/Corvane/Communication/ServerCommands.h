@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Commands.h"
-#include "Corvane/Communication/ServerTypes.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/communication/ServerTypes.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::Server {
 

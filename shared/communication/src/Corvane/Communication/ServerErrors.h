@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "Exception.h"
+#include "flumen/rpc/Exception.h"
 
 // The tree as one list: X(Class, Base), every base before its subclasses.
 #define FLUMEN_SERVER_ERRORS(X)                       \

@@ -1,6 +1,6 @@
-#include "Corvane/Communication/ServerTypes.h"
+#include "flumen/communication/ServerTypes.h"
 
-#include "Corvane/Communication/FixedRecord.h"
+#include "flumen/communication/FixedRecord.h"
 
 namespace Corvane::Communication::Server {
 

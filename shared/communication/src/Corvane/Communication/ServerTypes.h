@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "Pack.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Pack.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::Server {
 

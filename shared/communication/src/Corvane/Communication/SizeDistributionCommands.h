@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "Commands.h"
-#include "Corvane/Communication/SizeDistributionCounterTypes.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/communication/SizeDistributionCounterTypes.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::SizeDistribution {
 

@@ -1,4 +1,4 @@
-#include "Corvane/Communication/SizeDistributionCounterTypes.h"
+#include "flumen/communication/SizeDistributionCounterTypes.h"
 
 #include <ostream>
 

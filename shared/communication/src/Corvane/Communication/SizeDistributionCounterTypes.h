@@ -8,9 +8,9 @@
 #include <string>
 #include <tuple>
 
-#include "Corvane/Communication/BasicFrameCounters.h"
-#include "Corvane/Communication/CounterNames.h"
-#include "Corvane/Communication/StaticMap.h"
+#include "flumen/communication/BasicFrameCounters.h"
+#include "flumen/communication/CounterNames.h"
+#include "flumen/communication/StaticMap.h"
 
 #define FLUMEN_SIZE_DISTRIBUTION_COUNTERS(X) \
     FLUMEN_BASIC_FRAME_COUNTERS(X)           \

@@ -11,9 +11,9 @@
 #include <map>
 #include <stdexcept>
 
-#include "Corvane/Communication/CounterMapWire.h"
-#include "Corvane/Communication/StaticVector.h"
-#include "Pack.h"
+#include "flumen/communication/CounterMapWire.h"
+#include "flumen/communication/StaticVector.h"
+#include "flumen/rpc/Pack.h"
 
 namespace Corvane::Communication {
 

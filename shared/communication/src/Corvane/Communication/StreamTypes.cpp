@@ -1,4 +1,4 @@
-#include "Corvane/Communication/StreamTypes.h"
+#include "flumen/communication/StreamTypes.h"
 
 #include <chrono>
 #include <ostream>

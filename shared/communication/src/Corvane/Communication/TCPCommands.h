@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
-#include "Commands.h"
-#include "Corvane/Communication/TCPSessionInfoTypes.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/communication/TCPSessionInfoTypes.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication {
 

@@ -1,4 +1,4 @@
-#include "Corvane/Communication/TCPSessionInfoTypes.h"
+#include "flumen/communication/TCPSessionInfoTypes.h"
 
 #include <ostream>
 

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "Commands.h"
-#include "Corvane/Communication/FrameTypes.h"
-#include "Corvane/Communication/StreamTypes.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/communication/FrameTypes.h"
+#include "flumen/communication/StreamTypes.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::Stream {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "Commands.h"
-#include "Corvane/Communication/TriggerTypes.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/communication/TriggerTypes.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::Trigger {
 

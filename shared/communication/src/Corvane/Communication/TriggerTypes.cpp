@@ -1,4 +1,4 @@
-#include "Corvane/Communication/TriggerTypes.h"
+#include "flumen/communication/TriggerTypes.h"
 
 #include <ostream>
 

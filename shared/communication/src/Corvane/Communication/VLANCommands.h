@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "Commands.h"
-#include "Corvane/Communication/RangedValue.h"
-#include "RemoteId.h"
+#include "flumen/rpc/Commands.h"
+#include "flumen/communication/RangedValue.h"
+#include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::VLAN {
 

@@ -21,7 +21,7 @@
 
 #include "ObjectListEngine.h"
 
-#include "API/base/InstanceCounter.h"
+#include "flumen/api/InstanceCounter.h"
 
 #include <array>
 #include <iterator>

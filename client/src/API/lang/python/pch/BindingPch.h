@@ -11,6 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "API/base/FlumenObject.h"
+#include "flumen/api/FlumenObject.h"
 #include "containers/Containers.h"
 #include "runtime/Binding.h"

@@ -1,7 +1,7 @@
 #include "ExceptionTranslation.h"
 
 #include "PointerObject.h"
-#include "ReplyWait.h"
+#include "flumen/rpc/ReplyWait.h"
 
 #include <new>
 #include <string>

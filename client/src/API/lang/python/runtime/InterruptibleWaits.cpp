@@ -1,7 +1,7 @@
 #include "InterruptibleWaits.h"
 
 #include "CollectorPause.h"
-#include "ReplyWait.h"
+#include "flumen/rpc/ReplyWait.h"
 #include "TypeRecord.h"
 
 #include <cstdio>

@@ -6,11 +6,11 @@
 #include "../TableOrder.h"
 #include "runtime/Binding.h"
 
-#include "API/base/AbstractRefreshableResult.h"
-#include "API/base/DataRate.h"
-#include "API/base/ExceptionTree.h"
-#include "API/base/InvalidEnumException.h"
-#include "API/base/LinkStatus.h"
+#include "flumen/api/AbstractRefreshableResult.h"
+#include "flumen/api/DataRate.h"
+#include "flumen/api/ExceptionTree.h"
+#include "flumen/api/InvalidEnumException.h"
+#include "flumen/api/LinkStatus.h"
 
 #include <cstdint>
 #include <map>

@@ -7,7 +7,7 @@
 #include "../TableOrder.h"
 #include "containers/Containers.h"
 
-#include "API/base/AbstractRefreshableResult.h"
+#include "flumen/api/AbstractRefreshableResult.h"
 
 #include <cstdint>
 #include <map>

@@ -7,10 +7,10 @@
 #include "../TableOrder.h"
 #include "runtime/Binding.h"
 
-#include "API/base/ChildObject.h"
-#include "API/base/Flumen.h"
-#include "API/base/FlumenInterface.h"
-#include "API/base/FlumenServer.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/api/Flumen.h"
+#include "flumen/api/FlumenInterface.h"
+#include "flumen/api/FlumenServer.h"
 #include "TestScheduleOwner.h"
 
 #include <cstdint>

@@ -4,8 +4,8 @@
 #include "../TableOrder.h"
 #include "runtime/Binding.h"
 
-#include "API/base/ChildObject.h"
-#include "API/base/TaggedRx.h"
+#include "flumen/api/ChildObject.h"
+#include "flumen/api/TaggedRx.h"
 
 #include <cstdint>
 #include <list>
