@@ -21,15 +21,40 @@ def say(*lines):
         print(line, flush=True)
 
 
-def port_create(flumen, fm, server, port):
-    def call():
-        server.PortCreate("trunk-1-1")
+# A creation broken off before its answer came: the test lets the answer come
+# and sees the object it names destroyed, then the parent takes another.
+def creation_case(parent, create, made):
+    def scenario(flumen, fm, server, port):
+        target = parent(server)
 
-    def after():
-        ports = len(server.PortGet())
-        return {"ports": ports, "next": server.PortCreate("trunk-1-1").MDLGet()}
+        def after():
+            sys.stdin.readline()
+            create(target)
+            return {"made": len(made(target))}
 
-    return call, after
+        return lambda: create(target), after
+
+    return scenario
+
+
+def a_port(server):
+    return server.PortCreate("trunk-1-1")
+
+
+def a_stream(server):
+    return a_port(server).TxStreamAdd()
+
+
+port_create = creation_case(lambda server: server, a_port, lambda server: server.PortGet())
+stream_add = creation_case(a_port, lambda port: port.TxStreamAdd(), lambda port: port.TxStreamGet())
+frame_add = creation_case(a_stream, lambda stream: stream.FrameAdd(), lambda stream: stream.FrameGet())
+field_modifier_add = creation_case(lambda server: a_stream(server).FrameAdd(),
+                                   lambda frame: frame.ModifierFieldIncrementalAdd(),
+                                   lambda frame: frame.ModifierFieldIncrementalGet())
+trigger_add = creation_case(a_port, lambda port: port.RxTriggerBasicAdd(), lambda port: port.RxTriggerBasicGet())
+latency_add = creation_case(a_port, lambda port: port.RxLatencyBasicAdd(), lambda port: port.RxLatencyBasicGet())
+http_client_add = creation_case(a_port, lambda port: port.ProtocolHttpClientAdd(),
+                                lambda port: port.ProtocolHttpClientGet())
 
 
 def mdl_get(flumen, fm, server, port):
@@ -567,7 +592,10 @@ SCENARIOS |= {"tag_format_set": tag_format_set, "tag_format_default_set": tag_fo
               "growing_size_twice_interrupted": growing_size_twice_interrupted,
               "random_size_twice_interrupted": random_size_twice_interrupted, "burst_replaced": burst_replaced,
               "frame_size_replaced": frame_size_replaced, "stream_size_replaced": stream_size_replaced}
-SCENARIOS |= {f.__name__: f for f in (port_create, mdl_get, results_refresh, own_handler, server_add, endpoint_prepare,
+SCENARIOS |= {"port_create": port_create, "stream_add": stream_add, "frame_add": frame_add,
+              "field_modifier_add": field_modifier_add, "trigger_add": trigger_add, "latency_add": latency_add,
+              "http_client_add": http_client_add}
+SCENARIOS |= {f.__name__: f for f in (mdl_get, results_refresh, own_handler, server_add, endpoint_prepare,
                                      endpoint_devices_prepare, endpoint_start_and_wait, stream_size_minimum_set,
                                      group_start, handler_port_destroy, handler_stream_add, handler_server_remove,
                                      handler_frame_destroy, handler_stream_remove, handler_catches,
