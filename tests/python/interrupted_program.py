@@ -224,26 +224,28 @@ def stream_size_minimum_set(flumen, fm, server, port):
     return call, frame_too
 
 
-# Broken off at a frame's second setter and again at its first, the frame holds
-# two unknown values. Once the stream's modifier is gone, the frame's own
-# setters make them known again, each accepted.
+# Broken off at a frame's second command, which re-sends the maximum it holds
+# and so changes nothing, then at its first, which carries a new minimum: the
+# frame's minimum is unknown, its maximum known. Once the stream's modifier is
+# gone, the frame's own setters make every value known again, each accepted.
 def size_twice_interrupted(kind):
     def scenario(flumen, fm, server, port):
         stream = server.PortCreate("trunk-1-1").TxStreamAdd()
         frame = stream.FrameAdd()
         modifier = getattr(stream, f"{kind}SizeModifierAdd")()
 
-        def call():
-            modifier.MinimumSet(100)
+        def minimum(value):
+            return lambda: modifier.MinimumSet(value)
 
         def after():
             stream.ModifierFrameDestroy()
             sizes = getattr(frame, f"ModifierSize{kind}Get")()
-            return {"minimum": refusal(lambda: sizes.MinimumSet(70)),
+            unknown = [read(sizes.MinimumGet), read(sizes.MaximumGet)]
+            return {"unknown": unknown, "minimum": refusal(lambda: sizes.MinimumSet(70)),
                     "maximum": refusal(lambda: sizes.MaximumSet(1000)),
                     "frame": [read(sizes.MinimumGet), read(sizes.MaximumGet)]}
 
-        return [call, call], after
+        return [minimum(100), minimum(110)], after
 
     return scenario
 

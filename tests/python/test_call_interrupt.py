@@ -142,10 +142,13 @@ CASES = [
          withhold_second("Frame.SetGrowingSizeModifier"), times=2,
          report={"interrupted": "ConfigError", "other": unknown("the minimum", "set it again with MinimumSet"),
                  "set again": [100, 1000], "frame": [100, 1000, 1, 1]}, id="stream size modifier"),
-    # Interrupted at a frame's second setter, then at its first: the frame's own
-    # setters still lead back, once the stream's modifier is gone.
+    # Interrupted at a frame's second command (a re-send, which changes nothing),
+    # then at its first: the frame's own setters still lead back, once the
+    # stream's modifier is gone.
     *[Case(f"{kind}_size_twice_interrupted", command, withhold_second(command), times=2,
-           later=[(withhold(command), 1)], report={"minimum": "accepted", "maximum": "accepted", "frame": [70, 1000]},
+           later=[(withhold(command), 1)],
+           report={"unknown": ["ConfigError", 1514], "minimum": "accepted", "maximum": "accepted",
+                   "frame": [70, 1000]},
            id=f"{kind} size modifier interrupted twice")
       for kind, command in (("growing", "Frame.SetGrowingSizeModifier"), ("random", "Frame.SetRandomSizeModifier"))],
     # A modifier's replacement broken off: the old one stays, claims none of its
