@@ -10,6 +10,7 @@ import gc
 import json
 import signal
 import sys
+import threading
 
 
 class OwnStop(Exception):
@@ -478,6 +479,33 @@ def handler_catches(flumen, fm, server, port):
     return call, after
 
 
+# A handler that lets go of the interpreter lock while it waits for another
+# thread: that thread's call is refused, saying why, and the waiting call goes on.
+def handler_lets_a_thread_in(flumen, fm, server, port):
+    port = server.PortCreate("trunk-1-1")
+    port.MDLSet(1000)
+    calls = []
+
+    def worker():
+        calls.append(refusal(port.MDLGet))
+
+    def handler(signum, frame):
+        thread = threading.Thread(target=worker)
+        thread.start()
+        thread.join(60)
+        say("handled")
+
+    signal.signal(signal.SIGINT, handler)
+
+    def call():
+        say(f"answered {port.MDLGet()}")
+
+    def after():
+        return {"other thread": calls}
+
+    return call, after
+
+
 def handler_sets_flag(flumen, fm, server, port):
     port = server.PortCreate("trunk-1-1")
     port.MDLSet(1000)
@@ -601,6 +629,7 @@ SCENARIOS |= {f.__name__: f for f in (mdl_get, results_refresh, own_handler, ser
                                      endpoint_devices_prepare, endpoint_start_and_wait, stream_size_minimum_set,
                                      group_start, handler_port_destroy, handler_stream_add, handler_server_remove,
                                      handler_frame_destroy, handler_stream_remove, handler_catches,
+                                     handler_lets_a_thread_in,
                                      handler_sets_flag, handler_drops_owned, handler_drops_garbage)}
 
 

@@ -270,6 +270,31 @@ def test_a_broken_off_creation_leaves_nothing_once_its_answer_comes(build_dir, s
         program.close()
 
 
+def test_another_thread_that_a_handler_lets_in_is_refused_saying_why(build_dir, simserver):
+    # The handler waits for a thread of its own, which calls the API: waiting
+    # its turn, it would wait for the handler, and the handler for it.
+    program = Program(build_dir, simserver.port, "handler_lets_a_thread_in")
+    try:
+        program.expect("ready")
+        simserver.clear_log()
+        simserver.withhold_next("Port.GetMDL")
+        program.go()
+        program.expect("waiting")
+        simserver.wait_until_logged("Port.GetMDL")
+        program.process.send_signal(signal.SIGINT)
+        program.expect("handled")
+        assert simserver.release_withheld("Port.GetMDL") == 1
+        program.expect("answered 1000")
+        program.expect("raised nothing")
+        assert json.loads(program.line()) == {"other thread": [
+            "FlumenPort_MDLGet: the flumen API cannot be used from another thread while a signal handler runs during "
+            "a call of the main thread that waits for a server; call it once that call has returned"]}
+        assert program.process.wait(timeout=LINE_TIMEOUT) == 0, program.stderr_text()
+        assert simserver.log_names().count("Port.GetMDL") == 1
+    finally:
+        program.close()
+
+
 @pytest.mark.parametrize("scenario, command", [
     ("endpoint_prepare", "MobileDevice.Prepare"),
     ("endpoint_prepare", "MobileDevice.GetHeartbeatInterval"),
