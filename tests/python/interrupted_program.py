@@ -457,9 +457,16 @@ def handler_stream_remove(flumen, fm, server, port):
     return call, after
 
 
-def handler_catches(flumen, fm, server, port):
+# A port whose MDL is 1000, and the call that reads it and says what it read:
+# for the handlers that let the waiting call go on.
+def answering_port(server):
     port = server.PortCreate("trunk-1-1")
     port.MDLSet(1000)
+    return port, lambda: say(f"answered {port.MDLGet()}")
+
+
+def handler_catches(flumen, fm, server, port):
+    port, call = answering_port(server)
     refused = []
 
     def handler(signum, frame):
@@ -470,9 +477,6 @@ def handler_catches(flumen, fm, server, port):
 
     signal.signal(signal.SIGINT, handler)
 
-    def call():
-        say(f"answered {port.MDLGet()}")
-
     def after():
         return {"refused": refused, "ports": len(server.PortGet())}
 
@@ -482,8 +486,7 @@ def handler_catches(flumen, fm, server, port):
 # A handler that lets go of the interpreter lock while it waits for another
 # thread: that thread's call is refused, saying why, and the waiting call goes on.
 def handler_lets_a_thread_in(flumen, fm, server, port):
-    port = server.PortCreate("trunk-1-1")
-    port.MDLSet(1000)
+    port, call = answering_port(server)
     calls = []
 
     def worker():
@@ -497,9 +500,6 @@ def handler_lets_a_thread_in(flumen, fm, server, port):
 
     signal.signal(signal.SIGINT, handler)
 
-    def call():
-        say(f"answered {port.MDLGet()}")
-
     def after():
         return {"other thread": calls}
 
@@ -507,13 +507,9 @@ def handler_lets_a_thread_in(flumen, fm, server, port):
 
 
 def handler_sets_flag(flumen, fm, server, port):
-    port = server.PortCreate("trunk-1-1")
-    port.MDLSet(1000)
+    _, call = answering_port(server)
     flags = []
     signal.signal(signal.SIGINT, lambda signum, frame: flags.append(signum))
-
-    def call():
-        say(f"answered {port.MDLGet()}")
 
     def after():
         return {"flagged": flags == [signal.SIGINT]}
@@ -522,8 +518,7 @@ def handler_sets_flag(flumen, fm, server, port):
 
 
 def handler_drops_owned(flumen, fm, server, port):
-    port = server.PortCreate("trunk-1-1")
-    port.MDLSet(1000)
+    port, call = answering_port(server)
     port.Layer2EthIISet()
     port.Layer3IPv4Set().IpSet("10.0.0.1/24")
     session = port.Layer3IPv4Get().ProtocolIgmpGet().SessionV1Add("239.1.1.1")
@@ -534,9 +529,6 @@ def handler_drops_owned(flumen, fm, server, port):
 
     signal.signal(signal.SIGINT, handler)
 
-    def call():
-        say(f"answered {port.MDLGet()}")
-
     def after():
         return {"owned": len(owned)}
 
@@ -544,8 +536,7 @@ def handler_drops_owned(flumen, fm, server, port):
 
 
 def handler_drops_garbage(flumen, fm, server, port):
-    port = server.PortCreate("trunk-1-1")
-    port.MDLSet(1000)
+    _, call = answering_port(server)
     other = server.PortCreate("trunk-1-2")
     finalized = []
 
@@ -563,9 +554,6 @@ def handler_drops_garbage(flumen, fm, server, port):
         [[] for _ in range(10 * gc.get_threshold()[0])]  # enough to start a collection
 
     signal.signal(signal.SIGINT, handler)
-
-    def call():
-        say(f"answered {port.MDLGet()}")
 
     def after():
         gc.collect()
