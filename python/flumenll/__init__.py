@@ -10,5 +10,7 @@ may not have reached the server: its getter then asks the server again, or,
 where the server cannot be asked, raises ConfigError until it is set again.
 The API cannot be used from a signal handler while another call waits: there
 it raises RuntimeError and sends nothing. Let the handler raise or set a flag,
-and call the API once the waiting call has returned.
+and call the API once the waiting call has returned. A call from another
+thread while a handler runs (it slept or joined that thread) is refused the
+same way.
 """

@@ -6,10 +6,12 @@
 //   "Sim.FailNextWithCode"    [STRING command, INT32 code]           -> LIST []
 //   "Sim.DelayNext"           [STRING command, INT64 milliseconds]   -> LIST []
 //   "Sim.WithholdNext"        [STRING command]                       -> LIST []
+//   "Sim.ReleaseWithheld"     [STRING command]  sends its withheld answers -> INT64 how many
 //   "Sim.DropNext"            [STRING command]                       -> LIST []
 //   "Sim.DropConnection"      []  closes the caller's connection, no reply
 //   "Sim.DropAllConnections"  []  closes every connection, the caller's too, no reply
 //   "Sim.GetLog"              []  -> LIST of LIST [STRING name, arguments], oldest first
+//   "Sim.GetObjectCount"      []  -> INT64 how many server objects exist (interfaces, ports, streams, ...)
 //   "Sim.ClearLog"            []                                     -> LIST []
 //   "Sim.Reset"               []  restores, disarms and clears all, lets the clock run -> LIST []
 //   "Sim.FreezeClock"         []  halts the server clock             -> LIST []
@@ -22,7 +24,8 @@
 // its command, from any connection, in the order armed: FailNext fails it with
 // the error chain (type names base first) and message, FailNextWithCode
 // answers LIST [INT32 code, LIST []], DelayNext runs it and answers after the
-// delay, WithholdNext runs it and never answers, DropNext closes the caller's
+// delay, WithholdNext runs it and answers only when ReleaseWithheld names its
+// command (Reset drops such answers), DropNext closes the caller's
 // connection instead. While a counter family (SimControl.h) omits its
 // interval duration, its snapshots and history samples leave that counter
 // out. "Sim.Echo" is an ordinary command: it is logged and can be hidden or
@@ -75,6 +78,9 @@ FLUMEN_SIM_COMMAND_AREA_FOR(Control, ::Flumen::Sim::kAllRoles) {
         fault.kind = Fault::Kind::Withhold;
         control.armNext(command, std::move(fault));
     });
+    sim.controlCommand("Sim.ReleaseWithheld", [&control](const std::string& command) {
+        return static_cast<std::int64_t>(control.releaseWithheld(command));
+    });
     sim.controlCommand("Sim.DropNext", [&control](const std::string& command) {
         Fault fault;
         fault.kind = Fault::Kind::Drop;
@@ -94,6 +100,7 @@ FLUMEN_SIM_COMMAND_AREA_FOR(Control, ::Flumen::Sim::kAllRoles) {
             entries.push_back(Corvane::RPC::Detail::PackStruct(entry.name, entry.arguments));
         return RecursiveAttribute(std::move(entries));
     });
+    sim.controlCommand("Sim.GetObjectCount", [&sim] { return static_cast<std::int64_t>(sim.objects().size()); });
     sim.controlCommand("Sim.ClearLog", [&control] { control.clearLog(); });
     sim.controlCommand("Sim.Reset", [&control, &sim] {
         control.reset();

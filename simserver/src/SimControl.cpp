@@ -26,6 +26,15 @@ std::size_t SimControl::armedFaults(const std::string& command) const {
     return it == armed_.end() ? 0 : it->second.size();
 }
 
+std::size_t SimControl::releaseWithheld(const std::string& command) {
+    auto found = withheld_.find(command);
+    if (found == withheld_.end()) return 0;
+    std::deque<std::function<void()>> answers = std::move(found->second);
+    withheld_.erase(found);
+    for (const auto& answer : answers) answer();
+    return answers.size();
+}
+
 void SimControl::omitIntervalDuration(const std::string& family, bool omit) {
     static const std::set<std::string> kFamilies = {"Trigger",       "Stream",        "Frame",
                                                     "OutOfSequence", "Latency.Basic", "Latency.Tracker"};
@@ -38,6 +47,7 @@ void SimControl::omitIntervalDuration(const std::string& family, bool omit) {
 void SimControl::reset() {
     hidden_.clear();
     armed_.clear();
+    withheld_.clear();
     withoutIntervalDuration_.clear();
     log_.clear();
 }
@@ -78,8 +88,9 @@ void SimControl::intercept(Corvane::RPC::ClientSession& session, const std::stri
             }));
             return;
         case Fault::Kind::Withhold:
-            // The command runs; its answer is dropped.
-            next(done.via([](std::function<void()>) {}));
+            // The command runs; its answer waits for a release.
+            next(done.via(
+                [this, name](std::function<void()> deliver) { withheld_[name].push_back(std::move(deliver)); }));
             return;
         case Fault::Kind::Drop:
             session.disconnect();

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -62,6 +63,9 @@ public:
     void armNext(const std::string& command, Fault fault);
     std::size_t armedFaults(const std::string& command) const;
 
+    // Sends the withheld answers of a command, oldest first; returns how many.
+    std::size_t releaseWithheld(const std::string& command);
+
     // The records of a counter family ("Trigger", "Stream", "Frame",
     // "OutOfSequence", "Latency.Basic", "Latency.Tracker": its snapshots and
     // history samples alike) leave out their interval duration while omitted,
@@ -79,8 +83,9 @@ public:
     const std::deque<LogEntry>& log() const { return log_; }
     void clearLog() { log_.clear(); }
 
-    // Restores every hidden command, disarms every fault, reports every
-    // interval duration again and clears the log.
+    // Restores every hidden command, disarms every fault, drops the withheld
+    // answers (they never come), reports every interval duration again and
+    // clears the log.
     void reset();
 
     // The server's hooks.
@@ -95,6 +100,7 @@ private:
     std::set<std::string> payloadCommands_;
     std::set<std::string> hidden_;
     std::map<std::string, std::deque<Fault>> armed_;
+    std::map<std::string, std::deque<std::function<void()>>> withheld_;
     std::set<std::string> withoutIntervalDuration_;
     std::deque<LogEntry> log_;
 };

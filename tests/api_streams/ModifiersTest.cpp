@@ -664,10 +664,11 @@ testing::AssertionResult SetFollowingRefusals(const Setters& setters,
 }
 
 // The stream's modifier gives a frame its values one command after the
-// other. Broken off at the frame's second command, and again at its first,
-// the frame holds two unknown values; removing the stream's modifier leaves
-// only the frame's own setters. Following the refusals, at the frame or at
-// the stream, makes every value known again, without replacing the modifier.
+// other: for a new minimum, the first carries it and the others re-send what
+// the frame holds. Broken off at any of them, once or twice, and with the
+// stream's modifier removed (leaving only the frame's own setters) or not,
+// following the refusals at the frame or at the stream makes every value
+// known again, without replacing the modifier.
 TEST_F(Modifiers, FollowingTheRefusalsAfterInterruptedCommitsMakesEverySizeKnown) {
     struct Row {
         const char* name;
@@ -676,8 +677,10 @@ TEST_F(Modifiers, FollowingTheRefusalsAfterInterruptedCommitsMakesEverySizeKnown
     };
     const Row rows[] = {{"one interruption, the frame's setters", {2}, true},
                         {"two interruptions, the frame's setters", {2, 1}, true},
+                        {"two interruptions of the new value, the frame's setters", {1, 1}, true},
                         {"one interruption, the stream's setters", {2}, false},
-                        {"two interruptions, the stream's setters", {2, 1}, false}};
+                        {"two interruptions, the stream's setters", {2, 1}, false},
+                        {"two interruptions of the new value, the stream's setters", {1, 1}, false}};
     for (const SizeModifierKind& kind : kSizeModifierKinds) {
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(kind.name) + ", " + row.name);
@@ -765,24 +768,32 @@ TEST_F(ModifiersThatFailPartWay, AReplacementThatDidNotCompleteLeavesTheOldModif
     const Make streamRandom = [](API::Stream& s) {
         return Replacement{ClaimsOf(s, s.RandomSizeModifierAdd()), [&s] { s.GrowingSizeModifierAdd(); }};
     };
+    const Make streamGrowingAgain = [](API::Stream& s) {
+        return Replacement{ClaimsOf(s, s.GrowingSizeModifierAdd()), [&s] { s.GrowingSizeModifierAdd(); }};
+    };
     struct Row {
         const char* name;
         Make make;
         const char* command;                      // the replacement's request that fails
         int nth;                                  // which one of them
         std::pair<std::string, std::int64_t> set;  // a setter of the old one: before the replacement and after
+        bool changedBefore;                       // whether a request before the failing one changed something
     };
-    // At the second frame: the first took a new modifier and a command for each value.
+    // At the second frame: the first took a new modifier and a command for each value. A growing modifier that
+    // replaces one of its kind re-sends the minimum that each frame holds first, which changes nothing.
     const Row rows[] = {
-        {"bursts by bursts", bursts, "Stream.SetMultipleBurstModifier", 1, {"BurstSizeSet", 10}},
-        {"a normal distribution by bursts", normal, "Stream.SetMultipleBurstModifier", 1, {"VarianceSet", 7}},
-        {"a frame's growing sizes by random ones", frameGrowing, "Frame.SetRandomSizeModifier", 1, {"MinimumSet", 100}},
+        {"bursts by bursts", bursts, "Stream.SetMultipleBurstModifier", 1, {"BurstSizeSet", 10}, false},
+        {"a normal distribution by bursts", normal, "Stream.SetMultipleBurstModifier", 1, {"VarianceSet", 7}, false},
+        {"a frame's growing sizes by random ones", frameGrowing, "Frame.SetRandomSizeModifier", 1, {"MinimumSet", 100},
+         false},
         {"a stream's growing sizes by random ones, at the first frame", streamGrowing, "Frame.SetRandomSizeModifier", 1,
-         {"MinimumSet", 100}},
+         {"MinimumSet", 100}, false},
         {"a stream's growing sizes by random ones, at the second frame", streamGrowing, "Frame.SetRandomSizeModifier",
-         1 + 2 + 1, {"MinimumSet", 100}},
+         1 + 2 + 1, {"MinimumSet", 100}, true},
         {"a stream's random sizes by growing ones, at the second frame", streamRandom, "Frame.SetGrowingSizeModifier",
-         1 + 4 + 1, {"MinimumSet", 100}},
+         1 + 4 + 1, {"MinimumSet", 100}, true},
+        {"a stream's growing sizes by growing ones, after a re-send", streamGrowingAgain,
+         "Frame.SetGrowingSizeModifier", 2, {"MaximumSet", 1000}, false},
     };
     for (const Row& row : rows) {
         for (const Failure failure : {Failure::Interrupted, Failure::Refused}) {
@@ -796,7 +807,7 @@ TEST_F(ModifiersThatFailPartWay, AReplacementThatDidNotCompleteLeavesTheOldModif
             const std::vector<std::int64_t> before = Values(old);
 
             Fail(failure, row.command, row.nth, replace);
-            const bool changed = interrupted || row.nth > 1;
+            const bool changed = interrupted || row.changedBefore;
             EXPECT_EQ(old.occupant(), old.modifier);
             EXPECT_EQ(Unknown(old).size(), changed ? old.getters.size() : 0);
             EXPECT_TRUE(ClaimsOnlyWhatTheServerHolds(old));
@@ -817,16 +828,27 @@ TEST_F(ModifiersThatFailPartWay, AReplacementThatDidNotCompleteLeavesTheOldModif
 // A change of a stream's sizes that failed at a frame after earlier frames
 // took it: only the changed value is unknown, the others (every frame holds
 // them) stay known, and following the refusals gives every frame the values.
-// Refused by the first frame, nothing changed and the value stays known.
+// Refused by the first frame, nothing changed and the value stays known; so
+// too when the frame's first command only re-sent the minimum it holds (a
+// change of the maximum), whether its second is refused or the re-send is
+// broken off.
 TEST_F(ModifiersThatFailPartWay, AStreamSizeChangeThatSomeFramesTookLeavesOnlyThatValueUnknown) {
     struct Row {
         const char* name;
         Failure failure;
-        int frame;  // whose first command of the change fails, from 1
+        int frame;                                 // whose command fails, from 1
+        int command;                               // which of that frame's commands, one per value, from 1
+        std::pair<std::string, std::size_t> set;  // the setter and the position of its value
+        bool changed;                              // whether a request that went out changed what a frame holds
     };
-    const Row rows[] = {{"refused by the second frame", Failure::Refused, 2},
-                        {"refused by the first frame", Failure::Refused, 1},
-                        {"interrupted at the second frame", Failure::Interrupted, 2}};
+    const Row rows[] = {
+        {"refused by the second frame", Failure::Refused, 2, 1, {"MinimumSet", 0}, true},
+        {"refused by the first frame", Failure::Refused, 1, 1, {"MinimumSet", 0}, false},
+        {"interrupted at the second frame", Failure::Interrupted, 2, 1, {"MinimumSet", 0}, true},
+        {"refused by the first frame after a re-send", Failure::Refused, 1, 2, {"MaximumSet", 1}, false},
+        {"interrupted at the first frame's re-send", Failure::Interrupted, 1, 1, {"MaximumSet", 1}, false},
+    };
+    const std::map<std::string, std::int64_t> newValue = {{"MinimumSet", 100}, {"MaximumSet", 1200}};
     for (const SizeModifierKind& kind : kSizeModifierKinds) {
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(kind.name) + ", " + row.name);
@@ -834,12 +856,13 @@ TEST_F(ModifiersThatFailPartWay, AStreamSizeChangeThatSomeFramesTookLeavesOnlyTh
             stream.FrameAdd();
             stream.FrameAdd();
             const Claims claims = kind.add(stream);
-            // A frame takes one command for each value.
-            const int nth = (row.frame - 1) * static_cast<int>(claims.getters.size()) + 1;
+            const int nth = (row.frame - 1) * static_cast<int>(claims.getters.size()) + row.command;
 
-            Fail(row.failure, kind.frameCommand, nth, [&] { claims.setters.at("MinimumSet")(100); });
-            const bool changed = row.failure == Failure::Interrupted || row.frame > 1;
-            EXPECT_EQ(Unknown(claims), changed ? std::vector<std::size_t>{0} : std::vector<std::size_t>{});
+            Fail(row.failure, kind.frameCommand, nth,
+                 [&] { claims.setters.at(row.set.first)(newValue.at(row.set.first)); });
+            const std::vector<std::size_t> unknown = row.changed ? std::vector<std::size_t>{row.set.second}
+                                                                 : std::vector<std::size_t>{};
+            EXPECT_EQ(Unknown(claims), unknown);
             EXPECT_TRUE(ClaimsOnlyWhatTheServerHolds(claims));
             ExpectFramesClaimOnlyWhatTheyHold(stream);
 

@@ -10,6 +10,7 @@ import gc
 import json
 import signal
 import sys
+import threading
 
 
 class OwnStop(Exception):
@@ -21,15 +22,40 @@ def say(*lines):
         print(line, flush=True)
 
 
-def port_create(flumen, fm, server, port):
-    def call():
-        server.PortCreate("trunk-1-1")
+# A creation broken off before its answer came: the test lets the answer come
+# and sees the object it names destroyed, then the parent takes another.
+def creation_case(parent, create, made):
+    def scenario(flumen, fm, server, port):
+        target = parent(server)
 
-    def after():
-        ports = len(server.PortGet())
-        return {"ports": ports, "next": server.PortCreate("trunk-1-1").MDLGet()}
+        def after():
+            sys.stdin.readline()
+            create(target)
+            return {"made": len(made(target))}
 
-    return call, after
+        return lambda: create(target), after
+
+    return scenario
+
+
+def a_port(server):
+    return server.PortCreate("trunk-1-1")
+
+
+def a_stream(server):
+    return a_port(server).TxStreamAdd()
+
+
+port_create = creation_case(lambda server: server, a_port, lambda server: server.PortGet())
+stream_add = creation_case(a_port, lambda port: port.TxStreamAdd(), lambda port: port.TxStreamGet())
+frame_add = creation_case(a_stream, lambda stream: stream.FrameAdd(), lambda stream: stream.FrameGet())
+field_modifier_add = creation_case(lambda server: a_stream(server).FrameAdd(),
+                                   lambda frame: frame.ModifierFieldIncrementalAdd(),
+                                   lambda frame: frame.ModifierFieldIncrementalGet())
+trigger_add = creation_case(a_port, lambda port: port.RxTriggerBasicAdd(), lambda port: port.RxTriggerBasicGet())
+latency_add = creation_case(a_port, lambda port: port.RxLatencyBasicAdd(), lambda port: port.RxLatencyBasicGet())
+http_client_add = creation_case(a_port, lambda port: port.ProtocolHttpClientAdd(),
+                                lambda port: port.ProtocolHttpClientGet())
 
 
 def mdl_get(flumen, fm, server, port):
@@ -199,26 +225,28 @@ def stream_size_minimum_set(flumen, fm, server, port):
     return call, frame_too
 
 
-# Broken off at a frame's second setter and again at its first, the frame holds
-# two unknown values. Once the stream's modifier is gone, the frame's own
-# setters make them known again, each accepted.
+# Broken off at a frame's second command, which re-sends the maximum it holds
+# and so changes nothing, then at its first, which carries a new minimum: the
+# frame's minimum is unknown, its maximum known. Once the stream's modifier is
+# gone, the frame's own setters make every value known again, each accepted.
 def size_twice_interrupted(kind):
     def scenario(flumen, fm, server, port):
         stream = server.PortCreate("trunk-1-1").TxStreamAdd()
         frame = stream.FrameAdd()
         modifier = getattr(stream, f"{kind}SizeModifierAdd")()
 
-        def call():
-            modifier.MinimumSet(100)
+        def minimum(value):
+            return lambda: modifier.MinimumSet(value)
 
         def after():
             stream.ModifierFrameDestroy()
             sizes = getattr(frame, f"ModifierSize{kind}Get")()
-            return {"minimum": refusal(lambda: sizes.MinimumSet(70)),
+            unknown = [read(sizes.MinimumGet), read(sizes.MaximumGet)]
+            return {"unknown": unknown, "minimum": refusal(lambda: sizes.MinimumSet(70)),
                     "maximum": refusal(lambda: sizes.MaximumSet(1000)),
                     "frame": [read(sizes.MinimumGet), read(sizes.MaximumGet)]}
 
-        return [call, call], after
+        return [minimum(100), minimum(110)], after
 
     return scenario
 
@@ -429,9 +457,16 @@ def handler_stream_remove(flumen, fm, server, port):
     return call, after
 
 
-def handler_catches(flumen, fm, server, port):
+# A port whose MDL is 1000, and the call that reads it and says what it read:
+# for the handlers that let the waiting call go on.
+def answering_port(server):
     port = server.PortCreate("trunk-1-1")
     port.MDLSet(1000)
+    return port, lambda: say(f"answered {port.MDLGet()}")
+
+
+def handler_catches(flumen, fm, server, port):
+    port, call = answering_port(server)
     refused = []
 
     def handler(signum, frame):
@@ -442,23 +477,39 @@ def handler_catches(flumen, fm, server, port):
 
     signal.signal(signal.SIGINT, handler)
 
-    def call():
-        say(f"answered {port.MDLGet()}")
-
     def after():
         return {"refused": refused, "ports": len(server.PortGet())}
 
     return call, after
 
 
+# A handler that lets go of the interpreter lock while it waits for another
+# thread: that thread's call is refused, saying why, and the waiting call goes on.
+def handler_lets_a_thread_in(flumen, fm, server, port):
+    port, call = answering_port(server)
+    calls = []
+
+    def worker():
+        calls.append(refusal(port.MDLGet))
+
+    def handler(signum, frame):
+        thread = threading.Thread(target=worker)
+        thread.start()
+        thread.join(60)
+        say("handled")
+
+    signal.signal(signal.SIGINT, handler)
+
+    def after():
+        return {"other thread": calls}
+
+    return call, after
+
+
 def handler_sets_flag(flumen, fm, server, port):
-    port = server.PortCreate("trunk-1-1")
-    port.MDLSet(1000)
+    _, call = answering_port(server)
     flags = []
     signal.signal(signal.SIGINT, lambda signum, frame: flags.append(signum))
-
-    def call():
-        say(f"answered {port.MDLGet()}")
 
     def after():
         return {"flagged": flags == [signal.SIGINT]}
@@ -467,8 +518,7 @@ def handler_sets_flag(flumen, fm, server, port):
 
 
 def handler_drops_owned(flumen, fm, server, port):
-    port = server.PortCreate("trunk-1-1")
-    port.MDLSet(1000)
+    port, call = answering_port(server)
     port.Layer2EthIISet()
     port.Layer3IPv4Set().IpSet("10.0.0.1/24")
     session = port.Layer3IPv4Get().ProtocolIgmpGet().SessionV1Add("239.1.1.1")
@@ -479,9 +529,6 @@ def handler_drops_owned(flumen, fm, server, port):
 
     signal.signal(signal.SIGINT, handler)
 
-    def call():
-        say(f"answered {port.MDLGet()}")
-
     def after():
         return {"owned": len(owned)}
 
@@ -489,8 +536,7 @@ def handler_drops_owned(flumen, fm, server, port):
 
 
 def handler_drops_garbage(flumen, fm, server, port):
-    port = server.PortCreate("trunk-1-1")
-    port.MDLSet(1000)
+    _, call = answering_port(server)
     other = server.PortCreate("trunk-1-2")
     finalized = []
 
@@ -508,9 +554,6 @@ def handler_drops_garbage(flumen, fm, server, port):
         [[] for _ in range(10 * gc.get_threshold()[0])]  # enough to start a collection
 
     signal.signal(signal.SIGINT, handler)
-
-    def call():
-        say(f"answered {port.MDLGet()}")
 
     def after():
         gc.collect()
@@ -567,10 +610,14 @@ SCENARIOS |= {"tag_format_set": tag_format_set, "tag_format_default_set": tag_fo
               "growing_size_twice_interrupted": growing_size_twice_interrupted,
               "random_size_twice_interrupted": random_size_twice_interrupted, "burst_replaced": burst_replaced,
               "frame_size_replaced": frame_size_replaced, "stream_size_replaced": stream_size_replaced}
-SCENARIOS |= {f.__name__: f for f in (port_create, mdl_get, results_refresh, own_handler, server_add, endpoint_prepare,
+SCENARIOS |= {"port_create": port_create, "stream_add": stream_add, "frame_add": frame_add,
+              "field_modifier_add": field_modifier_add, "trigger_add": trigger_add, "latency_add": latency_add,
+              "http_client_add": http_client_add}
+SCENARIOS |= {f.__name__: f for f in (mdl_get, results_refresh, own_handler, server_add, endpoint_prepare,
                                      endpoint_devices_prepare, endpoint_start_and_wait, stream_size_minimum_set,
                                      group_start, handler_port_destroy, handler_stream_add, handler_server_remove,
                                      handler_frame_destroy, handler_stream_remove, handler_catches,
+                                     handler_lets_a_thread_in,
                                      handler_sets_flag, handler_drops_owned, handler_drops_garbage)}
 
 

@@ -147,6 +147,14 @@ class SimServer:
     def withhold_next(self, command: str):
         self.control("Sim.WithholdNext", lst(s(command)))
 
+    def release_withheld(self, command: str) -> int:
+        """Sends the withheld answers of the command; returns how many."""
+        return self.control("Sim.ReleaseWithheld", lst(s(command))).elements[0]
+
+    def object_count(self) -> int:
+        """How many server objects exist: interfaces, ports, streams, modifiers, ..."""
+        return self.control("Sim.GetObjectCount").elements[0]
+
     def drop_next(self, command: str):
         self.control("Sim.DropNext", lst(s(command)))
 

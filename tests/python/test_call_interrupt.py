@@ -114,8 +114,6 @@ def delay_twice(command, first_ms, second_ms):
 
 
 CASES = [
-    # A constructor leaves no port behind, and the next one is made.
-    Case("port_create", "Port.Create", withhold("Port.Create"), {"ports": 0, "next": 1514}, id="constructor"),
     Case("mdl_get", "Port.GetMDL", delay_twice("Port.GetMDL", 800, 1500), {"next": 2000},
          id="late answer dropped"),
     # A setter interrupted after its request went out leaves its value unknown.
@@ -144,10 +142,13 @@ CASES = [
          withhold_second("Frame.SetGrowingSizeModifier"), times=2,
          report={"interrupted": "ConfigError", "other": unknown("the minimum", "set it again with MinimumSet"),
                  "set again": [100, 1000], "frame": [100, 1000, 1, 1]}, id="stream size modifier"),
-    # Interrupted at a frame's second setter, then at its first: the frame's own
-    # setters still lead back, once the stream's modifier is gone.
+    # Interrupted at a frame's second command (a re-send, which changes nothing),
+    # then at its first: the frame's own setters still lead back, once the
+    # stream's modifier is gone.
     *[Case(f"{kind}_size_twice_interrupted", command, withhold_second(command), times=2,
-           later=[(withhold(command), 1)], report={"minimum": "accepted", "maximum": "accepted", "frame": [70, 1000]},
+           later=[(withhold(command), 1)],
+           report={"unknown": ["ConfigError", 1514], "minimum": "accepted", "maximum": "accepted",
+                   "frame": [70, 1000]},
            id=f"{kind} size modifier interrupted twice")
       for kind, command in (("growing", "Frame.SetGrowingSizeModifier"), ("random", "Frame.SetRandomSizeModifier"))],
     # A modifier's replacement broken off: the old one stays, claims none of its
@@ -217,6 +218,8 @@ def run(build_dir, server, case: Case):
                 line = program.line()
             assert line == f"raised {case.raised}"
         assert json.loads(program.line()) == case.report
+        # A creation's answer, should it be withheld, would hold the program's end.
+        server.release_withheld(case.command)
         if case.received is not None:
             # A destroy goes out without waiting for its answer: wait until that many have arrived.
             names = server.wait_for_log(lambda names: len(names) >= names.index(case.command) + len(case.received))
@@ -229,6 +232,67 @@ def run(build_dir, server, case: Case):
 @pytest.mark.parametrize("case", CASES, ids=[case.id for case in CASES])
 def test_sigint_breaks_off_a_waiting_call(build_dir, simserver, case: Case):
     run(build_dir, simserver, case)
+
+
+@pytest.mark.parametrize("scenario, create, destroy", [
+    ("port_create", "Port.Create", "Port.Destroy"),
+    ("stream_add", "Stream.Create", "Stream.Destroy"),
+    ("frame_add", "Frame.Create", "Frame.Destroy"),
+    ("field_modifier_add", "FrameModifier.AddIncrementalFieldModifier", "FrameModifier.DestroyFieldModifier"),
+    ("trigger_add", "Trigger.CreateBasic", "Trigger.Destroy"),
+    ("latency_add", "Latency.Basic.Create", "Latency.Basic.Destroy"),
+    ("http_client_add", "HTTP.Client.Create", "HTTP.Client.Destroy"),
+])
+def test_a_broken_off_creation_leaves_nothing_once_its_answer_comes(build_dir, simserver, scenario, create, destroy):
+    # The constructor makes no proxy. The server made the object all the same;
+    # its late answer makes the client destroy it, so that nothing is left
+    # that could block another (a frame holds one field modifier), and the
+    # parent takes a new one.
+    program = Program(build_dir, simserver.port, scenario)
+    try:
+        program.expect("ready")
+        simserver.clear_log()
+        before = simserver.object_count()
+        simserver.withhold_next(create)
+        program.go()
+        program.expect("waiting")
+        simserver.wait_until_logged(create)
+        program.process.send_signal(signal.SIGINT)
+        assert program.line() == "raised KeyboardInterrupt"
+        assert simserver.object_count() == before + 1
+        assert simserver.release_withheld(create) == 1
+        simserver.wait_until_logged(destroy)
+        assert simserver.object_count() == before
+        program.go()
+        assert json.loads(program.line()) == {"made": 1}
+        assert program.process.wait(timeout=LINE_TIMEOUT) == 0, program.stderr_text()
+    finally:
+        program.close()
+
+
+def test_another_thread_that_a_handler_lets_in_is_refused_saying_why(build_dir, simserver):
+    # The handler waits for a thread of its own, which calls the API: waiting
+    # its turn, it would wait for the handler, and the handler for it.
+    program = Program(build_dir, simserver.port, "handler_lets_a_thread_in")
+    try:
+        program.expect("ready")
+        simserver.clear_log()
+        simserver.withhold_next("Port.GetMDL")
+        program.go()
+        program.expect("waiting")
+        simserver.wait_until_logged("Port.GetMDL")
+        program.process.send_signal(signal.SIGINT)
+        program.expect("handled")
+        assert simserver.release_withheld("Port.GetMDL") == 1
+        program.expect("answered 1000")
+        program.expect("raised nothing")
+        assert json.loads(program.line()) == {"other thread": [
+            "FlumenPort_MDLGet: the flumen API cannot be used from another thread while a signal handler runs during "
+            "a call of the main thread that waits for a server; call it once that call has returned"]}
+        assert program.process.wait(timeout=LINE_TIMEOUT) == 0, program.stderr_text()
+        assert simserver.log_names().count("Port.GetMDL") == 1
+    finally:
+        program.close()
 
 
 @pytest.mark.parametrize("scenario, command", [

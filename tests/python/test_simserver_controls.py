@@ -9,8 +9,8 @@ from wire import RESULT_ERROR, RemoteError, dbl, i32, i64, lst, s
 
 ECHO = "Sim.Echo"
 CONTROLS = ["Sim.ClearLog", "Sim.DelayNext", "Sim.DropAllConnections", "Sim.DropConnection", "Sim.DropNext",
-            "Sim.FailNext", "Sim.FailNextWithCode", "Sim.GetLog", "Sim.HideCommand", "Sim.Reset",
-            "Sim.RestoreCommand", "Sim.WithholdNext"]
+            "Sim.FailNext", "Sim.FailNextWithCode", "Sim.GetLog", "Sim.GetObjectCount", "Sim.HideCommand",
+            "Sim.ReleaseWithheld", "Sim.Reset", "Sim.RestoreCommand", "Sim.WithholdNext"]
 
 
 def _outward_address():
@@ -117,17 +117,21 @@ def test_delay_next_answers_after_later_requests(simserver):
     assert second == wire.reply_ok(lst(s("delayed")))
 
 
-def test_withhold_next_never_answers(simserver):
+def test_withhold_next_answers_only_when_released(simserver):
     simserver.withhold_next(ECHO)
     with simserver.connect(timeout=0.3) as conn:
-        conn.send(ECHO, lst(s("withheld")))
+        withheld = conn.send(ECHO, lst(s("withheld")))
         answered = conn.send(ECHO, lst(s("answered")))
         message_id, reply = conn.receive()
         assert message_id == answered
         with pytest.raises(socket.timeout):
             conn.receive()
-    # The withheld command still ran: it was logged like the other.
-    assert simserver.log_names() == [ECHO, ECHO]
+        # The withheld command still ran: it was logged like the other.
+        assert simserver.log_names() == [ECHO, ECHO]
+        assert simserver.release_withheld(ECHO) == 1
+        conn.sock.settimeout(5)
+        assert conn.receive() == (withheld, wire.reply_ok(lst(s("withheld"))))
+    assert simserver.release_withheld(ECHO) == 0
 
 
 def test_drop_next_closes_the_callers_connection(simserver):

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "flumen/rpc/Commands.h"
+#include "flumen/rpc/Creation.h"
 #include "flumen/rpc/RemoteId.h"
 
 namespace FlumenTest {
@@ -27,7 +28,7 @@ using RPC::Command;
 using RPC::RemoteId;
 
 namespace HTTP::Client {
-struct Create : Command<RemoteId, RemoteId, std::string> {};
+struct Create : RPC::Creation<RPC::NoDestroy, RemoteId, std::string> {};
 }
 namespace Latency::Basic {
 struct GetCounters : Command<std::vector<std::int64_t>, RemoteId> {};
@@ -36,10 +37,10 @@ namespace Interface {
 struct GetSpeed : Command<std::int64_t, RemoteId> {};
 }
 namespace Port {
-struct Create : Command<RemoteId, RemoteId, std::string> {};
+struct Destroy : Command<void, RemoteId> {};
+struct Create : RPC::Creation<Destroy, RemoteId, std::string> {};
 struct Start : Command<void, RemoteId> {};
 struct Reset : Command<void, RemoteId> {};
-struct Destroy : Command<void, RemoteId> {};
 struct GetCounters : Command<FlumenTest::Counters, RemoteId> {};
 }  // namespace Port
 namespace Capture {

@@ -16,11 +16,13 @@
 #include "flumen/api/ScheduleHelper.h"
 #include "flumen/rpc/ClientObject.h"
 #include "flumen/rpc/Commands.h"
+#include "flumen/rpc/Creation.h"
+#include "flumen/communication/ScheduleCommands.h"
 #include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::Sim {
 // (owner id) -> the id of a new schedule of that owner.
-struct CreateSchedule : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
+struct CreateSchedule : RPC::Creation<Schedule::Destroy, RPC::RemoteId> {};
 }  // namespace Corvane::Communication::Sim
 
 class TestScheduleOwner;

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "flumen/rpc/Benchmark.h"
+#include "flumen/rpc/CreationAnswer.h"
 #include "flumen/rpc/IoThread.h"
 
 namespace Corvane::RPC {
@@ -336,6 +337,17 @@ PendingReply Client::sendPending(const std::string& name, RecursiveAttribute arg
         }
     }
     return impl_->send(name, std::move(arguments), std::move(onDone));
+}
+
+std::string Client::sendCreation(const std::string& name, RecursiveAttribute arguments,
+                                 const std::string& destroy) const {
+    // Sent through the connection itself: a late answer is taken on the I/O
+    // thread, which runs only while the connection lives.
+    auto answer = std::make_shared<Detail::CreationAnswer>([impl = impl_.get(), destroy](const RemoteId& id) {
+        if (impl->commands.count(destroy) != 0) (void)impl->send(destroy, Pack(std::make_tuple(id)), {});
+    });
+    PendingReply reply = sendPending(name, std::move(arguments), [answer] { answer->arrived(); });
+    return answer->take(std::move(reply.body));
 }
 
 bool Client::hasCommandImpl(const std::string& name) const { return impl_->commands.count(name) != 0; }

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "flumen/rpc/Commands.h"
+#include "flumen/rpc/Creation.h"
 #include "flumen/rpc/Exception.h"
 #include "flumen/rpc/ExceptionMapper.h"
 #include "flumen/rpc/Expected.h"
@@ -166,6 +167,10 @@ public:
     // dropped.
     PendingReply sendPending(const std::string& name, RecursiveAttribute arguments,
                              std::function<void()> onDone = {}) const;
+    // Sends a creation and blocks until its reply body. Broken off while it
+    // waits, the call leaves its answer to destroy the object it names with
+    // `destroy`, at once or on the I/O thread when it comes (Creation.h).
+    std::string sendCreation(const std::string& name, RecursiveAttribute arguments, const std::string& destroy) const;
     // True when the server listed exactly this name; sends nothing.
     bool hasCommandImpl(const std::string& name) const;
 
@@ -184,9 +189,16 @@ public:
     // Sends C with its whole argument tuple and blocks until the decoded result.
     template <class C, class R = typename C::result_type>
     R do_send(const typename C::argument_type& arguments) const {
-        PendingReply reply = sendPending(Communication::WireName<C>(), Pack(arguments));
-        WaitForReply(reply.body, reply.abandon);
-        return deserialize_maybe_result<R>(reply.body.get());
+        static_assert(IsCreation<C> || !std::is_same_v<typename C::result_type, RemoteId>,
+                      "a command that answers an object id is a Creation (Creation.h)");
+        if constexpr (IsUndoableCreation<C>) {
+            return deserialize_maybe_result<R>(sendCreation(Communication::WireName<C>(), Pack(arguments),
+                                                            Communication::WireName<typename C::destroy_command>()));
+        } else {
+            PendingReply reply = sendPending(Communication::WireName<C>(), Pack(arguments));
+            WaitForReply(reply.body, reply.abandon);
+            return deserialize_maybe_result<R>(reply.body.get());
+        }
     }
 
     // Sends C with the arguments given one by one (converted to C's argument types).

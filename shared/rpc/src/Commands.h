@@ -70,10 +70,12 @@ std::string GetTypeName(RPC::Identity<Batch<B>>) {
     return GetTypeName(RPC::Identity<B>{}) + "/Batch";
 }
 
-// The wire name of a command, a bound command or a batch; computed once per type.
+// The wire name of a command, a bound command or a batch; computed once per
+// type and never destroyed: objects that end as the process exits send their
+// destroy commands then, whichever name was made first.
 template <class C>
 const std::string& WireName() {
-    static const std::string name = GetTypeName(RPC::Identity<C>{});
+    static const std::string& name = *new std::string(GetTypeName(RPC::Identity<C>{}));
     return name;
 }
 template <class C>

@@ -1,9 +1,10 @@
 // How a frame or a stream replaces the modifier in one of its slots. The new
 // modifier is made in full first (its constructor sends its values), so that
-// a failure keeps the old one. Should a request of the new one's have gone
-// out before the failure (taken, or broken off on its way), the server may
-// hold part of the new one: the old one then claims none of its values, and
-// any of its setters, accepted, sends its kind again with them.
+// a failure keeps the old one. Should a request of the new one's have changed
+// something before the failure (taken, or broken off on its way; one that
+// re-sent what the server held changed nothing), the server may hold part of
+// the new one: the old one then claims none of its values, and any of its
+// setters, accepted, sends its kind again with them.
 #pragma once
 
 #include <optional>

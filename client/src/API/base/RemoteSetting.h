@@ -52,18 +52,19 @@ void Forget(Setting& setting) {
 // on this thread while the watch was open: one that the server took, or one
 // broken off on its way (a refused one changed nothing). Requests sent
 // through SendChanging are seen. Watches nest; an outer one sees what an
-// inner one saw.
+// inner one saw. A watch over requests that send only what the server holds
+// already (`resending`) sees no change, whatever became of them.
 class ChangeWatch {
 public:
-    ChangeWatch() : outer_(Innermost()) { Innermost() = this; }
+    explicit ChangeWatch(bool resending = false) : outer_(Innermost()), resending_(resending) { Innermost() = this; }
     ~ChangeWatch() {
         Innermost() = outer_;
-        if (outer_ && changed_) outer_->changed_ = true;
+        if (outer_ && Changed()) outer_->changed_ = true;
     }
     ChangeWatch(const ChangeWatch&) = delete;
     ChangeWatch& operator=(const ChangeWatch&) = delete;
 
-    bool Changed() const { return changed_; }
+    bool Changed() const { return changed_ && !resending_; }
 
     static void Note() {
         if (ChangeWatch* watch = Innermost()) watch->changed_ = true;
@@ -76,6 +77,7 @@ private:
     }
 
     ChangeWatch* outer_;
+    bool resending_;
     bool changed_ = false;
 };
 
@@ -248,7 +250,11 @@ private:
 // of an unknown value is always accepted: should others be unknown too (a
 // caller that sets them in turn was interrupted more than once, or the owner
 // forgot them all), it sends them as last asked for, and all are known once
-// it has succeeded. So following the refusals always leads back.
+// it has succeeded. So following the refusals always leads back. Values that
+// the server holds already change nothing when sent again, whatever becomes
+// of the request: they stay known, and so does a change whose only requests
+// that went out were such (a stream's frame that took a re-send of what it
+// held, then refused the new value).
 //
 //   Detail::SettingsSentTogether<std::int64_t, 2> sizes_{
 //       {60, 1514}, {{{"the minimum", "set it again with MinimumSet"}, {"the maximum", "set it again with MaximumSet"}}}};
@@ -309,7 +315,7 @@ private:
             else
                 sent[i] = coming ? (*coming)[i] : setting.LastAsked();
         }
-        ChangeWatch watch;
+        ChangeWatch watch(Held(sent));
         try {
             send(static_cast<const Values&>(sent));
         } catch (const Corvane::RPC::CallInterrupted&) {
@@ -320,6 +326,13 @@ private:
             throw;
         }
         for (std::size_t i = 0; i < N; ++i) settings_[i].Keep(sent[i]);
+    }
+
+    // Whether the server holds `sent` already: sending it again changes nothing.
+    bool Held(const Values& sent) const {
+        for (std::size_t i = 0; i < N; ++i)
+            if (!settings_[i].Is(sent[i])) return false;
+        return true;
     }
 
     // After a change that failed: once a request of it went out, the server

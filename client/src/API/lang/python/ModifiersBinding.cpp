@@ -35,8 +35,9 @@ namespace doc {
 #define FLUMEN_SIZES_RAISE \
     "\n\n:raises ConfigError: when a size is below 60 bytes or above the port's largest frame"
 #define FLUMEN_REPLACEMENT_FAILS \
-    " A failure keeps the old modifier; once a request of the new one went out, the old one's values are unknown " \
-    "(its getters raise ConfigError) until one of them is set again."
+    " A failure keeps the old modifier; once the server took a request of the new one that changed what it held, " \
+    "or may have (a request broken off), the old one's values are unknown (its getters raise ConfigError) until " \
+    "one of them is set again."
 
 // Transmit tags and the receivers that read them
 constexpr const char* TagEnable = FLUMEN_PARAM_DOC("Switches the tag on or off in the frames sent.", "enable",

@@ -4,16 +4,17 @@
 #pragma once
 
 #include "flumen/rpc/Commands.h"
+#include "flumen/rpc/Creation.h"
 #include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::Capture {
-struct Add : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
+struct Add : RPC::Creation<RPC::NoDestroy, RPC::RemoteId> {};
 }  // namespace Corvane::Communication::Capture
 
 namespace Corvane::Communication::PacketDump {
-struct Create : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
+struct Create : RPC::Creation<RPC::NoDestroy, RPC::RemoteId> {};
 }  // namespace Corvane::Communication::PacketDump
 
 namespace Corvane::Communication::InterfaceMonitor {
-struct Create : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
+struct Create : RPC::Creation<RPC::NoDestroy, RPC::RemoteId> {};
 }  // namespace Corvane::Communication::InterfaceMonitor

@@ -10,13 +10,14 @@
 #include <utility>
 
 #include "flumen/rpc/Commands.h"
+#include "flumen/rpc/Creation.h"
 #include "flumen/communication/DHCPTypes.h"
 #include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::DHCPv4 {
 
 // (port id) -> the client's id.
-struct Create : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
+struct Create : RPC::Creation<RPC::NoDestroy, RPC::RemoteId> {};
 
 // Answers when the exchange has ended; DHCPFailed when it did not succeed.
 struct Perform : RPC::Command<void, RPC::RemoteId> {};
@@ -41,7 +42,7 @@ struct SetMaximumRequestRetries : RPC::Command<void, RPC::RemoteId, std::int32_t
 namespace SessionInfo {
 
 // (client id) -> the session information's id.
-struct CreateSessionInfo : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
+struct CreateSessionInfo : RPC::Creation<RPC::NoDestroy, RPC::RemoteId> {};
 // -> (time stamp in ns, counters by name)
 struct GetCurrentStats : RPC::Command<std::pair<std::int64_t, std::map<std::string, std::int64_t>>, RPC::RemoteId> {};
 struct GetSiAddr : RPC::Command<std::string, RPC::RemoteId> {};

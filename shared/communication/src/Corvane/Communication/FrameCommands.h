@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "flumen/rpc/Commands.h"
+#include "flumen/rpc/Creation.h"
 #include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::Frame {
 
 // (stream id) -> the new frame's id.
-struct Create : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
 struct Destroy : RPC::Command<void, RPC::RemoteId> {};
+struct Create : RPC::Creation<Destroy, RPC::RemoteId> {};
 
 // The frame's bytes without its frame check sequence, as one byte string.
 struct SetBytes : RPC::Command<void, RPC::RemoteId, std::vector<std::uint8_t>> {};

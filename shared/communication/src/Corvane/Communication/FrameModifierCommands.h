@@ -7,13 +7,14 @@
 #include <cstdint>
 
 #include "flumen/rpc/Commands.h"
+#include "flumen/rpc/Creation.h"
 #include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::FrameModifier {
 
-struct AddIncrementalFieldModifier : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
-struct AddRandomFieldModifier : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
 struct DestroyFieldModifier : RPC::Command<void, RPC::RemoteId> {};
+struct AddIncrementalFieldModifier : RPC::Creation<DestroyFieldModifier, RPC::RemoteId> {};
+struct AddRandomFieldModifier : RPC::Creation<DestroyFieldModifier, RPC::RemoteId> {};
 
 struct GetFieldModifierOffset : RPC::Command<std::int32_t, RPC::RemoteId> {};
 struct SetFieldModifierOffset : RPC::Command<void, RPC::RemoteId, std::int32_t> {};

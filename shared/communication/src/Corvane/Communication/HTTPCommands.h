@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "flumen/rpc/Commands.h"
+#include "flumen/rpc/Creation.h"
 #include "flumen/communication/HTTPTypes.h"
 #include "flumen/communication/RangedValue.h"
 #include "flumen/rpc/RemoteId.h"
+#include "flumen/communication/ScheduleCommands.h"
 
 namespace Corvane::Communication::HTTP {
 
@@ -19,8 +21,8 @@ namespace Client {
 using RPC::Command;
 using RPC::RemoteId;
 
-struct Create : Command<RemoteId, RemoteId> {};
 struct Destroy : Command<void, RemoteId> {};
+struct Create : RPC::Creation<Destroy, RemoteId> {};
 struct SetRequestStartType : Command<void, RemoteId, RequestStartType> {};
 struct StartRequest : Command<void, RemoteId> {};
 struct StopRequest : Command<void, RemoteId> {};
@@ -78,15 +80,15 @@ struct SetFlowLabel : Command<void, RemoteId, std::int32_t> {};
 struct SetRequestInitialTimeToWait : Command<void, RemoteId, std::int64_t> {};
 struct EnableTcpRestart : Command<void, RemoteId, bool> {};
 // -> the id of a new schedule that starts this client's request.
-struct CreatePageRequestSchedule : Command<RemoteId, RemoteId> {};
+struct CreatePageRequestSchedule : RPC::Creation<Communication::Schedule::Destroy, RemoteId> {};
 }  // namespace Client
 
 namespace Server {
 using RPC::Command;
 using RPC::RemoteId;
 
-struct Create : Command<RemoteId, RemoteId> {};
 struct Destroy : Command<void, RemoteId> {};
+struct Create : RPC::Creation<Destroy, RemoteId> {};
 struct Start : Command<void, RemoteId> {};
 struct Stop : Command<void, RemoteId> {};
 struct GetStatus : Command<std::int32_t, RemoteId> {};
@@ -122,11 +124,11 @@ namespace SessionInfo {
 using RPC::Command;
 using RPC::RemoteId;
 
-// (client id) -> the client side of its request.
-struct CreateClientInfo : Command<RemoteId, RemoteId> {};
-// (server id, server-client id) -> the server side of that client's request.
-struct CreateServerInfoForClient : Command<RemoteId, RemoteId, std::string> {};
 struct Destroy : Command<void, RemoteId> {};
+// (client id) -> the client side of its request.
+struct CreateClientInfo : RPC::Creation<Destroy, RemoteId> {};
+// (server id, server-client id) -> the server side of that client's request.
+struct CreateServerInfoForClient : RPC::Creation<Destroy, RemoteId, std::string> {};
 struct GetRequestType : Command<std::int32_t, RemoteId> {};
 struct GetRequestValue : Command<std::int64_t, RemoteId> {};
 struct GetMethod : Command<std::string, RemoteId> {};

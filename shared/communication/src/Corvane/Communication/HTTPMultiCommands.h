@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "flumen/rpc/Commands.h"
+#include "flumen/rpc/Creation.h"
 #include "flumen/communication/HTTPMultiClientTypes.h"
 #include "flumen/communication/RangedValue.h"
 #include "flumen/rpc/RemoteId.h"
@@ -27,8 +28,8 @@ enum class Status : std::int32_t {
     Stopped = 140,
 };
 
-struct Create : Command<RemoteId, RemoteId> {};
 struct Destroy : Command<void, RemoteId> {};
+struct Create : RPC::Creation<Destroy, RemoteId> {};
 struct Start : Command<void, RemoteId> {};
 struct Stop : Command<void, RemoteId> {};
 struct GetStatus : Command<std::int32_t, RemoteId> {};
@@ -79,8 +80,8 @@ namespace MultiServer {
 using RPC::Command;
 using RPC::RemoteId;
 
-struct Create : Command<RemoteId, RemoteId> {};
 struct Destroy : Command<void, RemoteId> {};
+struct Create : RPC::Creation<Destroy, RemoteId> {};
 struct Start : Command<void, RemoteId> {};
 struct Stop : Command<void, RemoteId> {};
 struct SetPort : Command<void, RemoteId, PositiveInt32> {};

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "flumen/rpc/Commands.h"
+#include "flumen/rpc/Creation.h"
 #include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::Detail {
@@ -45,8 +46,8 @@ namespace Corvane::Communication::ICMPv4 {
 using Snapshot = Detail::EchoSnapshot;
 using ICMPv4Result = Detail::EchoResult;
 
-struct CreateSession : RPC::Command<RPC::RemoteId, RPC::RemoteId, std::int32_t> {};
 struct DestroySession : RPC::Command<void, RPC::RemoteId> {};
+struct CreateSession : RPC::Creation<DestroySession, RPC::RemoteId, std::int32_t> {};
 struct SetDestinationIP : RPC::Command<void, RPC::RemoteId, std::string> {};
 struct SetDataSize : RPC::Command<void, RPC::RemoteId, std::int32_t> {};
 struct SetTTL : RPC::Command<void, RPC::RemoteId, std::int32_t> {};
@@ -70,8 +71,8 @@ namespace Corvane::Communication::ICMPv6 {
 using Snapshot = Detail::EchoSnapshot;
 using ICMPv6Result = Detail::EchoResult;
 
-struct CreateSession : RPC::Command<RPC::RemoteId, RPC::RemoteId, std::int32_t> {};
 struct DestroySession : RPC::Command<void, RPC::RemoteId> {};
+struct CreateSession : RPC::Creation<DestroySession, RPC::RemoteId, std::int32_t> {};
 struct SetDestinationIP : RPC::Command<void, RPC::RemoteId, std::string> {};
 struct SetDataSize : RPC::Command<void, RPC::RemoteId, std::int32_t> {};
 struct SetHopLimit : RPC::Command<void, RPC::RemoteId, std::int32_t> {};

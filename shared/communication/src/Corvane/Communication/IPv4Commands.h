@@ -7,12 +7,13 @@
 #include <string>
 
 #include "flumen/rpc/Commands.h"
+#include "flumen/rpc/Creation.h"
 #include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::IPv4 {
 
 // (port id) -> the stack's id.
-struct AddIPv4Protocol : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
+struct AddIPv4Protocol : RPC::Creation<RPC::NoDestroy, RPC::RemoteId> {};
 
 struct SetIP : RPC::Command<void, RPC::RemoteId, std::string> {};
 struct GetIP : RPC::Command<std::string, RPC::RemoteId> {};

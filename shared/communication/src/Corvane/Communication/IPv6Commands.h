@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "flumen/rpc/Commands.h"
+#include "flumen/rpc/Creation.h"
 #include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::IPv6 {
 
 // (port id) -> the stack's id.
-struct AddIPv6Protocol : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
+struct AddIPv6Protocol : RPC::Creation<RPC::NoDestroy, RPC::RemoteId> {};
 
 struct GetLinkLocalIP : RPC::Command<std::string, RPC::RemoteId> {};
 

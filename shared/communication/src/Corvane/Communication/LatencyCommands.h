@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "flumen/rpc/Commands.h"
+#include "flumen/rpc/Creation.h"
 #include "flumen/communication/LatencyBasicTypes.h"
 #include "flumen/communication/LatencyTrackerTypes.h"
 #include "flumen/communication/PacketTagSupport.h"
@@ -19,8 +20,8 @@
 // What both analysers understand; Result and History name the records of
 // the analyser's counters.
 #define FLUMEN_LATENCY_ANALYSER_COMMANDS(Result, History)                                           \
-    struct Create : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};                                  \
     struct Destroy : RPC::Command<void, RPC::RemoteId> {};                                          \
+    struct Create : RPC::Creation<Destroy, RPC::RemoteId> {};                                       \
     /* A BPF expression, compiled by the server. */                                                 \
     struct SetFilter : RPC::Command<void, RPC::RemoteId, std::string> {};                           \
     struct SetTagFormat : RPC::Command<void, RPC::RemoteId, packet::TagFormat> {};                  \

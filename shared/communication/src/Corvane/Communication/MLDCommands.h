@@ -9,29 +9,31 @@
 #include <vector>
 
 #include "flumen/rpc/Commands.h"
+#include "flumen/rpc/Creation.h"
 #include "flumen/communication/AddressSupport.h"
 #include "flumen/communication/MulticastCounterTypes.h"
 #include "flumen/rpc/RemoteId.h"
+#include "flumen/communication/ScheduleCommands.h"
 
 namespace Corvane::Communication::MLD {
 
 enum class Version : std::uint8_t { V1 = 1, V2 = 2 };
 
-// (IPv6 stack id) -> the host's id.
-struct Create : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
 struct Destroy : RPC::Command<void, RPC::RemoteId> {};
-// (host id, version, group) -> the session's id.
-struct CreateSession : RPC::Command<RPC::RemoteId, RPC::RemoteId, std::int32_t, IPv6Address> {};
+// (IPv6 stack id) -> the host's id.
+struct Create : RPC::Creation<Destroy, RPC::RemoteId> {};
 struct DestroySession : RPC::Command<void, RPC::RemoteId> {};
+// (host id, version, group) -> the session's id.
+struct CreateSession : RPC::Creation<DestroySession, RPC::RemoteId, std::int32_t, IPv6Address> {};
 struct StartListening : RPC::Command<void, RPC::RemoteId> {};
 struct StopListening : RPC::Command<void, RPC::RemoteId> {};
 // (session id, filter mode, sources)
 struct IPMulticastListen : RPC::Command<void, RPC::RemoteId, std::int32_t, std::vector<IPv6Address>> {};
 
 // (session id) -> the schedule's id.
-struct CreateStartListeningSchedule : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
-struct CreateStopListeningSchedule : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
-struct CreateIPMulticastListenSchedule : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
+struct CreateStartListeningSchedule : RPC::Creation<Communication::Schedule::Destroy, RPC::RemoteId> {};
+struct CreateStopListeningSchedule : RPC::Creation<Communication::Schedule::Destroy, RPC::RemoteId> {};
+struct CreateIPMulticastListenSchedule : RPC::Creation<Communication::Schedule::Destroy, RPC::RemoteId> {};
 
 namespace Schedule {
 struct SetFilterMode : RPC::Command<void, RPC::RemoteId, std::int32_t> {};
@@ -41,17 +43,17 @@ struct SetSourceList : RPC::Command<void, RPC::RemoteId, std::vector<IPv6Address
 // The protocol-wide counters: (host id) -> the counters' id.
 namespace ProtocolInfo {
 using Result = Multicast::Result;
-struct Create : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
-struct GetCumulativeSnapshot : RPC::Command<Result, RPC::RemoteId> {};
 struct Destroy : RPC::Command<void, RPC::RemoteId> {};
+struct Create : RPC::Creation<Destroy, RPC::RemoteId> {};
+struct GetCumulativeSnapshot : RPC::Command<Result, RPC::RemoteId> {};
 }  // namespace ProtocolInfo
 
 // A session's counters: (session id) -> the counters' id.
 namespace SessionInfo {
 using Result = Multicast::Result;
-struct CreateSessionInfo : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
-struct GetCumulativeSnapshot : RPC::Command<Result, RPC::RemoteId> {};
 struct Destroy : RPC::Command<void, RPC::RemoteId> {};
+struct CreateSessionInfo : RPC::Creation<Destroy, RPC::RemoteId> {};
+struct GetCumulativeSnapshot : RPC::Command<Result, RPC::RemoteId> {};
 }  // namespace SessionInfo
 
 }  // namespace Corvane::Communication::MLD

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "flumen/rpc/Commands.h"
+#include "flumen/rpc/Creation.h"
 #include "flumen/communication/Capabilities.h"
 #include "flumen/communication/NetworkInfoMonitorTypes.h"
 #include "flumen/communication/NetworkInfoTypes.h"
@@ -26,10 +27,10 @@ enum class OsType : std::int32_t { iOS = 100, Android = 200, OSx = 300, Linux = 
 
 using RPC::RemoteId;
 
-// Device identifier and the creating user's identity; answers the new endpoint's id.
-struct Create : RPC::Command<RemoteId, std::string, std::string> {};
-struct DeviceIdGet : RPC::Command<std::string, RemoteId> {};
 struct Destroy : RPC::Command<void, RemoteId> {};
+// Device identifier and the creating user's identity; answers the new endpoint's id.
+struct Create : RPC::Creation<Destroy, std::string, std::string> {};
+struct DeviceIdGet : RPC::Command<std::string, RemoteId> {};
 struct AppVersionGet : RPC::Command<std::string, RemoteId> {};
 struct StateGet : RPC::Command<DeviceState, RemoteId> {};
 struct CapabilitiesGet : RPC::Command<CapabilityList, RemoteId> {};
@@ -75,8 +76,8 @@ struct NetworkInfoGet : RPC::Command<NetworkInfo, RemoteId> {};
 struct DeviceIPv4Get : RPC::Command<std::string, RemoteId> {};
 
 // Network-information monitors: created on an endpoint, then addressed by their own id.
-struct NetworkInfoMonitorCreate : RPC::Command<RemoteId, RemoteId> {};
 struct NetworkInfoMonitorDestroy : RPC::Command<void, RemoteId> {};
+struct NetworkInfoMonitorCreate : RPC::Creation<NetworkInfoMonitorDestroy, RemoteId> {};
 struct NetworkInfoMonitorHistoryGet : RPC::Command<NetworkInfoMonitorResultHistory, RemoteId> {};
 struct NetworkInfoMonitorIntervalDurationGet : RPC::Command<std::int64_t, RemoteId> {};
 struct NetworkInfoMonitorIntervalDurationSet : RPC::Command<void, RemoteId, std::int64_t> {};

@@ -7,15 +7,16 @@
 #include <string>
 
 #include "flumen/rpc/Commands.h"
+#include "flumen/rpc/Creation.h"
 #include "flumen/communication/OutOfSequenceTypes.h"
 #include "flumen/communication/PacketTagSupport.h"
 #include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::OutOfSequence {
 
-// (port id) -> the new analyser's id.
-struct Create : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
 struct Destroy : RPC::Command<void, RPC::RemoteId> {};
+// (port id) -> the new analyser's id.
+struct Create : RPC::Creation<Destroy, RPC::RemoteId> {};
 struct SetFilter : RPC::Command<void, RPC::RemoteId, std::string> {};
 struct ClearCounters : RPC::Command<void, RPC::RemoteId> {};
 

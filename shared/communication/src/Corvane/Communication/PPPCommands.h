@@ -7,13 +7,14 @@
 #include <string>
 
 #include "flumen/rpc/Commands.h"
+#include "flumen/rpc/Creation.h"
 #include "flumen/communication/SecretBytes.h"
 #include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::PPP {
 
 // (PPPoE client id) -> the link's id.
-struct CreateOnTopOfPPPoE : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
+struct CreateOnTopOfPPPoE : RPC::Creation<RPC::NoDestroy, RPC::RemoteId> {};
 
 namespace PAP {
 // (link id, peer id, password)

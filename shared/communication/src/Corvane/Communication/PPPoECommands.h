@@ -6,6 +6,7 @@
 #include <string>
 
 #include "flumen/rpc/Commands.h"
+#include "flumen/rpc/Creation.h"
 #include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::PPPoE::Client {
@@ -15,7 +16,7 @@ namespace Corvane::Communication::PPPoE::Client {
 enum Status : std::int32_t {};
 
 // (port id) -> the client's id.
-struct Create : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
+struct Create : RPC::Creation<RPC::NoDestroy, RPC::RemoteId> {};
 struct SetServiceName : RPC::Command<void, RPC::RemoteId, std::string> {};
 struct GetStatus : RPC::Command<Status, RPC::RemoteId> {};
 // Answered once the session is up (discovery, session request, the PPP link

@@ -6,13 +6,14 @@
 #include <string>
 
 #include "flumen/rpc/Commands.h"
+#include "flumen/rpc/Creation.h"
 #include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::Port {
 
-// (test interface id, creator "<user>@<host>") -> the new port's id.
-struct Create : RPC::Command<RPC::RemoteId, RPC::RemoteId, std::string> {};
 struct Destroy : RPC::Command<void, RPC::RemoteId> {};
+// (test interface id, creator "<user>@<host>") -> the new port's id.
+struct Create : RPC::Creation<Destroy, RPC::RemoteId, std::string> {};
 
 // The maximum frame size (MDL) in bytes, and its upper bound. The value travels
 // as a 32-bit integer holding the unsigned value's bits.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "flumen/rpc/Commands.h"
+#include "flumen/rpc/Creation.h"
 #include "flumen/communication/RTCPTypes.h"
 #include "flumen/communication/SecretBytes.h"
 #include "flumen/rpc/RemoteId.h"
@@ -15,7 +16,7 @@
 namespace Corvane::Communication::RTCP {
 
 // (port id) -> the new session's id.
-struct Create : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
+struct Create : RPC::Creation<RPC::NoDestroy, RPC::RemoteId> {};
 
 struct SetRemoteIP : RPC::Command<void, RPC::RemoteId, std::string> {};
 struct SetRemotePort : RPC::Command<void, RPC::RemoteId, std::int32_t> {};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "flumen/rpc/Commands.h"
+#include "flumen/rpc/Creation.h"
 #include "flumen/communication/RTPTypes.h"
 #include "flumen/communication/SecretBytes.h"
 #include "flumen/rpc/RemoteId.h"
@@ -15,7 +16,7 @@
 namespace Corvane::Communication::RTP {
 
 // (port id) -> the new session's id.
-struct Create : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
+struct Create : RPC::Creation<RPC::NoDestroy, RPC::RemoteId> {};
 
 struct StartInbound : RPC::Command<void, RPC::RemoteId> {};
 struct StopInbound : RPC::Command<void, RPC::RemoteId> {};

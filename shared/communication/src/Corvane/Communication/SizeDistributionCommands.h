@@ -6,14 +6,15 @@
 #include <string>
 
 #include "flumen/rpc/Commands.h"
+#include "flumen/rpc/Creation.h"
 #include "flumen/communication/SizeDistributionCounterTypes.h"
 #include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::SizeDistribution {
 
-// (port id) -> the new trigger's id.
-struct Create : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
 struct Destroy : RPC::Command<void, RPC::RemoteId> {};
+// (port id) -> the new trigger's id.
+struct Create : RPC::Creation<Destroy, RPC::RemoteId> {};
 struct SetFilter : RPC::Command<void, RPC::RemoteId, std::string> {};
 struct ClearCounters : RPC::Command<void, RPC::RemoteId> {};
 struct GetCounters : RPC::Command<SizeDistributionCounters, RPC::RemoteId> {};

@@ -5,14 +5,15 @@
 #include <cstdint>
 
 #include "flumen/rpc/Commands.h"
+#include "flumen/rpc/Creation.h"
 #include "flumen/communication/StreamTypes.h"
 #include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::Stream {
 
-// (port id) -> the new stream's id.
-struct Create : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
 struct Destroy : RPC::Command<void, RPC::RemoteId> {};
+// (port id) -> the new stream's id.
+struct Create : RPC::Creation<Destroy, RPC::RemoteId> {};
 
 // The number of frames sent in all, the gap between two frames and the wait
 // before the first one (both in nanoseconds).

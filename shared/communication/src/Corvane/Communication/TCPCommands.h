@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "flumen/rpc/Commands.h"
+#include "flumen/rpc/Creation.h"
 #include "flumen/communication/TCPSessionInfoTypes.h"
 #include "flumen/rpc/RemoteId.h"
 
@@ -19,7 +20,7 @@ using RPC::Command;
 using RPC::RemoteId;
 
 // (HTTP session information id) -> its TCP view.
-struct Create : Command<RemoteId, RemoteId> {};
+struct Create : RPC::Creation<RPC::NoDestroy, RemoteId> {};
 // 1 to 11 (CLOSED .. TIME_WAIT).
 struct GetConnectionState : Command<std::int32_t, RemoteId> {};
 // "none", "newreno", "newreno-with-cubic", "sack" or "sack-with-cubic".
@@ -39,8 +40,9 @@ namespace TCP::Socket {
 using RPC::Command;
 using RPC::RemoteId;
 
+struct Destroy : Command<void, RemoteId> {};
 // (port id) -> a new socket of that port.
-struct Create : Command<RemoteId, RemoteId> {};
+struct Create : RPC::Creation<Destroy, RemoteId> {};
 struct SetRemotePort : Command<void, RemoteId, std::int32_t> {};
 struct SetRemoteAddress : Command<void, RemoteId, std::string> {};
 // Connects; answers once connected, or fails.
@@ -52,16 +54,15 @@ struct Receive : Command<std::string, RemoteId> {};
 struct Send : Command<void, RemoteId, std::string> {};
 // Closes the sending direction.
 struct Shutdown : Command<void, RemoteId> {};
-struct Destroy : Command<void, RemoteId> {};
 }  // namespace TCP::Socket
 
 namespace Telnet::Client {
 using RPC::Command;
 using RPC::RemoteId;
 
-// (port id) -> a new telnet client of that port.
-struct Create : Command<RemoteId, RemoteId> {};
 struct Destroy : Command<void, RemoteId> {};
+// (port id) -> a new telnet client of that port.
+struct Create : RPC::Creation<Destroy, RemoteId> {};
 struct SetRemoteAddress : Command<void, RemoteId, std::string> {};
 struct GetRemoteAddress : Command<std::string, RemoteId> {};
 struct SetRemotePort : Command<void, RemoteId, std::int32_t> {};

@@ -7,14 +7,15 @@
 #include <string>
 
 #include "flumen/rpc/Commands.h"
+#include "flumen/rpc/Creation.h"
 #include "flumen/communication/TriggerTypes.h"
 #include "flumen/rpc/RemoteId.h"
 
 namespace Corvane::Communication::Trigger {
 
-// (port id) -> the new trigger's id.
-struct CreateBasic : RPC::Command<RPC::RemoteId, RPC::RemoteId> {};
 struct Destroy : RPC::Command<void, RPC::RemoteId> {};
+// (port id) -> the new trigger's id.
+struct CreateBasic : RPC::Creation<Destroy, RPC::RemoteId> {};
 // The filter text, which the server interprets; empty selects every frame.
 struct SetFilter : RPC::Command<void, RPC::RemoteId, std::string> {};
 struct ClearCounters : RPC::Command<void, RPC::RemoteId> {};

@@ -17,6 +17,9 @@ bool destructionsDeferred = false;
 
 namespace {
 
+// The thread whose wait runs the handlers (the main thread), while they run.
+unsigned long handlersThread = 0;
+
 struct Deferred {
     const TypeRecord* type;
     void* address;
@@ -43,6 +46,14 @@ void destroyNow(const TypeRecord& type, void* address) {
 }  // namespace
 
 PyObject* refuse(const char* entry) {
+    if (PyThread_get_thread_ident() != handlersThread) {
+        // A handler let go of the interpreter lock (a sleep, a join) and another thread came in.
+        PyErr_Format(PyExc_RuntimeError,
+                     "%s: the flumen API cannot be used from another thread while a signal handler runs during a "
+                     "call of the main thread that waits for a server; call it once that call has returned",
+                     entry);
+        return nullptr;
+    }
     PyErr_Format(PyExc_RuntimeError,
                  "%s: the flumen API cannot be used from a signal handler while another of its calls waits "
                  "for a server; raise or set a flag in the handler, and call the API after the waiting call "
@@ -94,6 +105,7 @@ bool keepWaiting() {
     // A collection that the handlers' code started would run its finalizers
     // here, where the API refuses them; paused, they run after the call.
     const CollectorPause pause;
+    WaitReentry::handlersThread = PyThread_get_thread_ident();
     ++WaitReentry::handlersRunning;
     const int status = PyErr_CheckSignals();
     --WaitReentry::handlersRunning;

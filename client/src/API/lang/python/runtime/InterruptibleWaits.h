@@ -12,6 +12,10 @@
 // lets it pass, or goes on waiting if the handler catches it), and an object
 // that Python owns and drops meanwhile is destroyed only once the waiting
 // call has returned. A handler that only raises or sets a flag is unaffected.
+// Another thread that gets the interpreter lock while a handler runs (the
+// handler sleeps, or joins it) is refused too, with an error that says so: it
+// does not wait its turn, since a handler that waits for it would then never
+// return.
 #pragma once
 
 #include "PythonApi.h"
