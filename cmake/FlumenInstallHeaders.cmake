@@ -7,6 +7,11 @@
 # found in none of them is a system header's; a quoted one is refused, since a
 # program's own header of that name would stand in for it.
 
+# An installation script runs with the policies of CMake's oldest versions
+# (3.25's `cmake --install` has IN_LIST unknown without this); included, the
+# file has a policy scope of its own.
+cmake_policy(VERSION 3.25)
+
 # The header's path inside the include folder that holds it.
 function(flumen_included_path header relative_var)
   foreach(dir ${FLUMEN_INCLUDE_DIRS})

@@ -9,10 +9,11 @@ address (retransmitting after 2 s, at most 3 times), prints the address, the
 lease and the description of the DHCP client, and releases the address. It
 exits with 0 on success and 1 when the server cannot be used or DHCP fails.
 """
+import example_support  # noqa: I001  (first: it guards the start-up against Ctrl-C)
+
 import argparse
 import sys
 
-import example_support
 from flumenll import flumen
 
 MAC = "02:00:00:00:00:01"

@@ -1,15 +1,43 @@
 """What the examples share: the servers named on their command line, connecting
 to them, and ending with one clear line on standard error for the errors that
 a user can cause (a wrong address, the wrong kind of server, a server gone),
-for Ctrl-C and for output that cannot be written.
+for Ctrl-C and for output that cannot be written, from the example's start:
+every example imports this module first, so that a Ctrl-C while the library
+loads or the command line is read ends it as one in its body does, and the
+argument parser's help and usage are guarded as the body's output is.
 
 A server is given as HOST:PORT or as HOST PORT (two words); HOST alone means
 the server's usual port. An IPv6 address with a port is written [ADDRESS]:PORT.
 """
 import os
+import signal
 import sys
 
-from flumenll import flumen
+
+def _interrupted_while_starting(signum, frame):
+    """Ctrl-C before the example's body runs: one line and status 130 at once,
+    with nothing of the half-loaded library left to run at exit."""
+    signal.signal(signal.SIGINT, signal.SIG_IGN)
+    try:
+        os.write(2, b"interrupted\n")
+    except OSError:
+        pass
+    os._exit(130)
+
+
+def _started_as_example():
+    """Whether the program is one of the examples, beside this module (and not,
+    say, a test that imports it)."""
+    main = getattr(sys.modules.get("__main__"), "__file__", None)
+    return main is not None and os.path.dirname(os.path.realpath(main)) == os.path.dirname(os.path.realpath(__file__))
+
+
+# Before the library loads, which takes a while. Ctrl-C left ignored (as by
+# nohup, or in a shell's background job) stays ignored.
+if _started_as_example() and signal.getsignal(signal.SIGINT) is signal.default_int_handler:
+    signal.signal(signal.SIGINT, _interrupted_while_starting)
+
+from flumenll import flumen  # noqa: E402  (after the guard above)
 
 TEST_SERVER_PORT = 9002
 RALLYHUB_PORT = 9101
@@ -26,7 +54,10 @@ def parse_arguments(parser, argv=None, *, kind="test server", default_port=TEST_
     parses the command line. The result's `servers` is the list of
     (host, port) named, and its `then` the word after them (None when left
     out). With `default_host` the one server may be left out. A malformed
-    server ends the program with the usage and status 2."""
+    server ends the program with the usage and status 2. The parser's own
+    output (help, usage, errors) is guarded as run() guards the body's: when
+    it cannot be written the program ends with status 1, after one line on
+    standard error unless its reader has gone or the output is closed."""
     where = f"HOST:PORT or HOST PORT (HOST alone: port {default_port})"
     if default_host:
         where += f"; default {default_host} {default_port}"
@@ -34,6 +65,10 @@ def parse_arguments(parser, argv=None, *, kind="test server", default_port=TEST_
     if then:
         text += f"; then {then}"
     parser.add_argument("words", nargs="*", metavar="SERVER", help=text)
+    return _guarded_command_line(lambda: _parse_servers(parser, argv, kind, default_port, default_host, count, then))
+
+
+def _parse_servers(parser, argv, kind, default_port, default_host, count, then):
     arguments = parser.parse_args(argv)
     words = arguments.words
     del arguments.words
@@ -52,6 +87,30 @@ def parse_arguments(parser, argv=None, *, kind="test server", default_port=TEST_
         parser.error(f"unexpected argument(s): {' '.join(words)}")
     arguments.servers = servers
     return arguments
+
+
+def _guarded_command_line(parse):
+    """parse() with standard output and standard error guarded. argparse
+    writes its help and usage itself, then exits (and one Python's argparse
+    swallows a failed write): what it wrote is flushed before that exit, and a
+    write that failed ends the program with status 1."""
+    streams = sys.stdout, sys.stderr
+    sys.stdout, sys.stderr = (_GuardedOutput(stream) for stream in streams)
+    try:
+        try:
+            return parse()
+        except SystemExit:
+            sys.stdout.flush()
+            sys.stderr.flush()
+            raise
+    except _OutputError as error:
+        sys.stdout, sys.stderr = streams
+        message = _output_failed(error)
+        if message:
+            _say(message)
+        raise SystemExit(1) from None
+    finally:
+        sys.stdout, sys.stderr = streams
 
 
 def _take_server(words, default_port):
@@ -127,31 +186,69 @@ def _runtime_failure(text):
 
 
 class _OutputError(Exception):
-    """Writing the example's own output failed; the OSError is its cause."""
+    """Writing the example's own output failed; the OSError is its cause, and
+    `stream` the stream written to (None when it was closed)."""
+
+    def __init__(self, stream):
+        super().__init__()
+        self.stream = stream
 
 
 class _GuardedOutput:
-    """Standard output whose write errors raise _OutputError, so that they are
-    told from the OSErrors of connections, which are the server's."""
+    """An output stream whose write errors raise _OutputError, so that they are
+    told from the OSErrors of connections, which are the server's. A stream
+    that is None (its descriptor was closed) refuses every write."""
 
     def __init__(self, stream):
         self._stream = stream
 
     def write(self, text):
+        if self._stream is None:
+            raise _OutputError(None)
         return self._guarded(self._stream.write, text)
 
     def flush(self):
-        return self._guarded(self._stream.flush)
+        if self._stream is not None:
+            self._guarded(self._stream.flush)
 
-    @staticmethod
-    def _guarded(call, *args):
+    def _guarded(self, call, *args):
         try:
             return call(*args)
         except OSError as error:
-            raise _OutputError() from error
+            raise _OutputError(self._stream) from error
 
     def __getattr__(self, name):
         return getattr(self._stream, name)
+
+
+def _output_failed(error):
+    """After a write that failed (an _OutputError): nothing more reaches that
+    output, nor fails at exit. Gives the line to report, or None when its
+    reader has gone (a closed pipe, as in `| head`) or it was closed."""
+    if error.stream is None:
+        return None
+    devnull = os.open(os.devnull, os.O_WRONLY)
+    os.dup2(devnull, error.stream.fileno())
+    os.close(devnull)
+    if isinstance(error.__cause__, BrokenPipeError):
+        return None
+    return f"could not write the output: {error.__cause__}"
+
+
+def _say(line):
+    """One line on standard error, if it can be written at all."""
+    if sys.stderr is not None:
+        try:
+            print(line, file=sys.stderr, flush=True)
+        except OSError:
+            pass
+
+
+def _end_start_up():
+    """From the body on, Ctrl-C raises KeyboardInterrupt: it breaks off the call
+    that waits, and the example ends through run()."""
+    if signal.getsignal(signal.SIGINT) is _interrupted_while_starting:
+        signal.signal(signal.SIGINT, signal.default_int_handler)
 
 
 def run(body, *args, failure):
@@ -170,6 +267,7 @@ def run(body, *args, failure):
     sys.stdout = _GuardedOutput(stdout)
     status = 1
     try:
+        _end_start_up()
         try:
             return body(*args) or 0
         finally:
@@ -183,11 +281,9 @@ def run(body, *args, failure):
     except KeyboardInterrupt:
         message, status = "interrupted", 130
     except _OutputError as error:
-        # Nothing more reaches the output, nor fails at exit.
-        os.dup2(os.open(os.devnull, os.O_WRONLY), stdout.fileno())
-        if isinstance(error.__cause__, BrokenPipeError):
+        message = _output_failed(error)
+        if message is None:
             return 1
-        message = f"could not write the output: {error.__cause__}"
     except ExampleError as error:
         message = str(error)
     except (flumen.FlumenServerUnreachable, flumen.RallyhubUnreachable) as error:
@@ -198,5 +294,5 @@ def run(body, *args, failure):
         message = _runtime_failure(str(error))
     finally:
         sys.stdout = stdout
-    print(message, file=sys.stderr)
+    _say(message)
     return status

@@ -11,11 +11,12 @@ When the stream is done the program prints how many frames went out at each
 size and what the receiving port counted. It exits with 0 on success and 1
 when the server cannot be used.
 """
+import example_support  # noqa: I001  (first: it guards the start-up against Ctrl-C)
+
 import argparse
 import sys
 import time
 
-import example_support
 from flumenll import flumen
 
 FRAMES = 30

@@ -12,11 +12,12 @@ connections and speeds of both sides and the rate of every interval of the
 client's history. It exits with 0 on success and 1 when the server cannot be
 used or the flow does not finish in time.
 """
+import example_support  # noqa: I001  (first: it guards the start-up against Ctrl-C)
+
 import argparse
 import sys
 import time
 
-import example_support
 from flumenll import flumen
 
 REQUESTS = 20

@@ -13,10 +13,11 @@ and then how the transfer developed: the bytes the client received in each
 20 ms interval of its session's history and their rate. It exits with 0 on
 success and 1 when the server cannot be used or the request fails.
 """
+import example_support  # noqa: I001  (first: it guards the start-up against Ctrl-C)
+
 import argparse
 import sys
 
-import example_support
 from flumenll import flumen
 
 SIZE = 10_000_000

@@ -12,11 +12,12 @@ frame counts, and then the frames of each non-empty bucket of the
 distribution over [0, 100 us). It exits with 0 on success and 1 when the
 server cannot be used.
 """
+import example_support  # noqa: I001  (first: it guards the start-up against Ctrl-C)
+
 import argparse
 import sys
 import time
 
-import example_support
 from flumenll import flumen
 
 FRAMES = 100

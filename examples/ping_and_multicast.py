@@ -9,11 +9,12 @@ ResultsRefresh, and then lets the first port join a multicast group (IGMPv2)
 and listen to another with a source filter (IGMPv3). It exits with 0 on
 success and 1 when the server cannot be used.
 """
+import example_support  # noqa: I001  (first: it guards the start-up against Ctrl-C)
+
 import argparse
 import sys
 import time
 
-import example_support
 from flumenll import flumen
 
 PINGS = 3

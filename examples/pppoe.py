@@ -15,11 +15,12 @@ the client's state and the negotiated addresses, then terminates the session.
 It exits with 0 on success and 1 when the server cannot be used or refuses
 the session.
 """
+import example_support  # noqa: I001  (first: it guards the start-up against Ctrl-C)
+
 import argparse
 import os
 import sys
 
-import example_support
 from flumenll import flumen
 
 MAC = "02:00:00:00:01:01"

@@ -12,11 +12,12 @@ stream's and the trigger's counters with one request and prints what was sent,
 received and lost, and prints the server's description. It exits with 0 on
 success and 1 when the server cannot be used.
 """
+import example_support  # noqa: I001  (first: it guards the start-up against Ctrl-C)
+
 import argparse
 import sys
 import time
 
-import example_support
 from flumenll import flumen
 
 # The maximum frame size the example asks for, in bytes (a jumbo frame);

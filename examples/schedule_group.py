@@ -9,11 +9,12 @@ and starts the group (one request per server), waits until both streams are
 done, stops the group and prints what each stream sent and each receiving
 port counted. It exits with 0 on success and 1 when a server cannot be used.
 """
+import example_support  # noqa: I001  (first: it guards the start-up against Ctrl-C)
+
 import argparse
 import sys
 import time
 
-import example_support
 from flumenll import flumen
 
 FRAMES = 50

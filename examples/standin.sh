@@ -20,7 +20,7 @@ trap stop_standins EXIT
 build_for_examples() {
   project_python || return 1
   tools/configure "$1" || return 1
-  cmake --build "$1" --target flumen-simserver _flumen flumenll_package flumen_examples ||
+  "$(build_cmake "$1")" --build "$1" --target flumen-simserver _flumen flumenll_package flumen_examples ||
     { echo "build failed" >&2; return 1; }
 }
 

@@ -10,13 +10,14 @@ connects to the tunnel, sends 1 MiB, reads it back, checks that it came back
 intact and prints how long the round trip took. It exits with 0 on success and
 1 when the server cannot be used or the data did not come back.
 """
+import example_support  # noqa: I001  (first: it guards the start-up against Ctrl-C)
+
 import argparse
 import socket
 import sys
 import threading
 import time
 
-import example_support
 from flumenll import flumen
 
 LOOPBACK = "127.0.0.1"

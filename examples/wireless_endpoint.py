@@ -18,11 +18,12 @@ what was sent and received and the latency, releases the locks and
 disconnects. It exits with 0 on
 success and 1 when the Rallyhub or the device cannot be used.
 """
+import example_support  # noqa: I001  (first: it guards the start-up against Ctrl-C)
+
 import argparse
 import sys
 import time
 
-import example_support
 from flumenll import flumen
 
 DOWNLOAD_SIZE = 2_000_000

@@ -3,6 +3,7 @@
 # environment `.venv`, made on first use with the python3 on the PATH, and
 # holding what the build and the tests take from the Python package index. No
 # Python outside the checkout is changed (Debian's own refuses pip installs).
+# build_cmake names the CMake that a build was configured with.
 
 # project_python: makes the environment if it has no pip yet, adds the
 # packages it lacks and sets PY to its interpreter.
@@ -24,4 +25,10 @@ project_python() {
     "$PY" -m pip install -q --disable-pip-version-check "${missing[@]}" ||
       { echo "cannot install ${missing[*]} into $venv" >&2; return 1; }
   fi
+}
+
+# build_cmake BUILD_DIR: prints the CMake that configured BUILD_DIR (from its
+# cache; nothing when it has none), so that it builds and tests it too.
+build_cmake() {
+  sed -n 's/^CMAKE_COMMAND:INTERNAL=//p' "$1/CMakeCache.txt" 2>/dev/null
 }

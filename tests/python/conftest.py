@@ -23,6 +23,17 @@ def build_dir() -> pathlib.Path:
 
 
 @pytest.fixture(scope="session")
+def build_cmake(build_dir) -> str:
+    """The CMake that configured the build under test (tools/configure: the
+    cmake on the PATH, or FLUMEN_CMAKE, as CI sets Debian's own, the declared
+    minimum); the tests that configure, build or install use it too."""
+    for line in (build_dir / "CMakeCache.txt").read_text().splitlines():
+        if line.startswith("CMAKE_COMMAND:INTERNAL="):
+            return line.partition("=")[2]
+    pytest.fail(f"{build_dir}/CMakeCache.txt names no CMAKE_COMMAND")
+
+
+@pytest.fixture(scope="session")
 def flumen(build_dir):
     """The package's proxy module, imported from the build-tree package as a user imports it. The
     test-only extension modules, kept out of the package, are importable beside it."""

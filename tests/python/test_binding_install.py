@@ -5,7 +5,8 @@ environment against a stand-in server and prints what the README says. Slow
 (it compiles the module); it reuses pip's cache for the build tools. Neither
 the installed package nor the build tree's holds a test-only module. The
 README's commands that build the stand-in for that program build it without
-Python and the tests."""
+Python and the tests. Both build with the CMake that configured the build
+under test."""
 import os
 import pathlib
 import re
@@ -39,11 +40,11 @@ def test_the_build_tree_package_holds_no_test_module(build_dir):
 
 
 @pytest.mark.slow
-def test_pip_install_into_a_fresh_environment_runs_the_readme_program(tmp_path, build_dir):
+def test_pip_install_into_a_fresh_environment_runs_the_readme_program(tmp_path, build_dir, build_cmake):
     environment = tmp_path / "venv"
     subprocess.run([sys.executable, "-m", "venv", str(environment)], check=True, timeout=300)
     python = environment / "bin" / "python"
-    env = dict(os.environ)
+    env = dict(os.environ, CMAKE_EXECUTABLE=build_cmake)  # scikit-build-core's choice of CMake
     env.pop("PYTHONPATH", None)
     install = subprocess.run(
         [str(python), "-m", "pip", "install", "--disable-pip-version-check", str(ROOT)],
@@ -73,7 +74,7 @@ def test_pip_install_into_a_fresh_environment_runs_the_readme_program(tmp_path, 
     assert names.count("Port.Create") == 1 and names.count("Port.Destroy") == 1
 
 
-def test_the_readme_builds_the_stand_in_without_python_or_the_tests(tmp_path):
+def test_the_readme_builds_the_stand_in_without_python_or_the_tests(tmp_path, build_cmake):
     """The README's commands, configured for real; of the build, the commands
     are listed only (building them costs a minute and a half on two cores)."""
     configure, build, start, _ = readme_block("--target flumen-simserver").splitlines()
@@ -81,8 +82,8 @@ def test_the_readme_builds_the_stand_in_without_python_or_the_tests(tmp_path):
     built = tmp_path / "build"
     for line, listed in [(configure, []), (build, ["--", "-t", "commands"])]:
         assert line.startswith("cmake "), line
-        run = subprocess.run(shlex.split(line.replace(folder, str(built))) + listed, cwd=ROOT, capture_output=True,
-                             text=True, timeout=300)
+        command = [build_cmake] + shlex.split(line.replace(folder, str(built)))[1:] + listed
+        run = subprocess.run(command, cwd=ROOT, capture_output=True, text=True, timeout=300)
         assert run.returncode == 0, run.stdout[-4000:] + run.stderr[-4000:]
     # Neither looked for: no Python environment is used, no test build configured.
     cache = (built / "CMakeCache.txt").read_text()

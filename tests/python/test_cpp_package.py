@@ -2,7 +2,8 @@
 found by a program outside the tree through the README's CMakeLists.txt; a copy
 of examples/rtp_session.cpp built that way runs against a stand-in even when
 the program's own include folder holds headers of the same names as the
-package's; and every installed header compiles on its own."""
+package's; and every installed header compiles on its own. Each step uses the
+CMake that configured the build under test."""
 import concurrent.futures
 import json
 import os
@@ -26,10 +27,10 @@ def _run(*command):
 
 
 @pytest.fixture(scope="module")
-def prefix(build_dir, tmp_path_factory):
+def prefix(build_dir, build_cmake, tmp_path_factory):
     """The build installed into a prefix of its own."""
     installed = tmp_path_factory.mktemp("prefix")
-    _run("cmake", "--install", build_dir, "--prefix", installed)
+    _run(build_cmake, "--install", build_dir, "--prefix", installed)
     return installed
 
 
@@ -50,12 +51,12 @@ def _readme_program(project):
     return program
 
 
-def _configure(project, prefix):
-    _run("cmake", "-S", project, "-B", project / "build", "-G", "Ninja", f"-DCMAKE_PREFIX_PATH={prefix}",
+def _configure(cmake, project, prefix):
+    _run(cmake, "-S", project, "-B", project / "build", "-G", "Ninja", f"-DCMAKE_PREFIX_PATH={prefix}",
          "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON")
 
 
-def test_a_program_with_headers_of_the_packages_names_builds_and_runs(build_dir, prefix, tmp_path):
+def test_a_program_with_headers_of_the_packages_names_builds_and_runs(build_dir, build_cmake, prefix, tmp_path):
     # The program's own include folder holds an empty header under every name
     # by which it could stand in for an installed one: each installed header's
     # file name and every shorter tail of its path (the whole path starts with
@@ -69,8 +70,8 @@ def test_a_program_with_headers_of_the_packages_names_builds_and_runs(build_dir,
             shadow = project / "include" / pathlib.Path(*header.parts[start:])
             shadow.parent.mkdir(parents=True, exist_ok=True)
             shadow.touch()
-    _configure(project, prefix)
-    _run("cmake", "--build", project / "build")
+    _configure(build_cmake, project, prefix)
+    _run(build_cmake, "--build", project / "build")
 
     with SimServer(build_dir) as standin:
         result = subprocess.run([str(project / "build" / program), "127.0.0.1", str(standin.port)],
@@ -79,13 +80,13 @@ def test_a_program_with_headers_of_the_packages_names_builds_and_runs(build_dir,
     assert "RTP receiver: SSRC 1234abcd: " in result.stdout and result.stderr == ""
 
 
-def test_every_installed_header_compiles_on_its_own(prefix, tmp_path):
+def test_every_installed_header_compiles_on_its_own(build_cmake, prefix, tmp_path):
     # The compiler and flags that the package gives a program, taken from the
     # README program's own compile command; each header is then the only
     # include of a translation unit of its own, checked for syntax only.
     project = tmp_path / "program"
     _readme_program(project)
-    _configure(project, prefix)
+    _configure(build_cmake, project, prefix)
     [command] = json.loads((project / "build" / "compile_commands.json").read_text())
     words = shlex.split(command["command"])
     for option in ("-o", "-c"):

@@ -3,15 +3,19 @@ or HOST PORT, and ends with one line on standard error and status 1 for the
 mistakes a user makes: an address where nothing listens, a server of the other
 kind (a Rallyhub where a test server belongs, or the reverse), a connection
 that breaks; a Python example stopped by Ctrl-C ends with one line and status
-130. An example whose output cannot be written ends with status 1 whatever
-else happened, quietly when its reader has gone or its standard output is
-closed. The Python examples' command-line rules are checked on the shared
-helper, the native example's on the program, which the README's command runs
-too."""
+130, from its start on (while the library loads, or the command line is read).
+An example whose output cannot be written ends with status 1 whatever else
+happened, quietly when its reader has gone or its standard output is closed;
+so does a Python example's help or usage, on the tests' Python and on
+Debian's, whose argument parsers differ in how they take a failed write. The
+Python examples' command-line rules are checked on the shared helper, the
+native example's on the program, which the README's command runs too."""
 import argparse
 import os
 import pathlib
+import platform
 import re
+import select
 import signal
 import subprocess
 import sys
@@ -22,7 +26,8 @@ import peer
 from rallyhub_standin import RallyhubStandIn
 from simserver import SimServer
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
+HERE = pathlib.Path(__file__).resolve().parent
+ROOT = HERE.parents[1]
 EXAMPLES_DIR = ROOT / "examples"
 HELPER = "example_support.py"
 PYTHON_EXAMPLES = sorted(path.name for path in EXAMPLES_DIR.glob("*.py") if path.name != HELPER)
@@ -55,10 +60,10 @@ def _server_words(example, port, form="HOST:PORT"):
     return one * (2 if example in TWO_SERVER_EXAMPLES else 1)
 
 
-def _command(build_dir, example, words):
+def _command(build_dir, example, words, python=sys.executable):
     if example in NATIVE_EXAMPLES:
         return [str(build_dir / "examples" / example), *words]
-    return [sys.executable, str(EXAMPLES_DIR / example), *words]
+    return [python, str(EXAMPLES_DIR / example), *words]
 
 
 def _environment(build_dir):
@@ -125,10 +130,10 @@ def _unwritable_output(output):
     return os.open("/dev/full", os.O_WRONLY)
 
 
-def _run_with_output(build_dir, example, words, output):
+def _run_with_output(build_dir, example, words, output, python=sys.executable):
     """Runs the example with its output buffered, as from a user's shell, and
     sent where no write succeeds (or with standard output closed)."""
-    command = _command(build_dir, example, words)
+    command = _command(build_dir, example, words, python)
     environment = _environment(build_dir)
     environment.pop("PYTHONUNBUFFERED", None)
     if output == "closed descriptor":
@@ -159,6 +164,92 @@ def test_output_that_cannot_be_written_ends_the_example_with_1(build_dir, standi
     no_space = "[Errno 28] No space left on device" if example.endswith(".py") else "No space left on device"
     stderr = f"could not write the output: {no_space}\n" if output == "full device" else ""
     assert (result.returncode, result.stderr) == (1, stderr)
+
+
+DEBIAN_PYTHON = "/usr/bin/python3"
+
+
+@pytest.fixture(scope="module", params=["tests' Python", DEBIAN_PYTHON])
+def python(request):
+    """The Python that runs the example: the tests' own, then Debian's where it
+    is another one that loads the build's extension (of the same minor
+    version). Python 3.11.7's argparse swallows a failed write of the help,
+    3.11.2's raises it."""
+    if request.param != DEBIAN_PYTHON:
+        return sys.executable
+    if not os.path.exists(DEBIAN_PYTHON):
+        pytest.skip(f"no {DEBIAN_PYTHON} here")
+    probe = "import platform, sys; print(platform.python_version(), sys.implementation.cache_tag)"
+    theirs = subprocess.run([DEBIAN_PYTHON, "-c", probe], capture_output=True, text=True, timeout=60).stdout.split()
+    ours = [platform.python_version(), sys.implementation.cache_tag]
+    if theirs == ours:
+        pytest.skip(f"{DEBIAN_PYTHON} is the tests' Python {ours[0]}")
+    if theirs[1:] != ours[1:]:
+        pytest.skip(f"{DEBIAN_PYTHON} ({' '.join(theirs)}) cannot load the build's extension ({ours[1]})")
+    return DEBIAN_PYTHON
+
+
+@pytest.mark.parametrize("example, output", [
+    *[(example, "full device") for example in PYTHON_EXAMPLES],
+    ("quickstart.py", "closed pipe"),
+    ("quickstart.py", "closed descriptor"),
+])
+def test_help_that_cannot_be_written_ends_the_example_with_1(build_dir, python, example, output):
+    result = _run_with_output(build_dir, example, ["--help"], output, python)
+    # Quiet when no reader is left.
+    stderr = "could not write the output: [Errno 28] No space left on device\n" if output == "full device" else ""
+    assert (result.returncode, result.stderr) == (1, stderr)
+
+
+def test_help_is_printed_with_status_0(build_dir, python):
+    result = subprocess.run(_command(build_dir, "quickstart.py", ["--help"], python), env=_environment(build_dir),
+                            capture_output=True, text=True, timeout=120)
+    assert (result.returncode, result.stderr) == (0, "")
+    assert result.stdout.startswith("usage: quickstart.py [-h] [SERVER ...]\n")
+
+
+@pytest.mark.parametrize("words", [["--bogus"], ["127.0.0.1:0"]])
+def test_a_usage_message_that_cannot_be_written_ends_the_example_with_1(build_dir, python, words):
+    if not os.path.exists("/dev/full"):
+        pytest.skip("no /dev/full here")
+    full = os.open("/dev/full", os.O_WRONLY)
+    try:
+        result = subprocess.run(_command(build_dir, "quickstart.py", words, python), env=_environment(build_dir),
+                                stdout=subprocess.PIPE, stderr=full, text=True, timeout=120)
+    finally:
+        os.close(full)
+    assert (result.returncode, result.stdout) == (1, "")
+
+
+# Where the start-up is paused for the signal (tests/python/startup_pause):
+# as the library's package begins to load, as its extension module does, and
+# as the example's own imports after the library's begin.
+@pytest.mark.parametrize("example, module", [
+    *[(example, "flumenll") for example in PYTHON_EXAMPLES],
+    ("quickstart.py", "flumenll._flumen"),
+    ("quickstart.py", "argparse"),
+])
+def test_ctrl_c_during_the_start_up_ends_the_example_with_one_line(build_dir, python, example, module):
+    reader, writer = os.pipe()
+    environment = dict(_environment(build_dir), FLUMEN_TEST_PAUSE_IMPORT=module, FLUMEN_TEST_PAUSE_FD=str(writer),
+                       PYTHONPATH=os.pathsep.join([str(HERE / "startup_pause"), str(build_dir / "python")]))
+    try:
+        process = subprocess.Popen(_command(build_dir, example, ["127.0.0.1:1"], python), env=environment,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, pass_fds=[writer],
+                                   preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+    finally:
+        os.close(writer)
+    try:
+        readable, _, _ = select.select([reader], [], [], 60)
+        assert readable and os.read(reader, 100) == b"paused\n", f"{example} did not begin to import {module}"
+        process.send_signal(signal.SIGINT)
+        _, stderr = process.communicate(timeout=60)
+    finally:
+        os.close(reader)
+        if process.poll() is None:
+            process.kill()
+            process.communicate()
+    assert (process.returncode, stderr) == (130, "interrupted\n")
 
 
 def _native_usage(example):
