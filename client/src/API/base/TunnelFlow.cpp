@@ -67,7 +67,10 @@ void TunnelFlow::serve(Clock::time_point now) {
     // A turn that asks for another lands here again: the loop below serves it.
     if (serving_) return;
     serving_ = true;
-    if ((readsWait() || receivesWait()) && now - since_ >= quiet_) {
+    // The quiet period counts from when turns began to wait.
+    if (!readsWait() && !receivesWait()) {
+        since_ = now;
+    } else if (now - since_ >= quiet_) {
         read(last_);
         since_ = now;
     }
@@ -83,8 +86,6 @@ void TunnelFlow::serve(Clock::time_point now) {
         party->waitsToReceive_ = false;
         party->receiveTurn();
     }
-    // The quiet period counts from when turns began to wait.
-    if (!readsWait() && !receivesWait()) since_ = now;
     serving_ = false;
 }
 
