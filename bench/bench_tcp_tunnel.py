@@ -9,14 +9,17 @@
    process grows; then Stop: what the remote peers still receive after it and
    when their connections end.
 
-    python3 bench/bench_tcp_tunnel.py [BUILD_DIR] [MIB] [SESSIONS]
+    python3 bench/bench_tcp_tunnel.py [BUILD_DIR] [MIB] [SESSIONS] [zeros|random]
 
 BUILD_DIR (default: $FLUMEN_BUILD_DIR or build) must hold the build-tree
-package and flumen-simserver. The tunnel's path is local peer -> tunnel ->
+package and flumen-simserver. What the peers send: zeros (the default), which
+the RPC connection's compression shrinks to almost nothing, or random bytes,
+which it cannot shrink and which cost it the most time. The tunnel's path is local peer -> tunnel ->
 RPC connection -> stand-in's socket -> remote peer. The peers of 2 and 3 run
 in a process of their own, so that this one holds only the library.
 """
 import multiprocessing
+import os
 import pathlib
 import selectors
 import socket
@@ -32,6 +35,11 @@ CHUNK = 1 << 20
 ECHOED = 2 << 20
 STREAMING_SECONDS = 8
 CALL_PERIOD = 0.2
+
+
+def block(data):
+    """CHUNK bytes of the kind asked for."""
+    return os.urandom(CHUNK) if data == "random" else bytes(CHUNK)
 
 
 class Sink:
@@ -57,13 +65,13 @@ class Sink:
             self.received = total
             self.done.set()
 
-    def copy(self, port, size):
+    def copy(self, port, size, data):
         """Sends `size` bytes to `port` and waits until the sink has read them all."""
         self.done.clear()
-        block = bytes(CHUNK)
+        sent = block(data)
         with socket.create_connection((LOOPBACK, port)) as conn:
             for _ in range(size // CHUNK):
-                conn.sendall(block)
+                conn.sendall(sent)
             conn.shutdown(socket.SHUT_WR)
             self.done.wait(300)
             conn.recv(1)
@@ -87,7 +95,7 @@ class Peer:
         self.ended_at = None
 
 
-def run_peers(control, sessions, echo):
+def run_peers(control, sessions, echo, data):
     """The local and remote peers of `sessions` connections, driven by `control` (a pipe).
 
     echo: each local peer sends ECHOED bytes and ends its stream, each remote peer echoes what it
@@ -96,7 +104,7 @@ def run_peers(control, sessions, echo):
     remote and the local peers have read; "stopping" marks the moment, and the answer is what the
     remote peers read after it, when the last of them ended, and how their connections ended.
     """
-    block = memoryview(bytes(CHUNK))
+    sent = memoryview(block(data))
     scratch = bytearray(CHUNK)
     listener = socket.create_server((LOOPBACK, 0), backlog=sessions)
     listener.setblocking(False)
@@ -166,9 +174,9 @@ def run_peers(control, sessions, echo):
                         peer.to_send += n
                 if events & selectors.EVENT_WRITE and peer.to_send != 0:
                     want = CHUNK if peer.to_send is None else min(CHUNK, peer.to_send)
-                    sent = peer.conn.send(block[:want])
+                    written = peer.conn.send(sent[:want])
                     if peer.to_send is not None:
-                        peer.to_send -= sent
+                        peer.to_send -= written
                 # An echoing peer ends its stream once it echoed all up to its peer's end.
                 if peer.to_send == 0 and (peer.read_end or not peer.remote) and not peer.shut:
                     peer.conn.shutdown(socket.SHUT_WR)
@@ -192,10 +200,10 @@ def rss_mib():
     return 0.0
 
 
-def start_peers(context, tunnel, local_port, sessions, echo):
+def start_peers(context, tunnel, local_port, sessions, echo, data):
     """The peers' process and the pipe to it, with the tunnel started towards its remote peers."""
     ours, theirs = context.Pipe()
-    process = context.Process(target=run_peers, args=(theirs, sessions, echo), daemon=True)
+    process = context.Process(target=run_peers, args=(theirs, sessions, echo, data), daemon=True)
     process.start()
     tunnel.RemotePortSet(ours.recv())
     tunnel.Start()
@@ -203,18 +211,18 @@ def start_peers(context, tunnel, local_port, sessions, echo):
     return process, ours
 
 
-def echo_sessions(context, tunnel, local_port, sessions):
-    process, control = start_peers(context, tunnel, local_port, sessions, True)
+def echo_sessions(context, tunnel, local_port, sessions, data):
+    process, control = start_peers(context, tunnel, local_port, sessions, True, data)
     elapsed = control.recv()
     process.join(30)
     tunnel.Stop()
     return elapsed
 
 
-def streaming_sessions(context, tunnel, port, local_port, sessions):
+def streaming_sessions(context, tunnel, port, local_port, sessions, data):
     """Figures of SESSIONS connections streaming both ways, and of the Stop that cuts them."""
     baseline = rss_mib()
-    process, control = start_peers(context, tunnel, local_port, sessions, False)
+    process, control = start_peers(context, tunnel, local_port, sessions, False, data)
     time.sleep(1)
     control.send("count")
     up_before, down_before = control.recv()
@@ -253,6 +261,7 @@ def main():
     build_dir = benchsupport.build_dir(sys.argv[1] if len(sys.argv) > 1 else None)
     size = (int(sys.argv[2]) if len(sys.argv) > 2 else 64) * CHUNK
     sessions = int(sys.argv[3]) if len(sys.argv) > 3 else 100
+    data = sys.argv[4] if len(sys.argv) > 4 else "zeros"
     flumen, SimServer = benchsupport.load(build_dir)
     context = multiprocessing.get_context("spawn")
 
@@ -269,15 +278,16 @@ def main():
         tunnel.RemoteAddressSet(LOOPBACK)
         tunnel.RemotePortSet(sink.port)
         tunnel.Start()
-        direct = benchsupport.best_of(3, lambda: sink.copy(sink.port, size))
-        tunnelled = benchsupport.best_of(3, lambda: sink.copy(local_port, size))
+        direct = benchsupport.best_of(3, lambda: sink.copy(sink.port, size, data))
+        tunnelled = benchsupport.best_of(3, lambda: sink.copy(local_port, size, data))
         tunnel.Stop()
 
-        echoed = echo_sessions(context, tunnel, local_port, sessions)
-        load = streaming_sessions(context, tunnel, port, local_port, sessions)
+        echoed = echo_sessions(context, tunnel, local_port, sessions, data)
+        load = streaming_sessions(context, tunnel, port, local_port, sessions, data)
         fm.ServerRemoveAll()
 
     mib = size / CHUNK
+    print(f"Peers send {data}.")
     print(f"{mib:.0f} MiB direct over loopback: {mib / direct:10.1f} MiB/s")
     print(f"{mib:.0f} MiB through the tunnel:  {mib / tunnelled:10.1f} MiB/s")
     print(f"tunnel / direct: {direct / tunnelled:.3f}")

@@ -1,7 +1,7 @@
 // What a tunnel's connections keep on their way to the server, and their
 // turns: served in order, each to the back once served, while the bound of
 // the whole tunnel allows; an answer tells that every call before it was
-// read; a quiet period ends what waits on quiet peers.
+// read; turns that wait without an answer call for a probe.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -85,31 +85,28 @@ TEST_F(Flow, AReceiveOvertakenByALaterAnswerNoLongerCounts) {
     EXPECT_EQ(Served(), "c");
 }
 
-// Nothing answered while turns wait: once the quiet period has passed since
-// they began to wait, or since the last answer, whatever is on its way is
-// taken to wait on its peer.
-TEST_F(Flow, TurnsThatWaitAQuietPeriodWithoutAnAnswerAreServed) {
+// Nothing answered while turns wait: once they have waited the quiet period
+// since they began to wait, or since the last answer, a probe is due, one at
+// a time; its answer tells what the server has read.
+TEST_F(Flow, TurnsThatWaitAQuietPeriodWithoutAnAnswerCallForAProbeWhoseAnswerTellsWhatWasRead) {
+    const TunnelFlow::Call earlier = flow.asking();
     for (const char* name : {"a", "b", "c"}) flow.waitToReceive(Add(name));
     flow.serve(t0);
     EXPECT_EQ(Served(), "ab");
-    EXPECT_EQ(flow.serveAgainAt(), t0 + 50ms);
-    flow.serve(t0 + 49ms);
+    EXPECT_EQ(flow.probeDueAt(), t0 + 50ms);
+    flow.answered(earlier, t0 + 40ms);
+    EXPECT_EQ(flow.receivesOnTheirWay(), 2u);
+    EXPECT_EQ(flow.probeDueAt(), t0 + 90ms);
+    EXPECT_FALSE(flow.probeDue(t0 + 89ms));
+    ASSERT_TRUE(flow.probeDue(t0 + 90ms));
+    const TunnelFlow::Call probe = flow.probing();
+    EXPECT_FALSE(flow.probeDueAt());
+    flow.serve(t0 + 200ms);
     EXPECT_EQ(Served(), "");
-    flow.serve(t0 + 50ms);
+    flow.answered(probe, t0 + 210ms);
+    flow.serve(t0 + 210ms);
     EXPECT_EQ(Served(), "c");
-
-    flow.waitToReceive(connections[0]);
-    flow.waitToReceive(connections[1]);
-    flow.serve(t0 + 60ms);
-    EXPECT_EQ(Served(), "a");
-    EXPECT_EQ(flow.serveAgainAt(), t0 + 110ms);
-    flow.answered(connections[0]->calls[0], t0 + 100ms);
-    EXPECT_EQ(flow.serveAgainAt(), t0 + 150ms);
-    flow.serve(t0 + 149ms);
-    EXPECT_EQ(Served(), "");
-    flow.serve(t0 + 150ms);
-    EXPECT_EQ(Served(), "b");
-    EXPECT_FALSE(flow.serveAgainAt());
+    EXPECT_FALSE(flow.probeDueAt());
 }
 
 }  // namespace TunnelFlowTest

@@ -57,8 +57,9 @@ constexpr std::size_t kMaximumUnansweredSends = 256;
 // follow soon. The server answers a receive with up to 1 MiB.
 constexpr std::size_t kSendBytesOnTheirWay = 4 * 1048576;
 constexpr std::size_t kReceivesOnTheirWay = 4;
-// How long turns wait for an answer before what is on its way is taken to
-// wait on its peer: far longer than the bounds above take to go through.
+// How long turns wait for an answer before the tunnel probes what the server
+// has read: longer than the bounds above take to go through while answers
+// flow.
 constexpr std::chrono::milliseconds kQuietPeriod{50};
 // How often a connection reset after a failure looks whether its local peer
 // has taken every byte written to it, at most: it waits for as long as that
@@ -181,6 +182,11 @@ class TCPTunnelSession;
 struct TunnelShared {
     explicit TunnelShared(asio::io_context& io) : inbox(std::make_shared<ThreadInbox>(io)) {}
 
+    // What runs once the answer to `call` is in (on the RPC client's I/O
+    // thread): on the tunnel's thread, the flow learns of it, the session
+    // that made it, if any, takes it, and turns are served.
+    std::function<void()> whenAnswered(TunnelFlow::Call call, std::weak_ptr<TCPTunnelSession> session = {});
+
     TunnelFlow flow{kSendBytesOnTheirWay, kReceivesOnTheirWay, kQuietPeriod};
     // Sessions read one at a time, each in its turn, into this buffer.
     std::vector<char> readBuffer = std::vector<char>(kReadSize);
@@ -262,24 +268,15 @@ private:
     // passed on), or failed.
     enum class Side { Open, Ended, Failed };
 
-    // What runs once the answer to `call` is in (on the RPC client's I/O
-    // thread): on the tunnel's thread, the flow learns of it and the session
-    // takes it.
-    std::function<void()> whenAnswered(TunnelFlow::Call call) {
-        return [inbox = shared_.inbox, shared = &shared_, self = weak_from_this(), call] {
-            inbox->post([shared, self, call] {
-                shared->flow.answered(call, TunnelFlow::Clock::now());
-                if (const auto session = self.lock()) session->onAnswer();
-                shared->serve();
-            });
-        };
-    }
+    std::function<void()> whenAnswered(TunnelFlow::Call call) { return shared_.whenAnswered(call, weak_from_this()); }
 
     template <class C>
     Corvane::RPC::Future<typename C::result_type> ask(const typename C::argument_type& arguments,
                                                       TunnelFlow::Call call) {
         return client_.do_send_async<C>(arguments, whenAnswered(call));
     }
+
+    friend struct TunnelShared;
 
     void onAnswer() {
         if (phase_ == Phase::Creating || phase_ == Phase::Connecting) return pollSetUp();
@@ -554,6 +551,16 @@ private:
     boost::system::error_code writeError_;
 };
 
+std::function<void()> TunnelShared::whenAnswered(TunnelFlow::Call call, std::weak_ptr<TCPTunnelSession> session) {
+    return [inbox = inbox, shared = this, session = std::move(session), call] {
+        inbox->post([shared, session, call] {
+            shared->flow.answered(call, TunnelFlow::Clock::now());
+            if (const auto made = session.lock()) made->onAnswer();
+            shared->serve();
+        });
+    };
+}
+
 // The listener and the thread of one start of a tunnel.
 class TCPTunnelServer {
 public:
@@ -659,18 +666,30 @@ private:
         do_accept();
     }
 
-    // Serves the turns that the flow allows, and once more after the quiet
-    // period should turns still wait then.
+    // Serves the turns that the flow allows, and probes what the server has
+    // read once turns have waited the quiet period without an answer.
     void serve() {
-        shared_.flow.serve(TunnelFlow::Clock::now());
-        const std::optional<TunnelFlow::Clock::time_point> again = shared_.flow.serveAgainAt();
-        if (!again || quietArmed_) return;
+        const TunnelFlow::Clock::time_point now = TunnelFlow::Clock::now();
+        shared_.flow.serve(now);
+        if (shared_.flow.probeDue(now)) probe();
+        const std::optional<TunnelFlow::Clock::time_point> due = shared_.flow.probeDueAt();
+        if (!due || quietArmed_) return;
         quietArmed_ = true;
-        quiet_.expires_at(*again);
+        quiet_.expires_at(*due);
         quiet_.async_wait([this](const boost::system::error_code& error) {
             quietArmed_ = false;
             if (!error) serve();
         });
+    }
+
+    // The command list, which a server answers at once and which changes
+    // nothing: its answer tells that the server has read every call before
+    // it. A server that does not list it leaves the turns to its answers.
+    void probe() {
+        const std::string name = Corvane::RPC::Detail::GetTypeName(Corvane::RPC::Identity<Corvane::RPC::Detail::GetCommands>{});
+        if (!client_.hasCommandImpl(name)) return;
+        const TunnelFlow::Call call = shared_.flow.probing();
+        (void)client_.sendPending(name, Corvane::RPC::Pack(), shared_.whenAnswered(call));
     }
 
     void closeAll() noexcept {

@@ -26,6 +26,8 @@ TunnelFlow::Call TunnelFlow::sending(std::size_t bytes) { return add(bytes, fals
 
 TunnelFlow::Call TunnelFlow::receiving() { return add(0, true); }
 
+TunnelFlow::Call TunnelFlow::probing() { return probe_ = ++last_; }
+
 TunnelFlow::Call TunnelFlow::asking() { return ++last_; }
 
 TunnelFlow::Call TunnelFlow::add(std::size_t bytes, bool receive) {
@@ -42,6 +44,7 @@ void TunnelFlow::answered(Call call, Clock::time_point now) {
 
 void TunnelFlow::read(Call call) {
     readUpTo_ = std::max(readUpTo_, call);
+    if (probe_ != 0 && probe_ <= readUpTo_) probe_ = 0;
     while (!onItsWay_.empty() && onItsWay_.front().call <= readUpTo_) {
         sendBytes_ -= onItsWay_.front().bytes;
         if (onItsWay_.front().receive) --receives_;
@@ -68,12 +71,7 @@ void TunnelFlow::serve(Clock::time_point now) {
     if (serving_) return;
     serving_ = true;
     // The quiet period counts from when turns began to wait.
-    if (!readsWait() && !receivesWait()) {
-        since_ = now;
-    } else if (now - since_ >= quiet_) {
-        read(last_);
-        since_ = now;
-    }
+    if (!readsWait() && !receivesWait()) since_ = now;
     while (sendBytes_ < sendLimit_) {
         std::shared_ptr<Party> party = Next(readers_);
         if (!party) break;
@@ -89,8 +87,13 @@ void TunnelFlow::serve(Clock::time_point now) {
     serving_ = false;
 }
 
-std::optional<TunnelFlow::Clock::time_point> TunnelFlow::serveAgainAt() const {
-    if (!readsWait() && !receivesWait()) return std::nullopt;
+bool TunnelFlow::probeDue(Clock::time_point now) const {
+    const std::optional<Clock::time_point> at = probeDueAt();
+    return at && now >= *at;
+}
+
+std::optional<TunnelFlow::Clock::time_point> TunnelFlow::probeDueAt() const {
+    if (probe_ != 0 || (!readsWait() && !receivesWait())) return std::nullopt;
     return since_ + quiet_;
 }
 

@@ -10,11 +10,13 @@
 //
 // A call is on its way until the server has read it. The server reads a
 // connection's requests in order, so an answer to a call tells that every
-// call made before it was read. A receive that the server has read and not
-// answered waits on a quiet peer, not on the connection. When no answer comes
-// for a while although turns wait, whatever is still on its way is taken to
-// wait at the server, on its peer (a remote peer that does not read, a quiet
-// one): a stalled connection never holds the others up for longer than that.
+// call made before it was read. A call that the server has read and not
+// answered waits at the server on its peer (a receive on a quiet remote peer,
+// a send on one that does not read), not on the connection. When no answer
+// comes for a while although turns wait, the tunnel asks the server for a
+// call that it answers at once (a probe), whose answer tells what it has
+// read: a stalled connection never holds the others up for longer than that,
+// and nothing is taken for read that was not.
 //
 // One thread uses it (the tunnel's); it holds no lock.
 #pragma once
@@ -54,14 +56,15 @@ public:
 
     // `sendBytes`: the bytes of sends on their way that stop further reads
     // (one read may go beyond); `receives`: how many receives may be on
-    // their way at once; `quiet`: how long turns wait for an answer before
-    // whatever is on its way is taken to wait on its peer.
+    // their way at once; `quiet`: how long turns wait for an answer before a
+    // probe is due.
     TunnelFlow(std::size_t sendBytes, std::size_t receives, Clock::duration quiet);
 
     // Each numbers a call about to be handed to the connection: a send of
-    // `bytes`, a receive, any other call whose answer is awaited.
+    // `bytes`, a receive, a probe, any other call whose answer is awaited.
     Call sending(std::size_t bytes);
     Call receiving();
+    Call probing();
     Call asking();
     // The answer to `call` came.
     void answered(Call call, Clock::time_point now);
@@ -72,8 +75,11 @@ public:
     // Serves turns while the bounds allow. A turn that asks for another is
     // served again once every party waiting before it was.
     void serve(Clock::time_point now);
-    // When to serve again should no answer come meanwhile: turns wait.
-    std::optional<Clock::time_point> serveAgainAt() const;
+    // Whether to send a probe now: turns have waited for the quiet period
+    // without an answer, and no probe is on its way.
+    bool probeDue(Clock::time_point now) const;
+    // When a probe will be due should no answer come meanwhile.
+    std::optional<Clock::time_point> probeDueAt() const;
 
     std::size_t sendBytesOnTheirWay() const { return sendBytes_; }
     std::size_t receivesOnTheirWay() const { return receives_; }
@@ -96,6 +102,8 @@ private:
     const Clock::duration quiet_;
     Call last_ = 0;
     Call readUpTo_ = 0;
+    // The probe on its way; 0 for none.
+    Call probe_ = 0;
     std::deque<OnItsWay> onItsWay_;
     std::size_t sendBytes_ = 0;
     std::size_t receives_ = 0;
