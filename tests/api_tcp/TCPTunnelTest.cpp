@@ -1,13 +1,15 @@
 // TCP tunnels against a scripted server whose sockets the test plays: the
 // settings and their refusals, relaying both ways with a loopback peer, how
 // a connection ends (the end of a stream is passed on at once, whether or
-// not its peer reads, a reset never as an end, however it meets a write; a
-// failure on either side or on the server resets the local connection and
-// destroys the remote socket without a shutdown), unanswered sends that
-// pause reading for as long as they wait, a failed set-up, a Stop that never
-// waits on a peer or the server and leaves no socket there, and the
-// interpreter thread's error translation while a tunnel relays. Waits are
-// for conditions; their guard only ends a failing test.
+// not its peer reads, and also when a reset follows it at once; a reset
+// never as an end, however it meets a write; a failure on either side or on
+// the server resets the local connection and destroys the remote socket
+// without a shutdown), unanswered sends that pause reading for as long as
+// they wait, what a busy tunnel keeps on its way to the server, a failed
+// set-up, a Stop that never waits on a peer or the server and leaves no
+// socket there, and the interpreter thread's error translation while a
+// tunnel relays. Waits are for conditions; their guard only ends a failing
+// test.
 #include <gtest/gtest.h>
 
 #include <atomic>
