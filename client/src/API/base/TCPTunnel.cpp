@@ -650,17 +650,16 @@ private:
             acceptor_.close(ignored);
             return;
         }
+        std::shared_ptr<TCPTunnelSession> session;
         try {
-            auto session = std::make_shared<TCPTunnelSession>(shared_, client_, port_, std::move(acceptSocket_),
-                                                              remoteAddress_, remotePort_);
+            session = std::make_shared<TCPTunnelSession>(shared_, client_, port_, std::move(acceptSocket_),
+                                                         remoteAddress_, remotePort_);
             sessions_.insert(session);
             session->start();
-        } catch (const std::exception& e) {
-            FLUMEN_LOG(WARNING) << "TCP Tunnel: failed to create a connection to " << remoteAddress_ << ":"
-                                << remotePort_ << ". Reason: " << e.what();
         } catch (...) {
+            if (session) sessions_.erase(session);
             FLUMEN_LOG(WARNING) << "TCP Tunnel: failed to create a connection to " << remoteAddress_ << ":"
-                                << remotePort_ << ".";
+                                << remotePort_ << Reason(std::current_exception());
         }
         acceptSocket_ = tcp::socket(io_);
         do_accept();
