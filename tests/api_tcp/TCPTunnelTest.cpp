@@ -706,8 +706,11 @@ TEST_F(Tunnels, AFailedSetUpResetsTheConnectionDestroysItsSocketAndTheTunnelGoes
     tunnel.Start();
     for (int attempt = 0; attempt < 2; ++attempt) {
         server.clearCalls();
-        tcp::socket connection = ConnectLocal(local);
-        const Ending ending = ReadToEnd(connection);
+        tcp::socket connection(io, tcp::v4());
+        boost::system::error_code reset;
+        connection.connect(tcp::endpoint(asio::ip::address_v4::loopback(), local), reset);
+        // The reset may come before connecting is done with.
+        const Ending ending = reset ? Ending{"", reset} : ReadToEnd(connection);
         EXPECT_EQ(ending.error, asio::error::connection_reset) << ending.error.message();
         EXPECT_EQ(ending.bytes, "");
         ASSERT_TRUE(WaitForSent("TCP.Socket.Destroy"));
