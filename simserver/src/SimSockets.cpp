@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <deque>
 #include <map>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 
 #include "flumen/communication/ServerErrors.h"
@@ -30,6 +32,10 @@ namespace {
 constexpr std::size_t kReadPiece = 65536;
 constexpr std::size_t kMaximumHeld = 4u << 20;
 constexpr std::size_t kMaximumAnswer = 1u << 20;
+// How long a reset waits, at most, for the peer to take what was written to
+// it: a destroy that a stop sends resets too, and must end the connection soon.
+constexpr std::chrono::milliseconds kResetWait{250};
+constexpr std::chrono::milliseconds kTakenPoll{1};
 }  // namespace
 
 class SimSockets::Impl {
@@ -97,8 +103,10 @@ public:
             if (!s) return;
             s->reading = false;
             // A reset whose error a write took first ends this read as an
-            // orderly end would: the connection tells the two apart.
-            if (error == asio::error::eof && Corvane::RPC::PeerEndedInOrder(s->socket.native_handle(), s->shutDown)) {
+            // orderly end would: the connection tells the two apart. Such a
+            // write failed every send, so a reset it is either way.
+            if (error == asio::error::eof && Corvane::RPC::HowThePeerEnded(s->socket.native_handle(), s->shutDown) ==
+                                                 Corvane::RPC::PeerEnd::InOrder) {
                 s->peerClosed = true;
             } else if (error) {
                 s->failed = true;
@@ -160,6 +168,25 @@ public:
                               reply(std::move(done), Corvane::RPC::Pack());
                               write(handle);
                           });
+    }
+
+    // Resets the socket once its peer has taken every byte written to it, or
+    // once `deadline` passed.
+    void resetOnceTaken(const std::shared_ptr<Socket>& s, std::chrono::steady_clock::time_point deadline) {
+        if (Corvane::RPC::BytesNotYetTaken(s->socket.native_handle()) == 0 ||
+            std::chrono::steady_clock::now() >= deadline)
+            return closeNow(s);
+        auto poll = std::make_shared<asio::steady_timer>(io_, kTakenPoll);
+        poll->async_wait([this, s, poll, deadline](const boost::system::error_code& error) {
+            if (!error) resetOnceTaken(s, deadline);
+        });
+    }
+
+    // Handlers still pending find no socket; the object goes after them.
+    void closeNow(const std::shared_ptr<Socket>& s) {
+        boost::system::error_code ignored;
+        s->socket.close(ignored);
+        asio::post(io_, [s] {});
     }
 
     Corvane::RPC::Server& rpc_;
@@ -232,15 +259,13 @@ void SimSockets::close(std::uint64_t handle) {
     impl_->onThread([impl = impl_.get(), handle] {
         auto it = impl->sockets_.find(handle);
         if (it == impl->sockets_.end()) return;
-        Impl::Socket& s = *it->second;
-        boost::system::error_code ignored;
-        if (!(s.shutDown && s.peerClosed && s.held.empty()))
-            s.socket.set_option(tcp::socket::linger(true, 0), ignored);
-        s.socket.close(ignored);
-        // Handlers still pending find no socket; the object goes after them.
         std::shared_ptr<Impl::Socket> closing(std::move(it->second));
         impl->sockets_.erase(it);
-        asio::post(impl->io_, [closing] {});
+        if (closing->shutDown && closing->peerClosed && closing->held.empty()) return impl->closeNow(closing);
+        // Set now: should the stand-in stop meanwhile, the socket still resets.
+        boost::system::error_code ignored;
+        closing->socket.set_option(tcp::socket::linger(true, 0), ignored);
+        impl->resetOnceTaken(closing, std::chrono::steady_clock::now() + kResetWait);
     });
 }
 

@@ -7,9 +7,10 @@
 // few MiB, then reading pauses until a Receive takes it. Once a socket has
 // failed (the peer reset it, or a write failed), every Send is answered with
 // TCPConnectionResetByPeer, and so is a Receive once the bytes read before
-// the failure are taken. The peer's orderly end reaches a Receive as soon as
-// it is read, whether or not the peer reads what is sent to it; a reset after
-// it fails the sends still on their way.
+// the failure are taken. The peer's orderly end reaches a Receive, after
+// every byte before it, as soon as it is read, whether or not the peer reads
+// what is sent to it, and also when the peer reset the connection right after
+// it; a reset after the end fails the sends still on their way.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +43,9 @@ public:
     // An orderly close once both directions have ended (the shutdown done
     // after every send was written, the peer's end read and every byte it
     // sent taken); any other close (a failed or cut relay, the client gone)
-    // resets the connection, so the peer never takes it for a complete one.
+    // resets the connection, so the peer never takes it for a complete one,
+    // once the peer has taken what was written to it (waiting a moment at
+    // most).
     void close(std::uint64_t socket);
 
 private:

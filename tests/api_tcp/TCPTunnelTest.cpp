@@ -1,13 +1,15 @@
 // TCP tunnels against a scripted server whose sockets the test plays: the
 // settings and their refusals, relaying both ways with a loopback peer, how
 // a connection ends (the end of a stream is passed on at once, whether or
-// not its peer reads, a reset never as an end, however it meets a write; a
-// failure on either side or on the server resets the local connection and
-// destroys the remote socket without a shutdown), unanswered sends that
-// pause reading for as long as they wait, a failed set-up, a Stop that never
-// waits on a peer or the server and leaves no socket there, and the
-// interpreter thread's error translation while a tunnel relays. Waits are
-// for conditions; their guard only ends a failing test.
+// not its peer reads, and also when a reset follows it at once; a reset
+// never as an end, however it meets a write; a failure on either side or on
+// the server resets the local connection and destroys the remote socket
+// without a shutdown), unanswered sends that pause reading for as long as
+// they wait, what a busy tunnel keeps on its way to the server, a failed
+// set-up, a Stop that never waits on a peer or the server and leaves no
+// socket there, and the interpreter thread's error translation while a
+// tunnel relays. Waits are for conditions; their guard only ends a failing
+// test.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -28,7 +30,7 @@
 #include "flumen/api/TCPTunnel.h"
 #include "flumen/rpc/CommandCompletion.h"
 #include "flumen/rpc/Exception.h"
-#include "HeldUpWrites.h"
+#include "LoopbackEnds.h"
 #include "HttpFixture.h"
 #include "flumen/rpc/Server.h"
 
@@ -214,7 +216,10 @@ private:
 
 class Tunnels : public HttpServerTest {
 protected:
-    Tunnels() { server.reply("Port.SetMDL", Pack()); }
+    Tunnels() {
+        server.reply("Port.SetMDL", Pack());
+        server.reply("Port.GetMDL", Pack(std::int32_t{1500}));
+    }
     // The tunnels and their client go, then the server stops, before the
     // members that its handlers touch are freed.
     ~Tunnels() override {
@@ -285,6 +290,24 @@ protected:
     std::size_t Count(const std::string& name) const {
         const auto names = Sent();
         return static_cast<std::size_t>(std::count(names.begin(), names.end(), name));
+    }
+    // Where the `occurrence`-th request named `name` arrived among those
+    // since the calls were last cleared; their number when it has not.
+    std::size_t Arrival(const std::string& name, std::size_t occurrence = 1) const {
+        const auto names = Sent();
+        std::size_t index = 0;
+        for (std::size_t seen = 0; index < names.size(); ++index)
+            if (names[index] == name && ++seen == occurrence) break;
+        return index;
+    }
+    // The bytes of the sends that arrived before the `occurrence`-th request
+    // named `name`, since the calls were last cleared.
+    std::size_t SendBytesBefore(const std::string& name, std::size_t occurrence = 1) const {
+        const auto calls = server.calls();
+        std::size_t bytes = 0;
+        for (std::size_t i = 0; i < std::min(Arrival(name, occurrence), calls.size()); ++i)
+            if (calls[i].name == "TCP.Socket.Send") bytes += HttpSecondArgument<std::string>(calls[i].arguments).size();
+        return bytes;
     }
 
     RemoteSockets sockets{server};
@@ -493,6 +516,50 @@ TEST_F(Tunnels, ALocalEndPassesOnWhileThatPeerDoesNotReadAndAResetAfterItFailsTh
     EXPECT_FALSE(Warned());
 }
 
+// The local peer sends, ends its stream and resets the connection right after,
+// as a program does that sends a file, shuts its sending down and closes while
+// the other side still had something for it. Reading it is paused meanwhile
+// (its sends unanswered), so that the tunnel reads the end only after the
+// reset; and with a write to that peer held up, that write takes the reset's
+// error first. Either way the end passes on as the end, after every byte, and
+// the remote socket is destroyed after it.
+class EndThenReset : public Tunnels, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EndThenReset, PassesOnAsTheEndAfterEveryByte) {
+    const bool writeHeldUp = GetParam();
+    NewTunnel(local).Start();
+    tcp::socket connection = ConnectLocal(local, writeHeldUp);
+    ASSERT_TRUE(sockets.waitForReceive());
+    server.hold("TCP.Socket.Send");
+    // One send for each byte, up to the bound of unanswered sends: reading pauses.
+    constexpr std::size_t kLimit = 256;
+    const std::string up = Pattern(kLimit + 32768, 10);
+    for (std::size_t i = 0; i < kLimit; ++i) {
+        asio::write(connection, asio::buffer(up.data() + i, 1));
+        ASSERT_TRUE(server.waitForHeld("TCP.Socket.Send", i + 1, kGuard));
+    }
+    if (writeHeldUp) {
+        sockets.deliver(Pattern(16 * kMiB, 11));
+        ASSERT_TRUE(Corvane::Testing::WaitForWritesHeldUpTowards(connection.native_handle(), kGuard));
+    }
+    asio::write(connection, asio::buffer(up.data() + kLimit, up.size() - kLimit));
+    ASSERT_TRUE(Corvane::Testing::EndThenResetAtOnce(connection.release(), kGuard));
+    server.release("TCP.Socket.Send");
+    ASSERT_TRUE(
+        WaitUntil([&] { return Count("TCP.Socket.Shutdown") + Count("TCP.Socket.Destroy") > 0; }, kGuard));
+    // The remote peer ends its stream too, should the tunnel wait for it.
+    sockets.deliver("");
+    ASSERT_TRUE(WaitForSent("TCP.Socket.Destroy"));
+    EXPECT_EQ(Count("TCP.Socket.Shutdown"), 1u);
+    EXPECT_LT(Arrival("TCP.Socket.Shutdown"), Arrival("TCP.Socket.Destroy"));
+    EXPECT_TRUE(sockets.sent() == up) << sockets.sentSize() << " of " << up.size() << " bytes";
+    EXPECT_FALSE(Warned());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tunnels, EndThenReset, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "WhileAWriteToThatPeerIsHeldUp" : "WhileNothingIsWrittenToIt");
+});
+
 // A send the server fails lost its bytes: the relay must not go on past the
 // gap, whether the remote side still relays or its peer has closed it.
 class FailedSends : public Tunnels, public ::testing::WithParamInterface<bool> {};
@@ -607,14 +674,43 @@ TEST_F(Tunnels, ManySmallUnansweredSendsPauseReadingUntilAnswered) {
     EXPECT_EQ(sockets.sent(), up);
 }
 
+// Connections whose local peers write as fast as they can keep no more than a
+// few MiB on their way to the server for the whole tunnel: a call to the same
+// server, and the destroys of a stop, wait behind no more than that. (A send
+// that arrived before the call, since the calls were cleared, was on its way
+// then, or made meanwhile.)
+TEST_F(Tunnels, ConnectionsThatStreamKeepAFewMiBOnTheirWayToTheServerForTheWholeTunnel) {
+    API::TCPTunnel& tunnel = NewTunnel(local);
+    tunnel.Start();
+    constexpr std::size_t kConnections = 8;
+    const std::string up = Pattern(8 * kMiB, 12);
+    std::vector<tcp::socket> connections;
+    for (std::size_t i = 0; i < kConnections; ++i) connections.push_back(ConnectLocal(local));
+    std::deque<BackgroundWriter> writers;
+    for (tcp::socket& connection : connections) writers.emplace_back(connection, up);
+    ASSERT_TRUE(WaitUntil([&] { return sockets.sentSize() >= 8 * kMiB; }, kGuard));
+
+    server.clearCalls();
+    Port().MDLGet();
+    EXPECT_LE(SendBytesBefore("Port.GetMDL"), 16 * kMiB);
+
+    server.clearCalls();
+    tunnel.Stop();
+    ASSERT_TRUE(WaitUntil([&] { return Count("TCP.Socket.Destroy") == kConnections; }, kGuard));
+    EXPECT_LE(SendBytesBefore("TCP.Socket.Destroy", kConnections), 16 * kMiB);
+}
+
 TEST_F(Tunnels, AFailedSetUpResetsTheConnectionDestroysItsSocketAndTheTunnelGoesOn) {
     server.fail("TCP.Socket.Open", {"DomainError", "InitializationError", "TCPConnectionRefused"}, "refused");
     API::TCPTunnel& tunnel = NewTunnel(local);
     tunnel.Start();
     for (int attempt = 0; attempt < 2; ++attempt) {
         server.clearCalls();
-        tcp::socket connection = ConnectLocal(local);
-        const Ending ending = ReadToEnd(connection);
+        tcp::socket connection(io, tcp::v4());
+        boost::system::error_code reset;
+        connection.connect(tcp::endpoint(asio::ip::address_v4::loopback(), local), reset);
+        // The reset may come before connecting is done with.
+        const Ending ending = reset ? Ending{"", reset} : ReadToEnd(connection);
         EXPECT_EQ(ending.error, asio::error::connection_reset) << ending.error.message();
         EXPECT_EQ(ending.bytes, "");
         ASSERT_TRUE(WaitForSent("TCP.Socket.Destroy"));

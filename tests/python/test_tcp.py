@@ -448,8 +448,13 @@ def test_a_connection_the_server_cannot_make_is_reset_and_the_tunnel_goes_on(flu
     tunnel.Start()
     for _ in range(2):
         sim.clear_log()
-        with socket.create_connection((HOST, local), timeout=20) as conn:
-            assert read_to_end(conn) == (b"", "reset")
+        try:
+            with socket.create_connection((HOST, local), timeout=20) as conn:
+                ending = read_to_end(conn)
+        except ConnectionResetError:
+            # The reset may come before connecting is done with.
+            ending = (b"", "reset")
+        assert ending == (b"", "reset")
         sim.wait_until_logged("TCP.Socket.Destroy")
     assert "Started" in tunnel.DescriptionGet()
 

@@ -1,6 +1,6 @@
 // The stand-in's tunnel sockets, driven through their commands over the real
-// wire, against a loopback peer of the test: how the peer's end reaches a
-// Receive.
+// wire, against a loopback peer of the test: how the peer's end, or its
+// reset, reaches a Receive.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,7 +19,7 @@
 #include "flumen/communication/PortCommands.h"
 #include "flumen/communication/TCPCommands.h"
 #include "flumen/rpc/Exception.h"
-#include "HeldUpWrites.h"
+#include "LoopbackEnds.h"
 #include "StandIn.h"
 
 namespace {
@@ -112,6 +112,28 @@ TEST_F(StandInSockets, APeerEndReadWhileAWriteIsOnItsWayEndsTheReceiveCleanly) {
     EXPECT_EQ(received.find_first_not_of('y'), std::string::npos);
     for (auto& send : sends) EXPECT_EQ(RemoteError(send), "");
     EXPECT_EQ(RemoteError(receive), "");
+}
+
+// The peer sends, ends its stream and resets the connection right after; the
+// stand-in, holding as much as it takes unasked, reads the end only after the
+// reset: the end still reaches the Receive, after every byte.
+TEST_F(StandInSockets, APeerEndFollowedAtOnceByAResetReachesTheReceiveAsTheEndAfterEveryByte) {
+    tcp::socket peer(io);
+    const RemoteId id = OpenSocket(peer);
+    const std::string up((4 << 20) + (16 << 10), 'u');
+    asio::write(peer, asio::buffer(up));
+    ASSERT_TRUE(Corvane::Testing::EndThenResetAtOnce(peer.release(), kGuard));
+    std::string received;
+    for (;;) {
+        auto receive = client.do_send_async<TS::Receive>(std::make_tuple(id));
+        ASSERT_EQ(receive.future.wait_for(kGuard), std::future_status::ready) << received.size() << " bytes received";
+        std::string bytes;
+        ASSERT_NO_THROW(bytes = receive.get()) << received.size() << " bytes received";
+        if (bytes.empty()) break;
+        received += bytes;
+    }
+    EXPECT_TRUE(received == up) << received.size() << " bytes received";
+    client.send<TS::Destroy>(id);
 }
 
 // The peer sends and ends its stream while a write to it waits for it to

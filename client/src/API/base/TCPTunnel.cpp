@@ -1,19 +1,22 @@
 // The tunnel, its server (listener and thread) and its sessions (one per
 // accepted connection). Everything on the tunnel's thread is asynchronous:
-// the server's replies are polled, local reads and writes never block, so
-// the thread is never held by a peer or by the server, and stopping it closes
-// the sockets first and then joins it. Every reply is read: a failed send ends
-// its session as a failed receive does.
+// the server's answers wake the session they belong to, local reads and
+// writes never block, so the thread is never held by a peer or by the server,
+// and stopping it closes the sockets first and then joins it. Every answer is
+// read: a failed send ends its session as a failed receive does. What the
+// sessions keep on their way to the server and back is bounded for the
+// tunnel as a whole, and they take turns (TunnelFlow.h).
 #include "flumen/api/TCPTunnel.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -26,30 +29,42 @@
 #include "flumen/communication/TCPCommands.h"
 #include "flumen/api/ExceptionTree.h"
 #include "flumen/api/FlumenPort.h"
+#include "flumen/api/TunnelFlow.h"
 #include "flumen/rpc/StreamEnd.h"
 
 namespace API {
 
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
+using Corvane::RPC::PeerEnd;
 using Corvane::RPC::RemoteId;
+using Detail::TunnelFlow;
 namespace CS = Corvane::Communication::TCP::Socket;
 
 namespace {
 
 constexpr std::size_t kReadSize = 1048576;
 constexpr std::size_t kWritePiece = 65536;
-// Bytes and sends towards the server not yet answered, above which a session
-// stops reading its local peer: a fast peer cannot pile data up without end,
-// nor can one whose many small reads each cost a pending call.
+// A connection's own bound of sends not yet answered, above which it stops
+// reading its local peer: a remote peer that does not read holds its own
+// local peer up (back-pressure), and one whose many small reads each cost a
+// pending call is bounded too.
 constexpr std::size_t kMaximumUnanswered = 4 * 1048576;
 constexpr std::size_t kMaximumUnansweredSends = 256;
-constexpr std::chrono::milliseconds kPollPeriod{20};
-// For answers that come quickly: those of the set-up, and those of the sends
-// that a paused reading waits for. A paused reading whose answers keep it
-// waiting (a slow remote reader) backs off to kPollPeriod, since it may wait
-// for as long as that reader pauses.
-constexpr std::chrono::milliseconds kQuickPollPeriod{1};
+// What the tunnel keeps on its way to the server, and back: enough for one
+// connection at full speed, little enough that a call to the same server
+// waits behind it for a few tens of milliseconds, and that a stop's destroys
+// follow soon. The server answers a receive with up to 1 MiB.
+constexpr std::size_t kSendBytesOnTheirWay = 4 * 1048576;
+constexpr std::size_t kReceivesOnTheirWay = 4;
+// How long turns wait for an answer before the tunnel probes what the server
+// has read: longer than the bounds above take to go through while answers
+// flow.
+constexpr std::chrono::milliseconds kQuietPeriod{50};
+// How often a connection reset after a failure looks whether its local peer
+// has taken every byte written to it, at most: it waits for as long as that
+// peer takes to read.
+constexpr std::chrono::milliseconds kTakenPoll{20};
 constexpr std::chrono::milliseconds kAcceptRetry{100};
 
 template <class F>
@@ -85,15 +100,41 @@ bool Transient(const boost::system::error_code& error) {
            error == boost::system::errc::protocol_error;
 }
 
+// Hands tasks to the tunnel's thread from the RPC client's I/O thread, which
+// completes the answers, while that thread serves: once the tunnel stops, an
+// answer that comes wakes nothing.
+class ThreadInbox {
+public:
+    explicit ThreadInbox(asio::io_context& io) : io_(&io) {}
+    void post(std::function<void()> task) {
+        std::lock_guard lock(mutex_);
+        if (io_) asio::post(*io_, std::move(task));
+    }
+    void close() {
+        std::lock_guard lock(mutex_);
+        io_ = nullptr;
+    }
+
+private:
+    std::mutex mutex_;
+    asio::io_context* io_;
+};
+
 // "TCP.Socket.Create" on its way. A session that ends before the answer
 // comes (the tunnel stops meanwhile) gives it up, and the socket that the
 // answer names is destroyed as soon as it comes, on the client's I/O thread:
 // none is left on the server, and stopping never waits for the answer.
 class SocketCreation {
 public:
-    static std::shared_ptr<SocketCreation> Send(Corvane::RPC::Client& client, const RemoteId& port) {
+    // `onAnswer` runs once the answer came, whether or not it was given up.
+    static std::shared_ptr<SocketCreation> Send(Corvane::RPC::Client& client, const RemoteId& port,
+                                                std::function<void()> onAnswer) {
         std::shared_ptr<SocketCreation> creation(new SocketCreation(client));
-        creation->reply_ = client.do_send_async<CS::Create>(std::make_tuple(port), [creation] { creation->onAnswer(); });
+        creation->reply_ = client.do_send_async<CS::Create>(
+            std::make_tuple(port), [creation, onAnswer = std::move(onAnswer)] {
+                creation->destroyIfGivenUp();
+                onAnswer();
+            });
         return creation;
     }
 
@@ -113,7 +154,7 @@ private:
     explicit SocketCreation(Corvane::RPC::Client& client) : client_(client) {}
 
     // Runs once the answer (or the failure) is in `reply_`.
-    void onAnswer() noexcept {
+    void destroyIfGivenUp() noexcept {
         std::lock_guard lock(mutex_);
         if (!givenUp_) return;
         if (const std::optional<RemoteId> made = takeIfAnswered()) client_.send_no_return<CS::Destroy>(*made);
@@ -135,74 +176,115 @@ private:
 
 }  // namespace
 
-// One accepted local connection and its socket on the test server. Owned by
-// its pending operations (read, write, poll timer); destroyed, sending
-// "TCP.Socket.Destroy", when the last has ended or when the tunnel stops.
-// A failed relay resets the local connection and destroys the remote socket
-// without a shutdown, which the server takes for a failure and resets too.
-class TCPTunnelSession : public std::enable_shared_from_this<TCPTunnelSession> {
+class TCPTunnelSession;
+
+// What the sessions of one start of a tunnel share, on its thread.
+struct TunnelShared {
+    explicit TunnelShared(asio::io_context& io) : inbox(std::make_shared<ThreadInbox>(io)) {}
+
+    // What runs once the answer to `call` is in (on the RPC client's I/O
+    // thread): on the tunnel's thread, the flow learns of it, the session
+    // that made it, if any, takes it, and turns are served.
+    std::function<void()> whenAnswered(TunnelFlow::Call call, std::weak_ptr<TCPTunnelSession> session = {});
+
+    TunnelFlow flow{kSendBytesOnTheirWay, kReceivesOnTheirWay, kQuietPeriod};
+    // Sessions read one at a time, each in its turn, into this buffer.
+    std::vector<char> readBuffer = std::vector<char>(kReadSize);
+    std::shared_ptr<ThreadInbox> inbox;
+    // Serves the turns that the flow allows.
+    std::function<void()> serve;
+    // A session whose relay ended: the tunnel lets it go.
+    std::function<void(const std::shared_ptr<TCPTunnelSession>&)> finished;
+};
+
+// One accepted local connection and its socket on the test server. The
+// tunnel holds it while it relays, and its pending operations hold it; it
+// sends "TCP.Socket.Destroy" once the relay ended, or when it goes (the
+// tunnel stops).
+//
+// Each direction ends as its peer ended it: the end of a peer's stream
+// passes on as the end, after every byte read before it. A failure on the
+// remote side (a send or receive that the server fails) destroys the remote
+// socket without a shutdown, which the server takes for a failure and resets
+// too, and resets the local connection once its peer has taken every byte
+// written to it. A reset of the local peer destroys the remote socket the
+// same way, once every byte read from that peer before it has gone through.
+class TCPTunnelSession : public std::enable_shared_from_this<TCPTunnelSession>, public TunnelFlow::Party {
 public:
-    TCPTunnelSession(Corvane::RPC::Client& client, RemoteId port, tcp::socket local, std::string address,
-                     std::int32_t remotePort)
-        : client_(client),
+    TCPTunnelSession(TunnelShared& shared, Corvane::RPC::Client& client, RemoteId port, tcp::socket local,
+                     std::string address, std::int32_t remotePort)
+        : shared_(shared),
+          client_(client),
           port_(std::move(port)),
           local_(std::move(local)),
-          timer_(local_.get_executor()),
+          taken_(local_.get_executor()),
           address_(std::move(address)),
           remotePort_(remotePort),
           name_(ConnectionName(local_, address_, remotePort_)) {}
 
     ~TCPTunnelSession() {
         if (!id_ && creation_) id_ = creation_->giveUp();
-        if (id_) client_.send_no_return<CS::Destroy>(*id_);
+        destroyRemote();
     }
 
-    // Sends "TCP.Socket.Create" and polls the set-up from then on.
-    void start() {
-        creation_ = SocketCreation::Send(client_, port_);
-        poll();
-    }
+    // Sends "TCP.Socket.Create"; its answer goes on with the set-up.
+    void start() { creation_ = SocketCreation::Send(client_, port_, whenAnswered(shared_.flow.asking())); }
 
     // The tunnel stops: the local connection is reset, nothing more is
     // relayed and no shutdown is sent.
     void cut() noexcept {
-        cut_ = true;
-        remoteActive_ = false;
+        phase_ = Phase::Closed;
+        taken_.cancel();
         resetLocal();
-        timer_.cancel();
+    }
+
+    // Local to remote: reads what the local peer sent, and sends it.
+    void readTurn() override {
+        if (!reads()) return;
+        boost::system::error_code error;
+        const std::size_t n = local_.read_some(asio::buffer(shared_.readBuffer), error);
+        if (error == asio::error::would_block || error == asio::error::try_again) return waitUntilReadable();
+        if (error == asio::error::eof) return onLocalEnd();
+        // The local peer reset the connection, or reading it failed.
+        if (error) return onLocalReset();
+        sends_.push_back({ask<CS::Send>(std::make_tuple(*id_, std::string(shared_.readBuffer.data(), n)),
+                                        shared_.flow.sending(n)),
+                          n});
+        unanswered_ += n;
+        // Answers resume reading.
+        if (tooMuchUnanswered()) return;
+        shared_.flow.waitToRead(shared_from_this());
+    }
+
+    // Remote to local: asks the server for what the remote peer sent.
+    void receiveTurn() override {
+        if (phase_ != Phase::Relaying || down_ != Side::Open || receive_.valid() || writing_) return;
+        receive_ = ask<CS::Receive>(std::make_tuple(*id_), shared_.flow.receiving());
     }
 
 private:
     enum class Phase { Creating, Connecting, Relaying, Closed };
+    // How a direction of the relay stands: open, ended (its peer's end
+    // passed on), or failed.
+    enum class Side { Open, Ended, Failed };
 
-    bool needsPolling() const {
-        if (cut_) return false;
-        if (phase_ == Phase::Creating || phase_ == Phase::Connecting) return true;
-        return phase_ == Phase::Relaying && ((remoteActive_ && !writing_) || !sends_.empty());
+    std::function<void()> whenAnswered(TunnelFlow::Call call) { return shared_.whenAnswered(call, weak_from_this()); }
+
+    template <class C>
+    Corvane::RPC::Future<typename C::result_type> ask(const typename C::argument_type& arguments,
+                                                      TunnelFlow::Call call) {
+        return client_.do_send_async<C>(arguments, whenAnswered(call));
     }
 
-    void schedulePoll() {
-        if (timerArmed_ || !needsPolling()) return;
-        timerArmed_ = true;
-        std::chrono::milliseconds period = kPollPeriod;
-        if (phase_ == Phase::Creating || phase_ == Phase::Connecting) {
-            period = kQuickPollPeriod;
-        } else if (readPaused_) {
-            period = pausedPollPeriod_;
-            pausedPollPeriod_ = std::min(2 * pausedPollPeriod_, kPollPeriod);
-        }
-        timer_.expires_after(period);
-        timer_.async_wait([self = shared_from_this()](const boost::system::error_code& error) {
-            self->timerArmed_ = false;
-            if (!error) self->poll();
-        });
-    }
+    friend struct TunnelShared;
 
-    void poll() {
-        if (phase_ == Phase::Creating || phase_ == Phase::Connecting) pollSetUp();
-        if (phase_ == Phase::Relaying) pollSends();
-        if (phase_ == Phase::Relaying) pollReceive();
-        schedulePoll();
+    void onAnswer() {
+        if (phase_ == Phase::Creating || phase_ == Phase::Connecting) return pollSetUp();
+        if (phase_ != Phase::Relaying) return;
+        takeSendAnswers();
+        if (phase_ != Phase::Relaying) return;
+        takeReceiveAnswer();
+        finishIfDone();
     }
 
     void pollSetUp() {
@@ -210,9 +292,9 @@ private:
             if (phase_ == Phase::Creating) {
                 if (!creation_->answered()) return;
                 id_ = creation_->take();
-                setUp_.push_back(client_.do_send_async<CS::SetRemotePort>(std::make_tuple(*id_, remotePort_)));
-                setUp_.push_back(client_.do_send_async<CS::SetRemoteAddress>(std::make_tuple(*id_, address_)));
-                setUp_.push_back(client_.do_send_async<CS::Open>(std::make_tuple(*id_)));
+                setUp_.push_back(ask<CS::SetRemotePort>(std::make_tuple(*id_, remotePort_), shared_.flow.asking()));
+                setUp_.push_back(ask<CS::SetRemoteAddress>(std::make_tuple(*id_, address_), shared_.flow.asking()));
+                setUp_.push_back(ask<CS::Open>(std::make_tuple(*id_), shared_.flow.asking()));
                 phase_ = Phase::Connecting;
             }
             while (!setUp_.empty() && Ready(setUp_.front())) {
@@ -225,9 +307,11 @@ private:
         }
         if (!setUp_.empty()) return;
         phase_ = Phase::Relaying;
-        remoteActive_ = true;
-        receive_ = client_.do_send_async<CS::Receive>(std::make_tuple(*id_));
-        readLocal();
+        // Read in turns, only once readable: the read itself must not wait.
+        boost::system::error_code ignored;
+        local_.non_blocking(true, ignored);
+        shared_.flow.waitToRead(shared_from_this());
+        shared_.flow.waitToReceive(shared_from_this());
     }
 
     void failSetUp(std::exception_ptr error) {
@@ -235,52 +319,78 @@ private:
                             << Reason(error);
         phase_ = Phase::Closed;
         setUp_.clear();
-        if (id_) client_.send_no_return<CS::Destroy>(*std::exchange(id_, std::nullopt));
         resetLocal();
+        finish();
     }
 
-    // Local to remote.
-    void readLocal() {
-        if (readEnded_ || readPaused_ || cut_ || phase_ != Phase::Relaying) return;
-        local_.async_read_some(asio::buffer(buffer_), [self = shared_from_this()](
-                                                          const boost::system::error_code& error, std::size_t n) {
-            self->onRead(error, n);
-        });
-    }
+    // ---- local to remote ----------------------------------------------------
 
-    void onRead(const boost::system::error_code& error, std::size_t n) {
-        // Cut or failed: the local connection is gone already.
-        if (cut_ || phase_ != Phase::Relaying) return;
-        // The local peer's orderly end passes on at once, whether or not it
-        // reads what is written to it meanwhile. A reset whose error a write
-        // to it took first ends this read as an orderly end would: the
-        // connection tells the two apart. The local sending direction is shut
-        // down once the remote side has ended.
-        if (error == asio::error::eof && Corvane::RPC::PeerEndedInOrder(local_.native_handle(), !remoteActive_)) {
-            readEnded_ = true;
-            client_.send_no_return<CS::Shutdown>(*id_);
-            return;
-        }
-        // The local peer reset the connection, or reading it failed.
-        if (error) return endOnFailure();
-        sends_.push_back({client_.do_send_async<CS::Send>(std::make_tuple(*id_, std::string(buffer_.data(), n))), n});
-        unanswered_ += n;
-        pollSends();
-        if (tooMuchUnanswered()) readPaused_ = true;
-        else readLocal();
-        // The answer is awaited even when nothing else is.
-        schedulePoll();
+    bool reads() const {
+        return phase_ == Phase::Relaying && up_ == Side::Open && !endAwaitsTheWrite_ && !waitsReadable_ &&
+               !tooMuchUnanswered();
     }
 
     bool tooMuchUnanswered() const {
         return unanswered_ > kMaximumUnanswered || sends_.size() >= kMaximumUnansweredSends;
     }
 
+    void waitUntilReadable() {
+        waitsReadable_ = true;
+        local_.async_wait(tcp::socket::wait_read, [self = shared_from_this()](const boost::system::error_code& error) {
+            self->waitsReadable_ = false;
+            if (error || self->phase_ != Phase::Relaying) return;
+            self->shared_.flow.waitToRead(self);
+            self->shared_.serve();
+        });
+    }
+
+    // A read found the end of the local peer's stream: an orderly end passes
+    // on at once, whether or not that peer reads what is written to it, and
+    // also when it reset the connection right after; the reset then shows
+    // when the next write to it fails. A reset whose error a write to it took
+    // first ends the read as an end would: the write's error tells.
+    void onLocalEnd() {
+        switch (Corvane::RPC::HowThePeerEnded(local_.native_handle(), down_ == Side::Ended)) {
+        case PeerEnd::InOrder:
+            return endLocal(PeerEnd::InOrder);
+        case PeerEnd::Reset:
+            return endLocal(PeerEnd::Reset);
+        case PeerEnd::AsTheFailedWriteTells:
+            if (writeError_) return endLocal(Corvane::RPC::PeerEndFromFailedWrite(writeError_.value()));
+            // The connection is closed: the write on its way fails at once.
+            if (writing_) {
+                endAwaitsTheWrite_ = true;
+                return;
+            }
+            return endLocal(PeerEnd::Reset);
+        }
+    }
+
+    void endLocal(PeerEnd end) {
+        if (end == PeerEnd::InOrder) {
+            up_ = Side::Ended;
+            client_.send_no_return<CS::Shutdown>(*id_);
+            return finishIfDone();
+        }
+        onLocalReset();
+    }
+
+    // The local peer is gone: nothing more goes to it, and the remote socket
+    // is destroyed without a shutdown once every byte read before has gone
+    // through.
+    void onLocalReset() {
+        up_ = Side::Failed;
+        if (down_ == Side::Open) down_ = Side::Failed;
+        resetLocal();
+        finishIfDone();
+    }
+
     // The server answers sends in order. An answer frees its share; a failed
     // one ends the relay, since its bytes never reached the remote peer and
     // the local peer must not go on as if they had. Answers may take as long
     // as the remote peer takes to read: meanwhile reading stays paused.
-    void pollSends() {
+    void takeSendAnswers() {
+        const bool paused = tooMuchUnanswered();
         while (!sends_.empty() && Ready(sends_.front().reply)) {
             try {
                 sends_.front().reply.get();
@@ -289,28 +399,30 @@ private:
             }
             unanswered_ -= sends_.front().bytes;
             sends_.pop_front();
-            pausedPollPeriod_ = kQuickPollPeriod;
         }
-        if (readPaused_ && !tooMuchUnanswered()) {
-            readPaused_ = false;
-            readLocal();
-        }
+        if (paused && reads()) shared_.flow.waitToRead(shared_from_this());
     }
 
-    // Remote to local.
-    void pollReceive() {
-        if (!remoteActive_ || writing_ || !Ready(receive_)) return;
+    // ---- remote to local ----------------------------------------------------
+
+    void takeReceiveAnswer() {
+        if (!Ready(receive_)) return;
+        std::string answer;
         try {
-            incoming_ = receive_.get();
+            answer = receive_.get();
         } catch (...) {
+            // A local peer that is gone learns nothing more.
+            if (down_ != Side::Open) return;
             return fail("the remote socket failed" + Reason(std::current_exception()));
         }
-        if (incoming_.empty()) {
-            remoteActive_ = false;
+        if (down_ != Side::Open) return;
+        if (answer.empty()) {
+            down_ = Side::Ended;
             boost::system::error_code ignored;
             local_.shutdown(tcp::socket::shutdown_send, ignored);
             return;
         }
+        incoming_ = std::move(answer);
         written_ = 0;
         writing_ = true;
         writeLocal();
@@ -325,34 +437,76 @@ private:
     }
 
     void onWritten(const boost::system::error_code& error, std::size_t n) {
-        if (cut_ || phase_ != Phase::Relaying) return;
-        // The local peer reset the connection, or writing to it failed.
-        if (error) return endOnFailure();
-        written_ += n;
-        if (written_ < incoming_.size()) return writeLocal();
         writing_ = false;
-        incoming_.clear();
-        receive_ = client_.do_send_async<CS::Receive>(std::make_tuple(*id_));
-        poll();
+        if (phase_ != Phase::Relaying) return;
+        if (std::exchange(endAwaitsTheWrite_, false))
+            endLocal(error ? Corvane::RPC::PeerEndFromFailedWrite(error.value()) : PeerEnd::Reset);
+        if (down_ != Side::Open) {
+            std::string().swap(incoming_);
+            return finishIfDone();
+        }
+        if (error) {
+            // The local peer reset the connection, or writing to it failed.
+            // What it sent before is still read and passed on.
+            writeError_ = error;
+            down_ = Side::Failed;
+            std::string().swap(incoming_);
+            return finishIfDone();
+        }
+        written_ += n;
+        if (written_ < incoming_.size()) {
+            writing_ = true;
+            return writeLocal();
+        }
+        std::string().swap(incoming_);
+        shared_.flow.waitToReceive(shared_from_this());
+        shared_.serve();
     }
 
-    // A failure on the remote side, logged with the connection's name.
+    // ---- ending ---------------------------------------------------------------
+
+    // Once both directions are over and every send is answered, the remote
+    // socket goes and the tunnel lets the session go; a failed direction
+    // resets the local connection.
+    void finishIfDone() {
+        if (phase_ != Phase::Relaying || up_ == Side::Open || down_ == Side::Open || writing_ || !sends_.empty())
+            return;
+        phase_ = Phase::Closed;
+        if (up_ == Side::Failed || down_ == Side::Failed) resetLocal();
+        finish();
+    }
+
+    // A failure on the remote side, logged with the connection's name: the
+    // relay ends at once.
     void fail(const std::string& why) {
         FLUMEN_LOG(WARNING) << "TCP Tunnel: closing " << name_ << ": " << why;
-        endOnFailure();
-    }
-
-    // A relay failure: the local connection is reset, nothing more is relayed
-    // or polled, and the remote socket is destroyed, without a shutdown, with
-    // the session once its pending operations have ended.
-    void endOnFailure() {
         phase_ = Phase::Closed;
-        remoteActive_ = false;
-        readPaused_ = false;
         sends_.clear();
         unanswered_ = 0;
-        resetLocal();
-        timer_.cancel();
+        resetLocalOnceTaken();
+        finish();
+    }
+
+    void finish() {
+        destroyRemote();
+        shared_.finished(shared_from_this());
+    }
+
+    void destroyRemote() noexcept {
+        if (id_) client_.send_no_return<CS::Destroy>(*std::exchange(id_, std::nullopt));
+    }
+
+    // Resets the local connection once its peer has taken every byte written
+    // to it, for as long as it takes to read them: a reset would discard
+    // them. The tunnel's stop cuts the wait.
+    void resetLocalOnceTaken(std::chrono::milliseconds poll = std::chrono::milliseconds(1)) {
+        boost::system::error_code ignored;
+        local_.set_option(tcp::socket::linger(true, 0), ignored);
+        if (!local_.is_open() || Corvane::RPC::BytesNotYetTaken(local_.native_handle()) == 0) return resetLocal();
+        taken_.expires_after(poll);
+        taken_.async_wait([self = shared_from_this(), poll](const boost::system::error_code& error) {
+            if (!error) self->resetLocalOnceTaken(std::min(2 * poll, kTakenPoll));
+        });
     }
 
     // Closes the local connection abortively: its peer reads a reset, not the
@@ -363,10 +517,11 @@ private:
         local_.close(ignored);
     }
 
+    TunnelShared& shared_;
     Corvane::RPC::Client& client_;
     const RemoteId port_;
     tcp::socket local_;
-    asio::steady_timer timer_;
+    asio::steady_timer taken_;
     const std::string address_;
     const std::int32_t remotePort_;
     const std::string name_;
@@ -375,26 +530,36 @@ private:
     std::shared_ptr<SocketCreation> creation_;
     std::optional<RemoteId> id_;
     std::deque<Corvane::RPC::Future<void>> setUp_;
-    bool timerArmed_ = false;
-    bool cut_ = false;
-
-    Corvane::RPC::Future<std::string> receive_;
-    bool remoteActive_ = false;
-    bool writing_ = false;
-    std::string incoming_;
-    std::size_t written_ = 0;
 
     struct PendingSend {
         Corvane::RPC::Future<void> reply;
         std::size_t bytes;
     };
-    bool readEnded_ = false;
-    bool readPaused_ = false;
-    std::chrono::milliseconds pausedPollPeriod_ = kQuickPollPeriod;
+    Side up_ = Side::Open;
+    bool waitsReadable_ = false;
+    // The end was read, and only the failing write to the same peer tells
+    // whether a reset came first.
+    bool endAwaitsTheWrite_ = false;
     std::deque<PendingSend> sends_;
     std::size_t unanswered_ = 0;
-    std::array<char, kReadSize> buffer_;
+
+    Side down_ = Side::Open;
+    Corvane::RPC::Future<std::string> receive_;
+    bool writing_ = false;
+    std::string incoming_;
+    std::size_t written_ = 0;
+    boost::system::error_code writeError_;
 };
+
+std::function<void()> TunnelShared::whenAnswered(TunnelFlow::Call call, std::weak_ptr<TCPTunnelSession> session) {
+    return [inbox = inbox, shared = this, session = std::move(session), call] {
+        inbox->post([shared, session, call] {
+            shared->flow.answered(call, TunnelFlow::Clock::now());
+            if (const auto made = session.lock()) made->onAnswer();
+            shared->serve();
+        });
+    };
+}
 
 // The listener and the thread of one start of a tunnel.
 class TCPTunnelServer {
@@ -407,9 +572,13 @@ public:
           port_(port.getRemoteId()),
           remoteAddress_(std::move(remoteAddress)),
           remotePort_(remotePort),
+          shared_(io_),
           acceptor_(io_),
           acceptSocket_(io_),
-          retry_(io_) {
+          retry_(io_),
+          quiet_(io_) {
+        shared_.serve = [this] { serve(); };
+        shared_.finished = [this](const std::shared_ptr<TCPTunnelSession>& session) { sessions_.erase(session); };
         boost::system::error_code error;
         auto check = [&error](const char* step) {
             if (error) throw boost::system::system_error(error, step);
@@ -425,7 +594,8 @@ public:
         thread_ = std::thread(&TCPTunnelServer::run_thread, this);
     }
 
-    // Closes every socket on the thread, then stops and joins it.
+    // Closes every socket on the thread, then stops and joins it. The
+    // sessions go after, each sending its "TCP.Socket.Destroy".
     ~TCPTunnelServer() {
         try {
             asio::post(io_, [this] {
@@ -436,7 +606,9 @@ public:
             io_.stop();
         }
         if (thread_.joinable()) thread_.join();
+        shared_.inbox->close();
         closeAll();
+        sessions_.clear();
     }
 
     // True once serving ended for good (the listener is closed).
@@ -478,29 +650,53 @@ private:
             acceptor_.close(ignored);
             return;
         }
+        std::shared_ptr<TCPTunnelSession> session;
         try {
-            auto session = std::make_shared<TCPTunnelSession>(client_, port_, std::move(acceptSocket_),
-                                                              remoteAddress_, remotePort_);
-            std::erase_if(sessions_, [](const std::weak_ptr<TCPTunnelSession>& s) { return s.expired(); });
-            sessions_.push_back(session);
+            session = std::make_shared<TCPTunnelSession>(shared_, client_, port_, std::move(acceptSocket_),
+                                                         remoteAddress_, remotePort_);
+            sessions_.insert(session);
             session->start();
-        } catch (const std::exception& e) {
-            FLUMEN_LOG(WARNING) << "TCP Tunnel: failed to create a connection to " << remoteAddress_ << ":"
-                                << remotePort_ << ". Reason: " << e.what();
         } catch (...) {
+            if (session) sessions_.erase(session);
             FLUMEN_LOG(WARNING) << "TCP Tunnel: failed to create a connection to " << remoteAddress_ << ":"
-                                << remotePort_ << ".";
+                                << remotePort_ << Reason(std::current_exception());
         }
         acceptSocket_ = tcp::socket(io_);
         do_accept();
+    }
+
+    // Serves the turns that the flow allows, and probes what the server has
+    // read once turns have waited the quiet period without an answer.
+    void serve() {
+        const TunnelFlow::Clock::time_point now = TunnelFlow::Clock::now();
+        shared_.flow.serve(now);
+        if (shared_.flow.probeDue(now)) probe();
+        const std::optional<TunnelFlow::Clock::time_point> due = shared_.flow.probeDueAt();
+        if (!due || quietArmed_) return;
+        quietArmed_ = true;
+        quiet_.expires_at(*due);
+        quiet_.async_wait([this](const boost::system::error_code& error) {
+            quietArmed_ = false;
+            if (!error) serve();
+        });
+    }
+
+    // The command list, which a server answers at once and which changes
+    // nothing: its answer tells that the server has read every call before
+    // it. A server that does not list it leaves the turns to its answers.
+    void probe() {
+        const std::string name = Corvane::RPC::Detail::GetTypeName(Corvane::RPC::Identity<Corvane::RPC::Detail::GetCommands>{});
+        if (!client_.hasCommandImpl(name)) return;
+        const TunnelFlow::Call call = shared_.flow.probing();
+        (void)client_.sendPending(name, Corvane::RPC::Pack(), shared_.whenAnswered(call));
     }
 
     void closeAll() noexcept {
         boost::system::error_code ignored;
         acceptor_.close(ignored);
         retry_.cancel();
-        for (const auto& weak : sessions_)
-            if (auto session = weak.lock()) session->cut();
+        quiet_.cancel();
+        for (const auto& session : sessions_) session->cut();
     }
 
     Corvane::RPC::Client& client_;
@@ -508,11 +704,15 @@ private:
     const std::string remoteAddress_;
     const std::int32_t remotePort_;
     asio::io_context io_;
+    // The sessions use it on the thread only.
+    TunnelShared shared_;
     tcp::acceptor acceptor_;
     tcp::socket acceptSocket_;
     asio::steady_timer retry_;
+    asio::steady_timer quiet_;
+    bool quietArmed_ = false;
     // Touched on the thread, or after it ended.
-    std::vector<std::weak_ptr<TCPTunnelSession>> sessions_;
+    std::unordered_set<std::shared_ptr<TCPTunnelSession>> sessions_;
     std::atomic<bool> failed_{false};
     // Last: started once everything else exists.
     std::thread thread_;

@@ -9,17 +9,23 @@
 // tunnel) closes every connection and returns at once.
 //
 // A connection ends as it ends at either peer: the end of one peer's stream
-// reaches the other as the end of the stream. A failure resets both sides
-// (the local connection and the remote socket), so that bytes that did not
-// get through are never taken for the end of the stream: a reset or a failed
+// reaches the other as the end of the stream, after every byte before it,
+// also when that peer resets the connection right after (the reset then
+// shows when the next write to it fails). A failure resets both sides (the
+// local connection and the remote socket), so that bytes that did not get
+// through are never taken for the end of the stream: a reset or a failed
 // read or write on either side, a send or a receive that the server fails,
-// the loss of the server connection. Those the server reports are logged as
-// a WARNING naming the connection, never its bytes. A slow peer is no
-// failure, however long it takes: while 256 sends, or more than 4 MiB, wait
-// for their answers, a connection stops reading its local peer, so a peer
-// faster than the server or than the remote peer costs bounded memory.
-// Stop resets the connections it cuts; a remote socket whose creation was
-// still on its way is destroyed when the server's answer comes.
+// the loss of the server connection; what a peer sent before its reset still
+// goes through first. Those the server reports are logged as a WARNING
+// naming the connection, never its bytes. A slow peer is no failure, however
+// long it takes: while 256 sends, or more than 4 MiB, wait for their
+// answers, a connection stops reading its local peer, so a peer faster than
+// the server or than the remote peer costs bounded memory. What the tunnel
+// keeps on its way to the server and back is bounded for the tunnel as a
+// whole, and its connections take turns, so a call to the same server waits
+// behind little, however many connections it carries. Stop resets the
+// connections it cuts and relays nothing more; a remote socket whose
+// creation was still on its way is destroyed when the server's answer comes.
 #pragma once
 
 #include <cstdint>
