@@ -31,12 +31,16 @@ public:
     // stopped wait gives the answer up before it throws.
     std::string take(std::future<std::string> answer);
 
+    // Nobody takes the answer any more: its object is destroyed at once when
+    // the answer is in already; else `answer` is kept, emptied here, for
+    // arrived(). For a caller that does not wait (take() gives up itself).
+    void giveUp(std::future<std::string>& answer) noexcept;
+
     // The call's final step: the answer, or the error that ended the call, is
     // in. Runs on the client's I/O thread, or on a thread that closes it.
     void arrived() noexcept;
 
 private:
-    void giveUp(std::future<std::string>& answer) noexcept;
     void destroy(const std::optional<RemoteId>& made) noexcept;
 
     Destroy destroy_;

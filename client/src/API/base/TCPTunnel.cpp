@@ -30,6 +30,7 @@
 #include "flumen/api/ExceptionTree.h"
 #include "flumen/api/FlumenPort.h"
 #include "flumen/api/TunnelFlow.h"
+#include "flumen/rpc/CreationAnswer.h"
 #include "flumen/rpc/StreamEnd.h"
 
 namespace API {
@@ -122,55 +123,29 @@ private:
 
 // "TCP.Socket.Create" on its way. A session that ends before the answer
 // comes (the tunnel stops meanwhile) gives it up, and the socket that the
-// answer names is destroyed as soon as it comes, on the client's I/O thread:
-// none is left on the server, and stopping never waits for the answer.
+// answer names is destroyed at once, or as soon as the answer comes, on the
+// client's I/O thread: none is left on the server, and stopping never waits
+// for the answer.
 class SocketCreation {
 public:
     // `onAnswer` runs once the answer came, whether or not it was given up.
-    static std::shared_ptr<SocketCreation> Send(Corvane::RPC::Client& client, const RemoteId& port,
-                                                std::function<void()> onAnswer) {
-        std::shared_ptr<SocketCreation> creation(new SocketCreation(client));
-        creation->reply_ = client.do_send_async<CS::Create>(
-            std::make_tuple(port), [creation, onAnswer = std::move(onAnswer)] {
-                creation->destroyIfGivenUp();
-                onAnswer();
-            });
-        return creation;
-    }
+    SocketCreation(Corvane::RPC::Client& client, const RemoteId& port, std::function<void()> onAnswer)
+        : answer_(std::make_shared<Corvane::RPC::Detail::CreationAnswer>(
+              [&client](const RemoteId& made) { client.send_no_return<CS::Destroy>(made); })),
+          reply_(client.do_send_async<CS::Create>(std::make_tuple(port),
+                                                  [answer = answer_, onAnswer = std::move(onAnswer)] {
+                                                      answer->arrived();
+                                                      onAnswer();
+                                                  })) {}
 
     // The session's, until it gives the creation up.
     bool answered() const { return Ready(reply_); }
     RemoteId take() { return reply_.get(); }
-
-    // The socket made already and not yet taken, if any, for the caller to
-    // destroy; one made later is destroyed when the answer comes.
-    std::optional<RemoteId> giveUp() noexcept {
-        std::lock_guard lock(mutex_);
-        givenUp_ = true;
-        return takeIfAnswered();
-    }
+    void giveUp() noexcept { answer_->giveUp(reply_.future); }
 
 private:
-    explicit SocketCreation(Corvane::RPC::Client& client) : client_(client) {}
-
-    // Runs once the answer (or the failure) is in `reply_`.
-    void destroyIfGivenUp() noexcept {
-        std::lock_guard lock(mutex_);
-        if (!givenUp_) return;
-        if (const std::optional<RemoteId> made = takeIfAnswered()) client_.send_no_return<CS::Destroy>(*made);
-    }
-
-    std::optional<RemoteId> takeIfAnswered() noexcept {
-        try {
-            if (Ready(reply_)) return reply_.get();
-        } catch (...) {
-        }
-        return std::nullopt;
-    }
-
-    Corvane::RPC::Client& client_;
-    std::mutex mutex_;
-    bool givenUp_ = false;
+    // Before the reply: the answer's final step holds it.
+    std::shared_ptr<Corvane::RPC::Detail::CreationAnswer> answer_;
     Corvane::RPC::Future<RemoteId> reply_;
 };
 
@@ -223,12 +198,12 @@ public:
           name_(ConnectionName(local_, address_, remotePort_)) {}
 
     ~TCPTunnelSession() {
-        if (!id_ && creation_) id_ = creation_->giveUp();
+        if (!id_ && creation_) creation_->giveUp();
         destroyRemote();
     }
 
     // Sends "TCP.Socket.Create"; its answer goes on with the set-up.
-    void start() { creation_ = SocketCreation::Send(client_, port_, whenAnswered(shared_.flow.asking())); }
+    void start() { creation_.emplace(client_, port_, whenAnswered(shared_.flow.asking())); }
 
     // The tunnel stops: the local connection is reset, nothing more is
     // relayed and no shutdown is sent.
@@ -527,7 +502,7 @@ private:
     const std::string name_;
 
     Phase phase_ = Phase::Creating;
-    std::shared_ptr<SocketCreation> creation_;
+    std::optional<SocketCreation> creation_;
     std::optional<RemoteId> id_;
     std::deque<Corvane::RPC::Future<void>> setUp_;
 
@@ -685,7 +660,7 @@ private:
     // nothing: its answer tells that the server has read every call before
     // it. A server that does not list it leaves the turns to its answers.
     void probe() {
-        const std::string name = Corvane::RPC::Detail::GetTypeName(Corvane::RPC::Identity<Corvane::RPC::Detail::GetCommands>{});
+        const std::string& name = Corvane::Communication::WireName<Corvane::RPC::Detail::GetCommands>();
         if (!client_.hasCommandImpl(name)) return;
         const TunnelFlow::Call call = shared_.flow.probing();
         (void)client_.sendPending(name, Corvane::RPC::Pack(), shared_.whenAnswered(call));
