@@ -1,28 +1,58 @@
 """What the examples share: the servers named on their command line, connecting
 to them, and ending with one clear line on standard error for the errors that
 a user can cause (a wrong address, the wrong kind of server, a server gone),
-for Ctrl-C and for output that cannot be written, from the example's start:
-every example imports this module first, so that a Ctrl-C while the library
-loads or the command line is read ends it as one in its body does, and the
-argument parser's help and usage are guarded as the body's output is.
+for Ctrl-C and for output that cannot be written, from this module's start
+on: every example imports it first, so that a Ctrl-C while the library loads
+or the command line is read ends it as one in its body does, and the argument
+parser's help and usage are guarded as the body's output is. (Before this
+module runs, in Python's own start-up and while Python finds this module, a
+Ctrl-C ends the program as Python ends it.)
 
 A server is given as HOST:PORT or as HOST PORT (two words); HOST alone means
 the server's usual port. An IPv6 address with a port is written [ADDRESS]:PORT.
 """
 import os
-import signal
 import sys
 
 
-def _interrupted_while_starting(signum, frame):
-    """Ctrl-C before the example's body runs: one line and status 130 at once,
-    with nothing of the half-loaded library left to run at exit."""
-    signal.signal(signal.SIGINT, signal.SIG_IGN)
+def _end_interrupted():
+    """One line and status 130 at once, with nothing of the half-loaded
+    library left to run at exit."""
     try:
         os.write(2, b"interrupted\n")
     except OSError:
         pass
     os._exit(130)
+
+
+# Ctrl-C before the handler below is in place (importing signal takes a
+# while) raises KeyboardInterrupt; these hooks end the example then as the
+# handler would, in place of Python's traceback. The second takes those raised
+# where Python cannot pass them on, such as in the import system's
+# weak-reference callbacks, where it would print them and go on.
+def _uncaught_while_starting(kind, value, traceback):
+    if issubclass(kind, KeyboardInterrupt):
+        _end_interrupted()
+    _previous_hooks[0](kind, value, traceback)
+
+
+def _unraisable_while_starting(unraisable):
+    if issubclass(unraisable.exc_type, KeyboardInterrupt):
+        _end_interrupted()
+    _previous_hooks[1](unraisable)
+
+
+# Before any call: a Ctrl-C that came while this module was being found is
+# raised at the first call made here. Kept for the examples alone, below.
+_previous_hooks = sys.excepthook, sys.unraisablehook
+_STARTING_HOOKS = _uncaught_while_starting, _unraisable_while_starting
+sys.excepthook, sys.unraisablehook = _STARTING_HOOKS
+
+
+def _interrupted_while_starting(signum, frame):
+    """Ctrl-C before the example's body runs."""
+    signal.signal(signal.SIGINT, signal.SIG_IGN)
+    _end_interrupted()
 
 
 def _started_as_example():
@@ -32,9 +62,15 @@ def _started_as_example():
     return main is not None and os.path.dirname(os.path.realpath(main)) == os.path.dirname(os.path.realpath(__file__))
 
 
+_AS_EXAMPLE = _started_as_example()
+if not _AS_EXAMPLE:
+    sys.excepthook, sys.unraisablehook = _previous_hooks
+
+import signal  # noqa: E402  (after the hook above)
+
 # Before the library loads, which takes a while. Ctrl-C left ignored (as by
 # nohup, or in a shell's background job) stays ignored.
-if _started_as_example() and signal.getsignal(signal.SIGINT) is signal.default_int_handler:
+if _AS_EXAMPLE and signal.getsignal(signal.SIGINT) is signal.default_int_handler:
     signal.signal(signal.SIGINT, _interrupted_while_starting)
 
 from flumenll import flumen  # noqa: E402  (after the guard above)
@@ -249,6 +285,8 @@ def _end_start_up():
     that waits, and the example ends through run()."""
     if signal.getsignal(signal.SIGINT) is _interrupted_while_starting:
         signal.signal(signal.SIGINT, signal.default_int_handler)
+    if (sys.excepthook, sys.unraisablehook) == _STARTING_HOOKS:
+        sys.excepthook, sys.unraisablehook = _previous_hooks
 
 
 def run(body, *args, failure):

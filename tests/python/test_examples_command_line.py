@@ -3,7 +3,8 @@ or HOST PORT, and ends with one line on standard error and status 1 for the
 mistakes a user makes: an address where nothing listens, a server of the other
 kind (a Rallyhub where a test server belongs, or the reverse), a connection
 that breaks; a Python example stopped by Ctrl-C ends with one line and status
-130, from its start on (while the library loads, or the command line is read).
+130 from the start of the module that it imports first on (while the library
+loads, or the command line is read).
 An example whose output cannot be written ends with status 1 whatever else
 happened, quietly when its reader has gone or its standard output is closed;
 so does a Python example's help or usage, on the tests' Python and on
@@ -222,9 +223,12 @@ def test_a_usage_message_that_cannot_be_written_ends_the_example_with_1(build_di
 
 
 # Where the start-up is paused for the signal (tests/python/startup_pause):
-# as the library's package begins to load, as its extension module does, and
-# as the example's own imports after the library's begin.
+# as the shared module begins to load Python's signal module (before its
+# handler is in place), as the library's package begins to load, as its
+# extension module does, and as the example's own imports after the library's
+# begin.
 @pytest.mark.parametrize("example, module", [
+    ("quickstart.py", "signal"),
     *[(example, "flumenll") for example in PYTHON_EXAMPLES],
     ("quickstart.py", "flumenll._flumen"),
     ("quickstart.py", "argparse"),
