@@ -98,11 +98,10 @@ Client* ClientOfPort(const ObjectRegistry& objects, const RemoteId& port) {
 
 // "DHCPvN.Create": one client per port, destroyed with it.
 template <class Create, class Client>
-void ServeCreate(SimServer& sim) {
-    sim.command<Create>([&sim](ClientSession& session, const RemoteId& portId) {
+void ServeCreate(SimServer& sim, const char* protocol) {
+    sim.command<Create>([&sim, protocol](ClientSession& session, const RemoteId& portId) {
         SimPort& port = sim.objects().get<SimPort>(portId);
-        if (ClientOfPort<Client>(sim.objects(), portId))
-            throw CC::ProtocolInUse("The port has its DHCP client already");
+        if (ClientOfPort<Client>(sim.objects(), portId)) throw CC::ProtocolInUse(protocol);
         const RemoteId id = sim.objects().create<Client>(&session, portId).getRemoteId();
         port.children.push_back(id);
         return id;
@@ -198,7 +197,7 @@ FLUMEN_SIM_COMMAND_AREA(Dhcp) {
 
     // ---- DHCPv4 ----------------------------------------------------------------
 
-    ServeCreate<V4::Create, SimDhcpV4Client>(sim);
+    ServeCreate<V4::Create, SimDhcpV4Client>(sim, "DHCPv4");
     ServePerform<V4::Perform, SimDhcpV4Client>(
         sim, services,
         [](const SimDhcpV4Client& client) {
@@ -277,7 +276,7 @@ FLUMEN_SIM_COMMAND_AREA(Dhcp) {
 
     // ---- DHCPv6 ----------------------------------------------------------------
 
-    ServeCreate<V6::Create, SimDhcpV6Client>(sim);
+    ServeCreate<V6::Create, SimDhcpV6Client>(sim, "DHCPv6");
     ServePerform<V6::Perform, SimDhcpV6Client>(
         sim, services,
         [](const SimDhcpV6Client& client) {

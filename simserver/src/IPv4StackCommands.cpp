@@ -70,8 +70,7 @@ FLUMEN_SIM_COMMAND_AREA(IPv4Stack) {
 
     sim.command<CC::IPv4::AddIPv4Protocol>([&sim](ClientSession& session, const RemoteId& portId) {
         SimPort& port = sim.objects().get<SimPort>(portId);
-        if (Flumen::Sim::StackOfPort<SimIPv4Stack>(sim.objects(), portId))
-            throw CC::ProtocolInUse("The port has its IPv4 stack already");
+        if (Flumen::Sim::StackOfPort<SimIPv4Stack>(sim.objects(), portId)) throw CC::ProtocolInUse("IPv4");
         const RemoteId id = sim.objects().create<SimIPv4Stack>(&session, portId).getRemoteId();
         port.children.push_back(id);
         return id;

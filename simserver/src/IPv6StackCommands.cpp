@@ -146,8 +146,7 @@ FLUMEN_SIM_COMMAND_AREA(IPv6Stack) {
 
     sim.command<CC::IPv6::AddIPv6Protocol>([&sim](ClientSession& session, const RemoteId& portId) {
         SimPort& port = sim.objects().get<SimPort>(portId);
-        if (Flumen::Sim::StackOfPort<SimIPv6Stack>(sim.objects(), portId))
-            throw CC::ProtocolInUse("The port has its IPv6 stack already");
+        if (Flumen::Sim::StackOfPort<SimIPv6Stack>(sim.objects(), portId)) throw CC::ProtocolInUse("IPv6");
         const RemoteId id = sim.objects().create<SimIPv6Stack>(&session, portId).getRemoteId();
         port.children.push_back(id);
         return id;

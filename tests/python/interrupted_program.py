@@ -58,6 +58,36 @@ http_client_add = creation_case(a_port, lambda port: port.ProtocolHttpClientAdd(
                                 lambda port: port.ProtocolHttpClientGet())
 
 
+# A broken-off creation of an object that no command destroys and that its
+# parent holds once: the server keeps it and refuses the next in its place.
+def held_once_case(parent, create):
+    def scenario(flumen, fm, server, port):
+        target = parent(server)
+
+        def after():
+            sys.stdin.readline()
+            return {"again": refusal(lambda: create(target))}
+
+        return lambda: create(target), after
+
+    return scenario
+
+
+def an_ethernet_port(server):
+    """A port with the layer 2 that a layer 3 needs."""
+    port = a_port(server)
+    port.Layer2EthIISet()
+    return port
+
+
+ipv4_stack_set = held_once_case(an_ethernet_port, lambda port: port.Layer3IPv4Set())
+ipv6_stack_set = held_once_case(an_ethernet_port, lambda port: port.Layer3IPv6Set())
+dhcp4_get = held_once_case(lambda server: an_ethernet_port(server).Layer3IPv4Set(),
+                           lambda ipv4: ipv4.ProtocolDhcpGet())
+dhcp6_get = held_once_case(lambda server: an_ethernet_port(server).Layer3IPv6Set(),
+                           lambda ipv6: ipv6.ProtocolDhcpGet())
+
+
 def mdl_get(flumen, fm, server, port):
     port = server.PortCreate("trunk-1-1")
     port.MDLSet(1000)
@@ -612,7 +642,8 @@ SCENARIOS |= {"tag_format_set": tag_format_set, "tag_format_default_set": tag_fo
               "frame_size_replaced": frame_size_replaced, "stream_size_replaced": stream_size_replaced}
 SCENARIOS |= {"port_create": port_create, "stream_add": stream_add, "frame_add": frame_add,
               "field_modifier_add": field_modifier_add, "trigger_add": trigger_add, "latency_add": latency_add,
-              "http_client_add": http_client_add}
+              "http_client_add": http_client_add, "ipv4_stack_set": ipv4_stack_set,
+              "ipv6_stack_set": ipv6_stack_set, "dhcp4_get": dhcp4_get, "dhcp6_get": dhcp6_get}
 SCENARIOS |= {f.__name__: f for f in (mdl_get, results_refresh, own_handler, server_add, endpoint_prepare,
                                      endpoint_devices_prepare, endpoint_start_and_wait, stream_size_minimum_set,
                                      group_start, handler_port_destroy, handler_stream_add, handler_server_remove,

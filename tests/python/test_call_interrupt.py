@@ -250,17 +250,7 @@ def test_a_broken_off_creation_leaves_nothing_once_its_answer_comes(build_dir, s
     # parent takes a new one.
     program = Program(build_dir, simserver.port, scenario)
     try:
-        program.expect("ready")
-        simserver.clear_log()
-        before = simserver.object_count()
-        simserver.withhold_next(create)
-        program.go()
-        program.expect("waiting")
-        simserver.wait_until_logged(create)
-        program.process.send_signal(signal.SIGINT)
-        assert program.line() == "raised KeyboardInterrupt"
-        assert simserver.object_count() == before + 1
-        assert simserver.release_withheld(create) == 1
+        before = _break_off_creation(program, simserver, create)
         simserver.wait_until_logged(destroy)
         assert simserver.object_count() == before
         program.go()
@@ -268,6 +258,43 @@ def test_a_broken_off_creation_leaves_nothing_once_its_answer_comes(build_dir, s
         assert program.process.wait(timeout=LINE_TIMEOUT) == 0, program.stderr_text()
     finally:
         program.close()
+
+
+@pytest.mark.parametrize("scenario, create, protocol", [
+    ("ipv4_stack_set", "IPv4.AddIPv4Protocol", "IPv4"),
+    ("ipv6_stack_set", "IPv6.AddIPv6Protocol", "IPv6"),
+    ("dhcp4_get", "DHCPv4.Create", "DHCPv4"),
+    ("dhcp6_get", "DHCPv6.Create", "DHCPv6"),
+])
+def test_a_broken_off_creation_that_no_command_undoes_blocks_the_next_in_its_place(build_dir, simserver, scenario,
+                                                                                   create, protocol):
+    # A port holds one of each; no command destroys them, so the server keeps
+    # the one that the late answer names and refuses the next, naming the protocol.
+    program = Program(build_dir, simserver.port, scenario)
+    try:
+        _break_off_creation(program, simserver, create)
+        program.go()
+        assert json.loads(program.line()) == {"again": f"Not allowed: Protocol {protocol} is in use"}
+        assert program.process.wait(timeout=LINE_TIMEOUT) == 0, program.stderr_text()
+    finally:
+        program.close()
+
+
+def _break_off_creation(program, simserver, create):
+    """Interrupts the program's creation while the server withholds its answer,
+    then lets the answer go; gives the server's object count from before."""
+    program.expect("ready")
+    simserver.clear_log()
+    before = simserver.object_count()
+    simserver.withhold_next(create)
+    program.go()
+    program.expect("waiting")
+    simserver.wait_until_logged(create)
+    program.process.send_signal(signal.SIGINT)
+    assert program.line() == "raised KeyboardInterrupt"
+    assert simserver.object_count() == before + 1
+    assert simserver.release_withheld(create) == 1
+    return before
 
 
 def test_another_thread_that_a_handler_lets_in_is_refused_saying_why(build_dir, simserver):
