@@ -2,9 +2,10 @@
 what is not flumen's as it was. Configured with flumen as the project
 (cmake -S . -B .), it is refused at once with one message that says to use a
 build folder, and leaves the folder as it was, or, where CMake cannot be ended
-(here SIGTERM is blocked), says that CMake writes its cache there. Configured by a
-project that includes flumen and builds in its own source folder, it is
-refused with the message alone: that project's cache and files stay.
+(here SIGTERM is blocked), says that CMake writes its cache there. Configured
+by a project that includes flumen and builds in its own source folder, or
+whose add_subdirectory gives flumen its source folder as its build folder, it
+is refused with the message alone: that project's cache and files stay.
 tools/configure refuses the source folder before it writes anything. Checked
 with the CMake that configured the build under test, on folders that hold a
 copy of the top-level CMakeLists.txt alone (the refusal comes before anything
@@ -64,22 +65,28 @@ def test_a_cmake_that_cannot_be_ended_says_that_it_writes_its_cache(build_cmake,
     assert (source / "CMakeCache.txt").is_file() and (source / "CMakeFiles").is_dir()
 
 
-def test_a_project_that_includes_flumen_in_its_source_folder_keeps_its_cache_and_files(build_cmake, tmp_path):
+@pytest.mark.parametrize("include, build, remedy", [
+    ("add_subdirectory(flumen)", ".", "configure the project in a build folder of its own"),
+    ("add_subdirectory(flumen ${CMAKE_CURRENT_SOURCE_DIR}/flumen)", "build",
+     "give add_subdirectory another build folder for it"),
+], ids=["the project configured in its own source folder", "add_subdirectory given flumen's source folder"])
+def test_a_project_that_builds_flumen_in_its_source_folder_keeps_its_cache_and_files(build_cmake, tmp_path, include,
+                                                                                      build, remedy):
     project = tmp_path / "app"
     project.mkdir()
     (project / "CMakeLists.txt").write_text("cmake_minimum_required(VERSION 3.25)\n"
                                             "project(app CXX)\n"
                                             'set(MY_SETTING keep-me CACHE STRING "")\n'
-                                            "add_subdirectory(flumen)\n")
+                                            f"{include}\n")
     (project / "notes.txt").write_text("the project's own\n")
     _checkout(project / "flumen")
-    result = subprocess.run([build_cmake, "-G", "Ninja", "."], cwd=project, capture_output=True, text=True,
-                            timeout=120)
+    result = subprocess.run([build_cmake, "-G", "Ninja", "-S", ".", "-B", build], cwd=project, capture_output=True,
+                            text=True, timeout=120)
     assert 0 < result.returncode < 128, result.stderr
     assert result.stderr.count("CMake Error") == 1, result.stderr
-    assert MESSAGE in result.stderr, result.stderr
-    assert "MY_SETTING:STRING=keep-me" in (project / "CMakeCache.txt").read_text()
-    assert (project / "CMakeFiles").is_dir()
+    assert MESSAGE in result.stderr and remedy in " ".join(result.stderr.split()), result.stderr
+    assert "MY_SETTING:STRING=keep-me" in (project / build / "CMakeCache.txt").read_text()
+    assert (project / build / "CMakeFiles").is_dir()
     assert (project / "notes.txt").read_text() == "the project's own\n"
 
 
