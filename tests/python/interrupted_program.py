@@ -22,20 +22,34 @@ def say(*lines):
         print(line, flush=True)
 
 
-# A creation broken off before its answer came: the test lets the answer come
-# and sees the object it names destroyed, then the parent takes another.
-def creation_case(parent, create, made):
+# A creation broken off before its answer came: once the test lets the
+# program go on, then(create, target) tries another and says what came of it.
+def creation_case(parent, create, then):
     def scenario(flumen, fm, server, port):
         target = parent(server)
 
         def after():
             sys.stdin.readline()
-            create(target)
-            return {"made": len(made(target))}
+            return then(create, target)
 
         return lambda: create(target), after
 
     return scenario
+
+
+def made_again(made):
+    """The test sees the late answer's object destroyed; the parent takes another."""
+    def then(create, target):
+        create(target)
+        return {"made": len(made(target))}
+
+    return then
+
+
+def refused_again(create, target):
+    """No command destroys the object and the parent holds one: the server keeps
+    it and refuses the next in its place."""
+    return {"again": refusal(lambda: create(target))}
 
 
 def a_port(server):
@@ -46,33 +60,6 @@ def a_stream(server):
     return a_port(server).TxStreamAdd()
 
 
-port_create = creation_case(lambda server: server, a_port, lambda server: server.PortGet())
-stream_add = creation_case(a_port, lambda port: port.TxStreamAdd(), lambda port: port.TxStreamGet())
-frame_add = creation_case(a_stream, lambda stream: stream.FrameAdd(), lambda stream: stream.FrameGet())
-field_modifier_add = creation_case(lambda server: a_stream(server).FrameAdd(),
-                                   lambda frame: frame.ModifierFieldIncrementalAdd(),
-                                   lambda frame: frame.ModifierFieldIncrementalGet())
-trigger_add = creation_case(a_port, lambda port: port.RxTriggerBasicAdd(), lambda port: port.RxTriggerBasicGet())
-latency_add = creation_case(a_port, lambda port: port.RxLatencyBasicAdd(), lambda port: port.RxLatencyBasicGet())
-http_client_add = creation_case(a_port, lambda port: port.ProtocolHttpClientAdd(),
-                                lambda port: port.ProtocolHttpClientGet())
-
-
-# A broken-off creation of an object that no command destroys and that its
-# parent holds once: the server keeps it and refuses the next in its place.
-def held_once_case(parent, create):
-    def scenario(flumen, fm, server, port):
-        target = parent(server)
-
-        def after():
-            sys.stdin.readline()
-            return {"again": refusal(lambda: create(target))}
-
-        return lambda: create(target), after
-
-    return scenario
-
-
 def an_ethernet_port(server):
     """A port with the layer 2 that a layer 3 needs."""
     port = a_port(server)
@@ -80,12 +67,24 @@ def an_ethernet_port(server):
     return port
 
 
-ipv4_stack_set = held_once_case(an_ethernet_port, lambda port: port.Layer3IPv4Set())
-ipv6_stack_set = held_once_case(an_ethernet_port, lambda port: port.Layer3IPv6Set())
-dhcp4_get = held_once_case(lambda server: an_ethernet_port(server).Layer3IPv4Set(),
-                           lambda ipv4: ipv4.ProtocolDhcpGet())
-dhcp6_get = held_once_case(lambda server: an_ethernet_port(server).Layer3IPv6Set(),
-                           lambda ipv6: ipv6.ProtocolDhcpGet())
+port_create = creation_case(lambda server: server, a_port, made_again(lambda server: server.PortGet()))
+stream_add = creation_case(a_port, lambda port: port.TxStreamAdd(), made_again(lambda port: port.TxStreamGet()))
+frame_add = creation_case(a_stream, lambda stream: stream.FrameAdd(), made_again(lambda stream: stream.FrameGet()))
+field_modifier_add = creation_case(lambda server: a_stream(server).FrameAdd(),
+                                   lambda frame: frame.ModifierFieldIncrementalAdd(),
+                                   made_again(lambda frame: frame.ModifierFieldIncrementalGet()))
+trigger_add = creation_case(a_port, lambda port: port.RxTriggerBasicAdd(),
+                            made_again(lambda port: port.RxTriggerBasicGet()))
+latency_add = creation_case(a_port, lambda port: port.RxLatencyBasicAdd(),
+                            made_again(lambda port: port.RxLatencyBasicGet()))
+http_client_add = creation_case(a_port, lambda port: port.ProtocolHttpClientAdd(),
+                                made_again(lambda port: port.ProtocolHttpClientGet()))
+ipv4_stack_set = creation_case(an_ethernet_port, lambda port: port.Layer3IPv4Set(), refused_again)
+ipv6_stack_set = creation_case(an_ethernet_port, lambda port: port.Layer3IPv6Set(), refused_again)
+dhcp4_get = creation_case(lambda server: an_ethernet_port(server).Layer3IPv4Set(),
+                          lambda ipv4: ipv4.ProtocolDhcpGet(), refused_again)
+dhcp6_get = creation_case(lambda server: an_ethernet_port(server).Layer3IPv6Set(),
+                          lambda ipv6: ipv6.ProtocolDhcpGet(), refused_again)
 
 
 def mdl_get(flumen, fm, server, port):
